@@ -1,0 +1,117 @@
+// The emulated PC behind pc/pc.h in the native build: a 386 with VGA, 8259A, 8253 PIT,
+// BIOS, DOS and an OPL2 card, on a virtual clock.
+//
+// The host (host/) and the tests drive it through this class. The intro itself never
+// sees it: it calls the pc:: free functions, which act on the machine bound to the
+// calling thread (see Binding below).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+class Opl2;
+
+enum class CpuClass { i8086, i286, i386 };
+enum class VideoCard { vga, ega };
+enum class ClockMode { deterministic, realtime };
+
+struct Config {
+    CpuClass cpu = CpuClass::i386;
+    VideoCard video = VideoCard::vga;
+    bool adlib = true;
+    uint32_t ticks_at_power_on = 0;  // BIOS tick counter at 0040:006Ch at power-on
+    std::string command_tail;        // as DOS builds it: leading blank, at most 126 chars
+    std::string command_line = "LUNAGRV";  // what the DOS prompt line shows before the tail
+    ClockMode clock = ClockMode::deterministic;
+};
+
+// Virtual time is counted in nanoseconds from power-on.
+using Nanos = uint64_t;
+
+// One displayed refresh: palette indices plus the DAC as it stood (8-bit RGB,
+// scaled from the DAC's 6 bits). Text mode is drawn 720x400 through the attribute
+// mapping, graphics modes at their own size (320x200 for mode 13h).
+struct Frame {
+    uint64_t number = 0;
+    Nanos time = 0;
+    uint8_t mode = 3;  // BIOS mode number in force (03h or 13h)
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;               // width * height indices
+    std::array<uint8_t, 768> palette{};         // 256 x (R, G, B), 0..255
+};
+
+struct PortAccess {
+    Nanos time;
+    uint16_t port;
+    bool is_out;
+    uint16_t value;
+    uint8_t width;  // 8 or 16
+};
+
+// Thrown through the intro's frames by pc::dos_exit and by a requested stop; run()
+// catches both.
+struct DosExit {
+    uint8_t code;
+};
+struct StopRequested {};
+
+class Machine {
+public:
+    explicit Machine(const Config& config);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Runs a DOS program (the intro's entry) on this machine until it ends through
+    // DOS 4Ch; returns its return code. A stop request ends it early (std::nullopt).
+    std::optional<uint8_t> run(void (*program)());
+
+    // ---- clock and events ----
+    Nanos now() const;
+    void schedule_key(Nanos at, uint16_t scan_and_char);  // into the BIOS buffer at `at`
+    void press_key(uint16_t scan_and_char);               // now (host window)
+    void request_stop();  // thread-safe; the next pc:: call throws StopRequested
+
+    // ---- observers (host and tests) ----
+    std::function<void(const Frame&)> on_frame;            // once per refresh
+    std::function<void(const PortAccess&)> on_port;        // every port access
+    std::function<void(Nanos, uint8_t reg, uint8_t value)> on_opl_write;  // chip register writes
+
+    // ---- inspection (tests) ----
+    uint8_t plane_byte(int plane, uint16_t offset) const;   // display memory
+    std::array<uint8_t, 3> dac_entry(uint8_t index) const;  // 6-bit values
+    uint8_t crtc(uint8_t index) const;
+    uint8_t sequencer(uint8_t index) const;
+    uint8_t video_mode() const;
+    uint8_t memory(uint32_t linear) const;                  // below 1 MB
+    std::array<uint16_t, 80 * 25> text_cells() const;       // char | attr << 8
+    void cursor(uint8_t* row, uint8_t* column) const;       // BIOS cursor of page 0
+    std::string dos_output() const;                          // every byte printed via 09h
+    Opl2* opl();                                             // nullptr with adlib = false
+    // For detection tests: every status read returns this value while set.
+    void set_opl_status_override(std::optional<uint8_t> value);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    friend struct Binding;
+};
+
+// Binds a machine to the calling thread so that pc:: calls reach it; run() binds
+// itself. Tests bind a machine to call intro operations one by one.
+struct Binding {
+    explicit Binding(Machine& machine);
+    ~Binding();
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+};
+
+}  // namespace emu

@@ -1,0 +1,39 @@
+// The OPL2 (YM3812) of an AdLib card, as the emulated PC sees it at 388h/389h.
+//
+// Every access carries its virtual time; the synthesis produces the samples up to that
+// time before the access takes effect, so a register write is heard from the sample of
+// its time on. Output is mono, signed 16-bit, at the chip's 49,716 Hz.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace emu {
+
+class Opl2 {
+public:
+    using Nanos = uint64_t;
+    static constexpr uint32_t kSampleRate = 49716;
+
+    Opl2();
+    ~Opl2();
+
+    void write_address(Nanos t, uint8_t index);  // port 388h
+    void write_data(Nanos t, uint8_t value);     // port 389h
+    uint8_t read_status(Nanos t);                // port 388h
+
+    uint8_t reg(uint8_t index) const;  // the register file as last written
+
+    // Synthesises every sample whose time is below `t` into the output queue.
+    void advance_to(Nanos t);
+    // Moves up to `max` queued samples to `out`; returns how many.
+    size_t drain(int16_t* out, size_t max);
+    size_t queued() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace emu
