@@ -1,0 +1,8 @@
+// The phases of one run, in the order intro_main calls them.
+#pragma once
+
+void show_start_up();    // options, checks, report, key wait, text fade
+void show_opening();     // mode 13h, drop-in and bounce, white flash
+void show_start();       // music, lens and sprites, first morph step, fade-in
+void show_frame_loop();  // frames until a key waits
+[[noreturn]] void show_shut_down();  // fade-out, music off, the EndPage, exit

@@ -1,0 +1,23 @@
+// Where the palette work finds its bytes: the Picture's palette block and the DAC ports.
+#pragma once
+
+#include <cstdint>
+
+#include "assets/assets.h"
+
+namespace palette {
+
+constexpr uint16_t DacReadIndexPort = 0x3C7;
+constexpr uint16_t DacWriteIndexPort = 0x3C8;
+constexpr uint16_t DacDataPort = 0x3C9;
+
+constexpr uint16_t PaletteBytes = 768;
+constexpr uint16_t UpperHalfFirstByte = 128 * 3;  // entries 128-255: the lens's half
+constexpr uint16_t HalfBytes = 384;
+
+// The Picture's palette, rewritten in place by the pulse, the morph and the fade-out.
+inline uint8_t* picture_palette() {
+    return Picture + PicturePaletteOffset;
+}
+
+}  // namespace palette
