@@ -11,6 +11,10 @@
 
 namespace emu {
 
+namespace opl2 {
+class Core;
+}
+
 class Opl2 {
 public:
     using Nanos = uint64_t;
@@ -30,6 +34,11 @@ public:
     // Moves up to `max` queued samples to `out`; returns how many.
     size_t drain(int16_t* out, size_t max);
     size_t queued() const;
+
+    // Number of samples whose time is below `t`: sample n is at n * 1e9 / 49716 ns.
+    static uint64_t samples_before(Nanos t);
+    // The chip's state, for tests.
+    const opl2::Core& core() const;
 
 private:
     struct Impl;

@@ -1,0 +1,42 @@
+// The chip's fixed tables: its two ROMs (log-sine quarter wave, exponent), the small
+// ROMs and decodings of the register fields, and the envelope step patterns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace emu::opl2 {
+
+// MULT code to twice the frequency factor (code 0 is x1/2; 11, 13, 14 repeat 10, 12, 15).
+inline constexpr std::array<uint8_t, 16> kMultipleTimesTwo = {1,  2,  4,  6,  8,  10, 12, 14,
+                                                              16, 18, 20, 20, 24, 24, 30, 30};
+
+// Key scale level ROM, indexed by the top four F-number bits, in 0.75 dB counts at block 8.
+inline constexpr std::array<uint8_t, 16> kKeyScaleRom = {0,  32, 40, 45, 48, 51, 53, 55,
+                                                         56, 58, 59, 60, 61, 62, 63, 64};
+
+// KSL code to EG units per ROM count: 00 off, 01 3 dB/oct, 10 1.5 dB/oct, 11 6 dB/oct.
+inline constexpr std::array<uint8_t, 4> kKeyScaleUnits = {0, 2, 1, 4};
+
+// A waveform sample's log attenuation (1/256 octave, 12 bits) with bit 15 for the
+// negative half; muted parts hold the largest attenuation, which converts to 0.
+inline constexpr uint16_t kNegative = 0x8000;
+inline constexpr uint16_t kMuted = 0x0FFF;
+
+struct Tables {
+    std::array<uint16_t, 256> log_sin;   // -log2(sin) of a quarter wave
+    std::array<uint16_t, 256> exponent;  // (2^(x/256) - 1) * 1024
+    std::array<std::array<uint16_t, 1024>, 4> waveform;
+};
+const Tables& tables();
+
+// When a rate moves the envelope: on samples whose counter has the low `mask` bits clear,
+// by sizes[(counter >> shift) & 7] (0, 1, 2 or 4 units; attack turns size into a fraction).
+struct RateStep {
+    uint32_t mask;
+    uint8_t shift;
+    std::array<uint8_t, 8> sizes;
+};
+extern const std::array<RateStep, 64> kRateSteps;
+
+}  // namespace emu::opl2

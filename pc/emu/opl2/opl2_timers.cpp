@@ -1,0 +1,51 @@
+// Timers 1 and 2 and the status byte.
+//
+// Both count on the chip's sample clock: timer 1 every 4 samples (80.5 us on an AdLib),
+// timer 2 every 16 (322 us). The prescaler runs freely from power-on and is not restarted
+// by a start bit, so the first count after a start can come early, as on the chip.
+#include "pc/emu/opl2/opl2_core.h"
+
+namespace emu::opl2 {
+namespace {
+
+void timer_count(Timer& t) {
+    if (!t.running) return;
+    if (++t.counter != 0) return;
+    t.counter = t.preset;
+    if (!t.masked) t.flag = true;
+}
+
+void timer_control(Timer& t, bool start, bool mask) {
+    if (start && !t.running) t.counter = t.preset;
+    t.running = start;
+    t.masked = mask;
+    if (mask) t.flag = false;  // a masked flag is held clear
+}
+
+}  // namespace
+
+// Bit 7 resets the flags and ignores the rest of the byte; otherwise bits 6/5 mask and
+// bits 0/1 start timers 1/2, loading the preset when a stopped timer starts.
+void Core::write_04h(uint8_t value) {
+    if (value & 0x80) {
+        timer1_.flag = false;
+        timer2_.flag = false;
+        return;
+    }
+    timer_control(timer1_, value & 0x01, value & 0x40);
+    timer_control(timer2_, value & 0x02, value & 0x20);
+}
+
+void Core::timers_tick() {
+    if ((sample_ & 3) == 0) timer_count(timer1_);
+    if ((sample_ & 15) == 0) timer_count(timer2_);
+}
+
+// Bit 7 IRQ, 6 timer 1, 5 timer 2; bits 2 and 1 always read 1 on this chip.
+uint8_t Core::status() const {
+    const bool irq = timer1_.flag || timer2_.flag;
+    return static_cast<uint8_t>((irq ? 0x80 : 0) | (timer1_.flag ? 0x40 : 0) |
+                                (timer2_.flag ? 0x20 : 0) | 0x06);
+}
+
+}  // namespace emu::opl2
