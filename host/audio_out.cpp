@@ -1,0 +1,71 @@
+#include "host/audio_out.h"
+
+#include <cstring>
+
+namespace host {
+namespace {
+
+// What may wait in the stream before newer samples are dropped: the whole latency
+// (stream plus device buffer) stays under about 50 ms.
+constexpr int kMaxQueuedMs = 35;
+
+}  // namespace
+
+bool AudioOut::open(uint32_t source_rate, uint32_t buffer_frames, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *error = std::string("no audio: ") + SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(buffer_frames);
+    want.callback = &AudioOut::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device_ == 0) {
+        *error = std::string("no audio device: ") + SDL_GetError();
+        return false;
+    }
+    stream_ = SDL_NewAudioStream(AUDIO_S16SYS, 1, static_cast<int>(source_rate), have.format, have.channels, have.freq);
+    if (!stream_) {
+        *error = std::string("no audio resampler: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    int frame_bytes = SDL_AUDIO_BITSIZE(have.format) / 8 * have.channels;
+    max_queued_bytes_ = have.freq * kMaxQueuedMs / 1000 * frame_bytes;
+    return true;
+}
+
+void AudioOut::push(const int16_t* samples, size_t count) {
+    if (!stream_) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    // Behind the device (the emulation ran ahead): drop this block rather than grow the delay.
+    if (SDL_AudioStreamAvailable(stream_) > max_queued_bytes_) return;
+    SDL_AudioStreamPut(stream_, samples, static_cast<int>(count * sizeof(int16_t)));
+    if (!started_) {
+        SDL_PauseAudioDevice(device_, 0);
+        started_ = true;
+    }
+}
+
+void AudioOut::callback(void* self, Uint8* out, int bytes) {
+    auto* audio = static_cast<AudioOut*>(self);
+    std::lock_guard<std::mutex> guard(audio->lock_);
+    int got = SDL_AudioStreamGet(audio->stream_, out, bytes);
+    if (got < 0) got = 0;
+    if (got < bytes) std::memset(out + got, 0, static_cast<size_t>(bytes - got));
+}
+
+void AudioOut::close() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    if (stream_) SDL_FreeAudioStream(stream_);
+    stream_ = nullptr;
+}
+
+}  // namespace host

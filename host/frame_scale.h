@@ -1,0 +1,20 @@
+// Frames turned into RGB pictures: through their palette, scaled by nearest neighbour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pc/emu/machine.h"
+
+namespace host {
+
+// `width` x `height` RGB bytes of `frame`, each output pixel the source pixel under it.
+std::vector<uint8_t> frame_scale_rgb(const emu::Frame& frame, int width, int height);
+
+// The same as palette indices (the frame's palette still applies).
+std::vector<uint8_t> frame_scale_indexed(const emu::Frame& frame, int width, int height);
+
+// The 4:3 size a screenshot is upscaled to: 1280x960 for 320x200, 1440x1080 for 720x400.
+void frame_upscaled_size(int width, int height, int* out_width, int* out_height);
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#include "host/headless.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "host/run_end.h"
+
+namespace host {
+namespace {
+
+emu::Nanos to_nanos(double seconds) { return static_cast<emu::Nanos>(std::llround(seconds * 1e9)); }
+
+// "rendering 12 of 68 virtual seconds" on one line of a terminal's stderr.
+class Progress {
+public:
+    explicit Progress(double limit) : limit_(limit), enabled_(isatty(STDERR_FILENO) == 1) {}
+    void update(emu::Nanos t) {
+        uint64_t second = t / 1000000000u;
+        if (!enabled_ || second == shown_) return;
+        shown_ = second;
+        std::fprintf(stderr, "\rlunagrove: rendering %llu of %g virtual seconds\x1b[K",
+                     static_cast<unsigned long long>(second), limit_);
+        std::fflush(stderr);
+    }
+    ~Progress() {
+        if (enabled_ && shown_ != ~0ull) std::fprintf(stderr, "\r\x1b[K");
+    }
+
+private:
+    double limit_;
+    bool enabled_;
+    uint64_t shown_ = ~0ull;
+};
+
+}  // namespace
+
+int headless_run(const Options& options, Session& session, void (*program)()) {
+    emu::Machine machine(session.machine_config());
+    for (double t : options.keys) machine.schedule_key(to_nanos(t), kHeadlessKey);
+    const emu::Nanos limit = to_nanos(options_time_limit(options));
+    bool stopped_by_limit = false;
+    std::optional<uint8_t> result;
+    {
+        Progress progress(options_time_limit(options));
+        session.attach(
+            machine,
+            [&](const emu::Frame& frame) {
+                progress.update(frame.time);
+                if (frame.time >= limit && !stopped_by_limit) {
+                    stopped_by_limit = true;
+                    machine.request_stop();
+                }
+            },
+            nullptr);
+        result = machine.run(program);
+    }
+    std::string error;
+    if (!session.finish(machine, &error)) {
+        std::fprintf(stderr, "lunagrove: %s\n", error.c_str());
+        return 2;
+    }
+    return run_end(options, machine, result, stopped_by_limit);
+}
+
+}  // namespace host

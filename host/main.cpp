@@ -1,0 +1,44 @@
+// lunagrove: the LUNA GROVE BBS intro on an emulated PC, in a window or headless.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/headless.h"
+#include "host/options.h"
+#include "host/programs.h"
+#include "host/session.h"
+#include "host/window.h"
+
+#ifndef LUNAGROVE_VERSION
+#define LUNAGROVE_VERSION "0.0.0"
+#endif
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "lunagrove: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::ParseResult parsed = host::options_parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) return fail(parsed.error);
+    const host::Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(host::options_usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("lunagrove %s\n", LUNAGROVE_VERSION);
+        return 0;
+    }
+    std::string error;
+    if (!options.headless && !host::window_open_display(&error)) return fail(error);
+    host::Session session(options);
+    if (!session.open(&error)) return fail(error);
+    void (*program)() = options.music_only ? host::program_music_only : host::program_show;
+    return options.headless ? host::headless_run(options, session, program)
+                            : host::window_run(options, session, program);
+}

@@ -1,0 +1,63 @@
+// The native program's command line: host options first, the DOS command tail after.
+//
+// Arguments that begin with "--" are host options (with their value in the next
+// argument); every other argument is a word of the DOS command tail.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/emu/machine.h"
+
+namespace host {
+
+// How the picture fills the window.
+enum class Scaling { aspect, square, integer };
+
+struct PortRange {
+    uint16_t first;
+    uint16_t last;
+};
+
+struct Options {
+    bool headless = false;
+    std::vector<double> keys;                   // virtual seconds, ascending
+    std::optional<uint32_t> ticks;              // BIOS ticks at power-on; none: host clock
+    emu::CpuClass cpu = emu::CpuClass::i386;
+    emu::VideoCard video = emu::VideoCard::vga;
+    bool adlib = true;
+    std::string capture_dir;                    // empty: no capture
+    std::string trace_file;                     // empty: no trace
+    std::vector<PortRange> trace_ports;         // empty: every port
+    std::optional<double> limit;                // headless stop time in seconds
+    bool fullscreen = false;
+    Scaling scaling = Scaling::aspect;
+    uint32_t audio_buffer = 512;                // device buffer in sample frames
+    bool end_page = true;                       // print the final text screen to stdout
+    std::string video_file;                     // --video: render through ffmpeg
+    std::string vgm_file;                       // --vgm: OPL2 register log
+    bool music_only = false;
+    bool help = false;
+    bool version = false;
+    std::string command_tail;                   // as DOS builds it: leading blank
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // set on success
+    std::string error;               // one line naming the problem, on failure
+};
+
+constexpr size_t kMaxCommandTail = 126;
+constexpr double kMaxSeconds = 86400.0;  // one virtual day
+
+ParseResult options_parse(const std::vector<std::string>& args);
+
+// The headless run stops at this virtual time (seconds) when the program has not ended.
+double options_time_limit(const Options& options);
+
+// The --help text.
+std::string options_usage();
+
+}  // namespace host

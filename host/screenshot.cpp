@@ -1,0 +1,29 @@
+#include "host/screenshot.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "host/frame_scale.h"
+#include "host/png_write.h"
+
+namespace host {
+
+bool screenshot_save(const emu::Frame& frame, const std::string& stem) {
+    int w = 0, h = 0;
+    frame_upscaled_size(frame.width, frame.height, &w, &h);
+    return png_write_indexed(stem + ".png", frame.width, frame.height, frame.pixels, frame.palette) &&
+           png_write_indexed(stem + "-4x3.png", w, h, frame_scale_indexed(frame, w, h), frame.palette);
+}
+
+std::string screenshot_stem() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char base[64];
+    std::strftime(base, sizeof base, "lunagrove-%Y%m%d-%H%M%S", &local);
+    std::string stem = base;
+    for (int n = 2; std::filesystem::exists(stem + ".png"); ++n) stem = std::string(base) + "-" + std::to_string(n);
+    return stem;
+}
+
+}  // namespace host

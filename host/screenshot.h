@@ -1,0 +1,17 @@
+// F12 in the window: the displayed frame as PNG files in the current folder.
+#pragma once
+
+#include <string>
+
+#include "pc/emu/machine.h"
+
+namespace host {
+
+// Writes <stem>.png (indexed, at the emulated size) and <stem>-4x3.png (indexed,
+// upscaled to 4:3 by nearest neighbour). False when either cannot be written.
+bool screenshot_save(const emu::Frame& frame, const std::string& stem);
+
+// "lunagrove-YYYYMMDD-HHMMSS" for now, with "-2", "-3"... when that name is taken.
+std::string screenshot_stem();
+
+}  // namespace host

@@ -1,0 +1,57 @@
+// One run of the emulated PC with everything the command line asked to record:
+// trace, capture, VGM log, video, and the sound pumped out of the OPL2.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/capture.h"
+#include "host/options.h"
+#include "host/trace.h"
+#include "host/vgm_write.h"
+#include "host/video_out.h"
+#include "pc/emu/machine.h"
+
+namespace host {
+
+class Session {
+public:
+    explicit Session(const Options& options);
+
+    // Opens every output file before anything runs; on failure removes what it made
+    // and returns false with a one-line `error`.
+    bool open(std::string* error);
+    emu::Config machine_config() const;
+
+    // Installs the observers. `frame_sink` and `sound_sink` (may be empty) see every
+    // frame and every block of samples besides the recorders.
+    void attach(emu::Machine& machine, std::function<void(const emu::Frame&)> frame_sink,
+                std::function<void(const int16_t*, size_t)> sound_sink);
+
+    // Moves the OPL2's output up to `t` to the sinks (or silence without a card).
+    void pump_sound(emu::Machine& machine, emu::Nanos t);
+
+    // After the run: the last sound, dos-output.bin, the VGM file, the video.
+    bool finish(emu::Machine& machine, std::string* error);
+    // For a run that was refused: removes every file open() made.
+    void discard();
+
+private:
+    const Options& options_;
+    TraceWriter trace_;
+    Capture capture_;
+    std::optional<VgmLog> vgm_;
+    VideoOut video_;
+    std::function<void(const int16_t*, size_t)> sound_sink_;
+    bool trace_made_ = false;
+    bool vgm_made_ = false;
+    uint64_t samples_out_ = 0;
+    std::vector<int16_t> buffer_;
+};
+
+// The BIOS tick count of the host clock's time of day (18.2065 ticks a second).
+uint32_t session_host_ticks();
+
+}  // namespace host

@@ -1,0 +1,43 @@
+// --video: the show and its sound encoded by Debian's ffmpeg program.
+//
+// Frames go to ffmpeg through a pipe while the show runs (video only, into a
+// temporary file beside the target); the sound is kept in a temporary raw file; a
+// second ffmpeg run puts both into the target file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "host/spawn.h"
+#include "pc/emu/machine.h"
+
+namespace host {
+
+class VideoOut {
+public:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+    // The VGA's 70.086 Hz: 25.175 MHz over 800 x 449 dots, as a fraction.
+    static constexpr const char* kFrameRate = "125875/1796";
+
+    // Starts the encoder; false with `error` when ffmpeg is missing or the file
+    // cannot be written.
+    bool open(const std::string& path, uint32_t sample_rate, std::string* error);
+    bool is_open() const { return encoder_.pid >= 0; }
+    void frame(const emu::Frame& frame);
+    void sound(const int16_t* samples, size_t count);
+    bool close(std::string* error);
+    void discard();
+    ~VideoOut();
+
+private:
+    std::string path_;
+    std::string ffmpeg_;
+    std::string video_tmp_;
+    std::string audio_tmp_;
+    uint32_t rate_ = 0;
+    Child encoder_;
+    std::FILE* audio_ = nullptr;
+};
+
+}  // namespace host

@@ -1,0 +1,246 @@
+#include "host/window.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "host/audio_out.h"
+#include "host/display_rect.h"
+#include "host/end_page.h"
+#include "host/keymap.h"
+#include "host/run_end.h"
+#include "host/screenshot.h"
+#include "pc/emu/opl2/opl2.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kTitle = "LUNA GROVE BBS";
+constexpr int kInitialWidth = 960;  // 4:3, three times 320x240
+constexpr int kInitialHeight = 720;
+
+// What the emulation thread hands to the window thread.
+struct Mailbox {
+    std::mutex lock;
+    emu::Frame newest;
+    bool fresh = false;
+    bool have_frame = false;
+    std::vector<uint16_t> keys;  // waiting for the emulation thread
+};
+
+class Window {
+public:
+    explicit Window(const Options& options) : options_(options) {}
+    ~Window();
+    bool create();
+    void show(const emu::Frame& frame);  // uploads the frame and presents it
+    void present();
+    void toggle_fullscreen();
+    bool fullscreen() const { return fullscreen_; }
+
+private:
+    const Options& options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texture_w_ = 0, texture_h_ = 0;
+    std::vector<uint32_t> argb_;
+    bool fullscreen_ = false;
+    int windowed_w_ = kInitialWidth, windowed_h_ = kInitialHeight;
+};
+
+bool Window::create() {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
+                               flags);
+    if (!window_) return false;
+    fullscreen_ = options_.fullscreen;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    return renderer_ != nullptr;
+}
+
+Window::~Window() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void Window::show(const emu::Frame& frame) {
+    if (frame.width <= 0 || frame.height <= 0) return;
+    if (!texture_ || texture_w_ != frame.width || texture_h_ != frame.height) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                     frame.height);
+        texture_w_ = frame.width;
+        texture_h_ = frame.height;
+        if (!texture_) return;
+        // Whole multiples stay sharp; the 4:3 stretch is smoother filtered.
+        SDL_SetTextureScaleMode(texture_, options_.scaling == Scaling::integer ? SDL_ScaleModeNearest
+                                                                                : SDL_ScaleModeLinear);
+    }
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = 0xFF000000u | uint32_t(frame.palette[i * 3]) << 16 | uint32_t(frame.palette[i * 3 + 1]) << 8 |
+                     frame.palette[i * 3 + 2];
+    argb_.resize(frame.pixels.size());
+    for (size_t i = 0; i < frame.pixels.size(); ++i) argb_[i] = colours[frame.pixels[i]];
+    SDL_UpdateTexture(texture_, nullptr, argb_.data(), frame.width * 4);
+    present();
+}
+
+void Window::present() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        Rect r = display_rect(options_.scaling, w, h, texture_w_, texture_h_);
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::toggle_fullscreen() {
+    if (fullscreen_) {
+        SDL_SetWindowFullscreen(window_, 0);
+        // Back at the size it had before, not at the desktop's.
+        SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+    } else {
+        SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    fullscreen_ = !fullscreen_;
+}
+
+bool is_fullscreen_key(const SDL_KeyboardEvent& key) {
+    SDL_Scancode sc = key.keysym.scancode;
+    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    return sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER));
+}
+
+}  // namespace
+
+bool window_open_display(std::string* error) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
+        *error = std::string("no display to open a window on (") + SDL_GetError() +
+                 "); use --headless to run without a window";
+        return false;
+    }
+    return true;
+}
+
+int window_run(const Options& options, Session& session, void (*program)()) {
+    Window window(options);
+    if (!window.create()) {
+        std::fprintf(stderr, "lunagrove: cannot open the window: %s\n", SDL_GetError());
+        session.discard();
+        return 2;
+    }
+    AudioOut audio;
+    std::string audio_error;
+    bool sound = audio.open(emu::Opl2::kSampleRate, options.audio_buffer, &audio_error);
+    if (!sound) std::fprintf(stderr, "lunagrove: warning: %s; the show runs silent\n", audio_error.c_str());
+
+    emu::Machine machine(session.machine_config());
+    Mailbox mailbox;
+    session.attach(
+        machine,
+        [&](const emu::Frame& frame) {
+            std::vector<uint16_t> keys;
+            {
+                std::lock_guard<std::mutex> guard(mailbox.lock);
+                mailbox.newest = frame;
+                mailbox.fresh = mailbox.have_frame = true;
+                keys.swap(mailbox.keys);
+            }
+            for (uint16_t key : keys) machine.press_key(key);
+        },
+        sound ? std::function<void(const int16_t*, size_t)>(
+                    [&](const int16_t* samples, size_t count) { audio.push(samples, count); })
+              : nullptr);
+
+    std::atomic<bool> ended{false};
+    std::optional<uint8_t> result;
+    std::exception_ptr failure;
+    std::thread emulation([&] {
+        try {
+            result = machine.run(program);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ended = true;
+    });
+
+    bool closed = false;
+    bool dismissed = false;
+    emu::Frame shown;
+    while (!closed && !dismissed) {
+        bool redraw = false;
+        {
+            std::lock_guard<std::mutex> guard(mailbox.lock);
+            if (mailbox.fresh) {
+                shown = mailbox.newest;  // the newest frame only; older ones are skipped
+                mailbox.fresh = false;
+                redraw = true;
+            }
+        }
+        if (redraw) window.show(shown);
+        SDL_Event event;
+        // Without a new frame, sleep in the event wait rather than spin.
+        bool got = redraw ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, 4);
+        while (got) {
+            if (event.type == SDL_QUIT) {
+                closed = true;
+            } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                         event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+                window.present();
+            } else if (event.type == SDL_KEYDOWN) {
+                const SDL_KeyboardEvent& key = event.key;
+                if (is_fullscreen_key(key)) {
+                    if (!key.repeat) window.toggle_fullscreen();
+                } else if (key.keysym.scancode == SDL_SCANCODE_F12) {
+                    if (!key.repeat && shown.width > 0) {
+                        std::string stem = screenshot_stem();
+                        if (screenshot_save(shown, stem))
+                            std::fprintf(stderr, "lunagrove: screenshot %s.png and %s-4x3.png\n", stem.c_str(),
+                                         stem.c_str());
+                        else
+                            std::fprintf(stderr, "lunagrove: cannot save the screenshot %s.png\n", stem.c_str());
+                    }
+                } else if (auto code = keymap_translate(key.keysym.scancode, key.keysym.mod)) {
+                    if (ended) {
+                        dismissed = true;
+                    } else {
+                        std::lock_guard<std::mutex> guard(mailbox.lock);
+                        mailbox.keys.push_back(*code);
+                    }
+                }
+            }
+            got = SDL_PollEvent(&event);
+        }
+    }
+    if (!ended) machine.request_stop();
+    emulation.join();
+    // The last frames since the loop ended still belong in the recordings.
+    std::string error;
+    bool saved = session.finish(machine, &error);
+    audio.close();
+    if (failure) std::rethrow_exception(failure);
+    if (!saved) {
+        std::fprintf(stderr, "lunagrove: %s\n", error.c_str());
+        return 2;
+    }
+    return run_end(options, machine, result, false);
+}
+
+}  // namespace host

@@ -1,0 +1,128 @@
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::Options;
+using host::options_parse;
+
+struct GoodCase {
+    std::vector<std::string> args;
+    std::function<bool(const Options&)> check;
+    const char* what;
+};
+
+TEST(OptionsParse, AcceptsGoodCommandLines) {
+    const std::vector<GoodCase> cases = {
+        {{}, [](const Options& o) { return !o.headless && o.command_tail.empty() && o.adlib && !o.ticks; },
+         "nothing: window, empty tail, defaults"},
+        {{"/NS"}, [](const Options& o) { return o.command_tail == " /NS"; }, "tail gets DOS's leading blank"},
+        {{"/ns", "x", "/NA"}, [](const Options& o) { return o.command_tail == " /ns x /NA"; },
+         "words joined by single blanks"},
+        {{"--headless", "/NS", "--ticks", "0", "/NA"},
+         [](const Options& o) { return o.headless && o.ticks == 0u && o.command_tail == " /NS /NA"; },
+         "options and tail words mixed"},
+        {{"--keys", "3,1,2.5"}, [](const Options& o) { return o.keys == std::vector<double>{1, 2.5, 3}; },
+         "keys sorted, fractions allowed"},
+        {{"--keys=0"}, [](const Options& o) { return o.keys == std::vector<double>{0}; }, "--name=value form"},
+        {{"--ticks", "1573039"}, [](const Options& o) { return o.ticks == 1573039u; }, "last tick before midnight"},
+        {{"--cpu", "8086", "--video", "ega", "--adlib", "no"},
+         [](const Options& o) {
+             return o.cpu == emu::CpuClass::i8086 && o.video == emu::VideoCard::ega && !o.adlib;
+         },
+         "machine choices"},
+        {{"--cpu", "286"}, [](const Options& o) { return o.cpu == emu::CpuClass::i286; }, "286"},
+        {{"--trace-ports", "388-389,3da,0x3C8,3C9h"},
+         [](const Options& o) {
+             return o.trace_ports.size() == 4 && o.trace_ports[0].first == 0x388 && o.trace_ports[0].last == 0x389 &&
+                    o.trace_ports[1].first == 0x3DA && o.trace_ports[2].first == 0x3C8 &&
+                    o.trace_ports[3].last == 0x3C9;
+         },
+         "hex ports and ranges"},
+        {{"--headless", "--video", "show.mp4"},
+         [](const Options& o) { return o.video_file == "show.mp4" && o.video == emu::VideoCard::vga; },
+         "--video with a file name renders"},
+        {{"--scale", "integer", "--audio-buffer", "1024", "--no-end-page", "--fullscreen"},
+         [](const Options& o) {
+             return o.scaling == host::Scaling::integer && o.audio_buffer == 1024 && !o.end_page && o.fullscreen;
+         },
+         "display and sound settings"},
+        {{"--", "--NS"}, [](const Options& o) { return o.command_tail == " --NS"; }, "-- ends the host options"},
+        {{std::string(125, 'x')}, [](const Options& o) { return o.command_tail.size() == 126; },
+         "tail of exactly 126 characters"},
+        {{"--limit", "0.5", "--music-only"},
+         [](const Options& o) { return o.limit == 0.5 && o.music_only; }, "limit and music only"},
+    };
+    for (const GoodCase& c : cases) {
+        auto result = options_parse(c.args);
+        ASSERT_TRUE(result.options) << c.what << ": " << result.error;
+        EXPECT_TRUE(c.check(*result.options)) << c.what;
+    }
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* error_part;  // the error names the problem
+};
+
+TEST(OptionsParse, RejectsBadCommandLinesWithOneLine) {
+    const std::vector<BadCase> cases = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--keys"}, "--keys needs a value"},
+        {{"--keys", ""}, "--keys"},
+        {{"--keys", "1,,2"}, "\"\""},
+        {{"--keys", "-1"}, "\"-1\""},
+        {{"--keys", "1e3"}, "\"1e3\""},
+        {{"--keys", "0x10"}, "\"0x10\""},
+        {{"--keys", "1.2.3"}, "\"1.2.3\""},
+        {{"--keys", "86401"}, "\"86401\""},
+        {{"--ticks", "1573040"}, "--ticks"},
+        {{"--ticks", "-5"}, "--ticks"},
+        {{"--ticks", "12a"}, "--ticks"},
+        {{"--ticks", "99999999999999999999"}, "--ticks"},
+        {{"--cpu", "486"}, "--cpu takes 8086|286|386"},
+        {{"--adlib", "maybe"}, "--adlib takes yes|no"},
+        {{"--scale", "fit"}, "--scale"},
+        {{"--trace-ports", "10000"}, "--trace-ports"},
+        {{"--trace-ports", "389-388"}, "--trace-ports"},
+        {{"--trace-ports", "xyz"}, "--trace-ports"},
+        {{"--limit", "0"}, "--limit"},
+        {{"--audio-buffer", "1000"}, "--audio-buffer"},
+        {{"--audio-buffer", "32"}, "--audio-buffer"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--capture", ""}, "--capture needs a non-empty path"},
+        {{"--video", "show.mp4"}, "--headless"},
+        {{std::string(126, 'x')}, "127 characters"},
+        {{std::string(60, 'a'), std::string(60, 'b'), "1234"}, "at most 126"},
+    };
+    for (const BadCase& c : cases) {
+        auto result = options_parse(c.args);
+        EXPECT_FALSE(result.options) << c.error_part;
+        EXPECT_NE(result.error.find(c.error_part), std::string::npos) << "got: " << result.error;
+        EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
+    }
+}
+
+TEST(OptionsTimeLimit, DefaultsToAMinuteAfterTheLastKey) {
+    Options none;
+    EXPECT_EQ(host::options_time_limit(none), 60.0);
+    Options keys = *options_parse({"--keys", "1,30"}).options;
+    EXPECT_EQ(host::options_time_limit(keys), 90.0);
+    Options limited = *options_parse({"--keys", "1,30", "--limit", "5"}).options;
+    EXPECT_EQ(host::options_time_limit(limited), 5.0);
+}
+
+TEST(OptionsUsage, DescribesEveryOption) {
+    const std::string usage = host::options_usage();
+    for (const char* name : {"--headless", "--keys", "--ticks", "--cpu", "--video", "--adlib", "--capture",
+                             "--trace", "--trace-ports", "--limit", "--fullscreen", "--scale", "--audio-buffer",
+                             "--no-end-page", "--vgm", "--music-only", "--help", "--version"})
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+}
+
+}  // namespace
