@@ -64,12 +64,13 @@ void plane_load(int plane) {
     }
 }
 
-// d = v x A / 127 truncated toward zero, as a signed division does.
+}  // namespace
+
+// The signed division truncates toward zero, which keeps the swing symmetric about
+// the rest position: -v gives exactly -d.
 int16_t bounce_displacement(int8_t v, uint8_t amplitude) {
     return static_cast<int16_t>(v * amplitude / BounceAmplitudeScale);
 }
-
-}  // namespace
 
 void enter_unchained_mode() {
     register_write(SequencerIndexPort, SequencerMemoryMode, UnchainedMemoryMode);
