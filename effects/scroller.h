@@ -15,6 +15,11 @@ extern uint8_t flash_colour;
 extern uint16_t wave_phase[3];
 extern uint16_t WaveTargetTable[320];
 
+// A scroll ends when its text's last column reaches screen column 0: 320 plus the text's
+// width, rounded up to the scroll's step (1 column a frame for the title, 2 for the wave).
+constexpr uint16_t TitleEndPosition = 320 + TitleTextColumns;
+constexpr uint16_t WaveEndPosition = (320 + WaveTextColumns + 1) / 2 * 2;
+
 void scroller_init();
 void scroller_step();
 void title_scroll_step();
