@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -131,9 +133,24 @@ bool is_fullscreen_key(const SDL_KeyboardEvent& key) {
 }  // namespace
 
 bool window_open_display(std::string* error) {
+    // SDL falls back to an invisible offscreen driver when it finds no display; that
+    // is a window nobody sees, unless asked for by name through SDL_VIDEODRIVER.
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    bool asked = requested && *requested;
+    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!asked && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        *error = "no display (DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run without a window";
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
         *error = std::string("no display to open a window on (") + SDL_GetError() +
                  "); use --headless to run without a window";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!asked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        *error = "no display to open a window on; use --headless to run without a window";
+        SDL_Quit();
         return false;
     }
     return true;

@@ -1,0 +1,68 @@
+// A command line the program cannot carry out: one line on stderr, exit code 2,
+// nothing run and no file left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BadRun {
+    std::vector<std::string> args;      // "@" stands for the test's scratch folder
+    std::vector<std::string> unset;     // environment variables removed
+    std::vector<std::string> set;       // environment variables given
+    const char* message_part;
+    std::vector<std::string> absent;    // paths (under "@") that must not exist afterwards
+};
+
+std::string expand(const std::string& text, const fs::path& dir) {
+    std::string out = text;
+    for (size_t at; (at = out.find('@')) != std::string::npos;) out.replace(at, 1, dir.string());
+    return out;
+}
+
+TEST(BadInput, ExitsWithTwoAndOneLineAndLeavesNothing) {
+    const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY"};
+    const std::vector<BadRun> cases = {
+        {{"--headless", "--frobnicate"}, {}, {}, "unknown option --frobnicate", {}},
+        {{"--headless", "--keys", "1,x", "--capture", "@/c"}, {}, {}, "--keys", {"@/c"}},
+        {{"--headless", "--ticks", "1573040", "--trace", "@/t"}, {}, {}, "--ticks", {"@/t"}},
+        {{"--headless", std::string(127, 'A')}, {}, {}, "at most 126", {}},
+        {{"--headless", "--trace", "@/missing/t.txt"}, {}, {}, "trace file", {}},
+        // The capture fails after the trace was opened: the trace goes again.
+        {{"--headless", "--trace", "@/t.txt", "--capture", "/proc/lunagrove-capture"},
+         {}, {}, "capture folder", {"@/t.txt"}},
+        {{"--headless", "--vgm", "@/missing/x.vgm", "--capture", "@/c"}, {}, {}, "VGM file", {"@/c"}},
+        {{"--trace", "@/t.txt", "--capture", "@/c"}, no_display, {}, "--headless", {"@/t.txt", "@/c"}},
+        {{"--headless", "--video", "@/v.mp4", "--capture", "@/c"}, {}, {"PATH=/nonexistent"}, "package ffmpeg",
+         {"@/v.mp4", "@/c"}},
+        {{"--video", "@/v.mp4"}, {}, {}, "--headless", {"@/v.mp4"}},
+    };
+    for (const BadRun& c : cases) {
+        fs::path dir = runner::scratch("bad_input");
+        std::vector<std::string> args;
+        for (const std::string& a : c.args) args.push_back(expand(a, dir));
+        runner::Outcome o = runner::run(args, c.unset, c.set);
+        EXPECT_EQ(o.exit_code, 2) << c.message_part << ": " << o.err;
+        EXPECT_NE(o.err.find(c.message_part), std::string::npos) << o.err;
+        ASSERT_FALSE(o.err.empty());
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "one line: " << o.err;
+        EXPECT_TRUE(o.out.empty()) << o.out;
+        for (const std::string& path : c.absent) EXPECT_FALSE(fs::exists(expand(path, dir))) << path;
+        fs::remove_all(dir);
+    }
+}
+
+TEST(GoodInput, HelpAndVersionRunNothing) {
+    runner::Outcome help = runner::run({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("--trace-ports"), std::string::npos);
+    runner::Outcome version = runner::run({"--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out.rfind("lunagrove ", 0), 0u) << version.out;
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Whole headless runs of the show: the captures, the trace, the end page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "assets/assets.h"
+#include "host/cp437.h"
+#include "program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct IndexLine {
+    uint64_t number;
+    uint64_t time_us;
+    unsigned mode;
+    std::string file;
+};
+
+std::vector<IndexLine> read_index(const fs::path& path) {
+    std::vector<IndexLine> lines;
+    std::istringstream in(runner::read_file(path));
+    IndexLine l;
+    while (in >> l.number >> l.time_us >> std::hex >> l.mode >> std::dec >> l.file) lines.push_back(l);
+    return lines;
+}
+
+// The EndPage's row as the terminal shows it without colour: trailing blanks dropped.
+std::string end_page_row(int row) {
+    int length = 80;
+    auto blank = [&](int column) {
+        uint8_t ch = EndPage[(row * 80 + column) * 2];
+        uint8_t attribute = EndPage[(row * 80 + column) * 2 + 1];
+        return (ch == ' ' || ch == 0 || ch == 0xFF) && (attribute & 0x70) == 0;
+    };
+    while (length > 0 && blank(length - 1)) --length;
+    std::string text;
+    for (int column = 0; column < length; ++column) text += host::cp437_to_utf8(EndPage[(row * 80 + column) * 2]);
+    return text;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class HeadlessShow : public ::testing::Test {
+protected:
+    // One pair of identical runs serves every test of the suite.
+    static void SetUpTestSuite() {
+        root = runner::scratch("headless_show");
+        for (const char* name : {"a", "b"}) {
+            fs::path dir = root / name;
+            fs::create_directories(dir);
+            outcomes.push_back(runner::run({"--headless", "--ticks", "0", "--keys", "1,3", "--capture",
+                                            (dir / "capture").string(), "--trace", (dir / "trace.txt").string()}));
+        }
+    }
+    static void TearDownTestSuite() { fs::remove_all(root); }
+    static inline fs::path root;
+    static inline std::vector<runner::Outcome> outcomes;
+};
+
+TEST_F(HeadlessShow, EndsWithCodeZero) {
+    for (const runner::Outcome& o : outcomes) EXPECT_EQ(o.exit_code, 0) << o.err;
+}
+
+TEST_F(HeadlessShow, TwoRunsGiveByteIdenticalCapturesAndTraces) {
+    auto a = runner::read_tree(root / "a");
+    auto b = runner::read_tree(root / "b");
+    ASSERT_GT(a.size(), 4u);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(b.count(name)) << name;
+        EXPECT_TRUE(bytes == b[name]) << name << " differs";
+    }
+    EXPECT_FALSE(a["trace.txt"].empty());
+    EXPECT_EQ(outcomes[0].out, outcomes[1].out);
+}
+
+TEST_F(HeadlessShow, FramesGoFromTextToThePictureAndBack) {
+    auto index = read_index(root / "a" / "capture" / "index.txt");
+    ASSERT_FALSE(index.empty());
+    EXPECT_EQ(index.front().mode, 0x03u);
+    EXPECT_EQ(index.back().mode, 0x03u);
+    bool graphics = false;
+    for (size_t i = 0; i < index.size(); ++i) {
+        graphics = graphics || index[i].mode == 0x13;
+        EXPECT_TRUE(fs::exists(root / "a" / "capture" / index[i].file)) << index[i].file;
+        if (i > 0) {
+            EXPECT_GT(index[i].time_us, index[i - 1].time_us);
+        }
+    }
+    EXPECT_TRUE(graphics);
+    // The key at 1 s starts the show: text frames until then.
+    EXPECT_EQ(index[0].mode, 0x03u);
+}
+
+TEST_F(HeadlessShow, KeepsWhatTheProgramPrinted) {
+    std::string printed = runner::read_file(root / "a" / "capture" / "dos-output.bin");
+    EXPECT_NE(printed.find("Press any key to continue..."), std::string::npos);
+    EXPECT_NE(printed.find("VGA card detected"), std::string::npos);
+}
+
+TEST_F(HeadlessShow, PrintsTheEndPageAsPlainTextIntoAFile) {
+    std::vector<std::string> lines = lines_of(outcomes[0].out);
+    ASSERT_GE(lines.size(), 24u) << outcomes[0].out;
+    EXPECT_EQ(outcomes[0].out.find('\x1b'), std::string::npos);
+    for (int row = 0; row < 24; ++row) EXPECT_EQ(lines[row], end_page_row(row)) << "row " << row;
+}
+
+TEST(HeadlessLimit, StopsARunWithoutKeysAndSaysWhy) {
+    fs::path dir = runner::scratch("headless_limit");
+    runner::Outcome o = runner::run({"--headless", "--ticks", "0", "--limit", "1.5", "--capture", dir.string()});
+    EXPECT_EQ(o.exit_code, 3);
+    EXPECT_NE(o.err.find("--keys"), std::string::npos) << o.err;
+    auto index = read_index(dir / "index.txt");
+    ASSERT_FALSE(index.empty());
+    EXPECT_LT(index.back().time_us, 1600000u);
+    EXPECT_GE(index.back().time_us, 1400000u);
+    for (const IndexLine& l : index) EXPECT_EQ(l.mode, 0x03u);  // still at the key prompt
+    EXPECT_GT(fs::file_size(dir / "sound.wav"), 44u);
+    fs::remove_all(dir);
+}
+
+}  // namespace
