@@ -37,23 +37,15 @@ private:
 }  // namespace
 
 int headless_run(const Options& options, Session& session, void (*program)()) {
-    emu::Machine machine(session.machine_config());
+    emu::Config config = session.machine_config();
+    // Without enough keys the program would wait for ever; the machine stops it here.
+    config.time_limit = to_nanos(options_time_limit(options));
+    emu::Machine machine(config);
     for (double t : options.keys) machine.schedule_key(to_nanos(t), kHeadlessKey);
-    const emu::Nanos limit = to_nanos(options_time_limit(options));
-    bool stopped_by_limit = false;
     std::optional<uint8_t> result;
     {
         Progress progress(options_time_limit(options));
-        session.attach(
-            machine,
-            [&](const emu::Frame& frame) {
-                progress.update(frame.time);
-                if (frame.time >= limit && !stopped_by_limit) {
-                    stopped_by_limit = true;
-                    machine.request_stop();
-                }
-            },
-            nullptr);
+        session.attach(machine, [&](const emu::Frame& frame) { progress.update(frame.time); }, nullptr);
         result = machine.run(program);
     }
     std::string error;
@@ -61,7 +53,7 @@ int headless_run(const Options& options, Session& session, void (*program)()) {
         std::fprintf(stderr, "lunagrove: %s\n", error.c_str());
         return 2;
     }
-    return run_end(options, machine, result, stopped_by_limit);
+    return run_end(options, machine, result, true);
 }
 
 }  // namespace host

@@ -10,7 +10,7 @@
 namespace host {
 
 // `result` is the DOS return code, or none when the run was stopped (window closed,
-// time limit reached: `by_limit`).
+// or the headless time limit reached: `by_limit`).
 int run_end(const Options& options, emu::Machine& machine, std::optional<uint8_t> result, bool by_limit);
 
 }  // namespace host
