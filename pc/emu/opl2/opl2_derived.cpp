@@ -35,7 +35,7 @@ void Core::update_operator(Operator& op, const Channel& c) {
         int fnumber = c.fnumber;
         if (op.vibrato) {
             const int offset = c.fnumber >> ((deep_vibrato_ ? 7 : 8) + kVibratoHalf[pos]);
-            fnumber = (fnumber + kVibratoSign[pos] * offset) & 0x3FF;
+            fnumber += kVibratoSign[pos] * offset;  // may pass 3FFh: the sum is a bit wider
         }
         op.increment[pos] = phase_increment(static_cast<uint32_t>(fnumber), c.block, op.multiple);
     }
