@@ -13,6 +13,8 @@
 
 namespace emu::opl2 {
 
+struct Tables;
+
 enum class EgState : uint8_t { attack, decay, sustain, release };
 
 struct Operator {
@@ -109,7 +111,7 @@ private:
 
     // Per-sample work (opl2_envelope.cpp, opl2_generate.cpp).
     void envelope_step(Operator& op);
-    int32_t sample_once();
+    int32_t sample_once(const Tables& t);
     bool silent() const;
 
     std::array<uint8_t, 256> registers_{};

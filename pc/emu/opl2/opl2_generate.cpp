@@ -50,8 +50,7 @@ bool Core::silent() const {
     return true;
 }
 
-int32_t Core::sample_once() {
-    const Tables& t = tables();
+int32_t Core::sample_once(const Tables& t) {
     timers_tick();
     const uint16_t tremolo = tremolo_units(sample_, deep_tremolo_);
     const int vibrato = static_cast<int>((sample_ >> 10) & 7);
@@ -88,8 +87,9 @@ void Core::generate(int16_t* out, size_t count) {
         }
         return;
     }
+    const Tables& t = tables();
     for (size_t i = 0; i < count; ++i) {
-        const int16_t s = dac(sample_once());
+        const int16_t s = dac(sample_once(t));
         if (out) out[i] = s;
     }
 }
