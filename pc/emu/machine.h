@@ -4,6 +4,31 @@
 // The host (host/) and the tests drive it through this class. The intro itself never
 // sees it: it calls the pc:: free functions, which act on the machine bound to the
 // calling thread (see Binding below).
+//
+// Virtual time. Every pc:: call costs virtual time before it returns:
+//   port access (8 or 16 bit)             1 us     (kPortCost)
+//   display memory                        0.1 us a byte (kVramByteCost)
+//   peek/poke, flags, cli/sti             0.1 us   (kMemoryCost)
+//   BIOS or DOS service call              20 us    (kServiceCost)
+//   entering an interrupt handler         2 us     (kInterruptCost)
+// An access takes effect at the time it starts; the clock then moves on by its cost.
+// Waits (INT 16h 00h with an empty buffer) let the clock run on to the next event: in
+// the deterministic mode it jumps there, in the realtime mode the host thread sleeps.
+//
+// Events, in time order, are handled at the start of every pc:: call: the display is
+// sampled (on_frame), PIT edges raise IRQ 0, scheduled and host keys enter the BIOS
+// buffer. A pending IRQ 0 is then delivered while the interrupt flag is set, IRQ 0 is
+// unmasked and not in service.
+//
+// Display timing: both modes refresh with 449 lines of 800 dots at 25.175 MHz
+// (70.086 Hz). Lines 0-399 are active; the frame is sampled when line 400 begins;
+// the vertical retrace (3DAh bit 3) covers lines 412 and 413.
+//
+// Memory map seen through peek/poke: the vector table and BIOS data area as a PC has
+// them (vector 08h at F000:FEA5, the BIOS's own tick handler); 0A0000h-0BFFFFh reach
+// display memory through the graphics controller's memory map (as vram_* does); the
+// program segment prefix lives at segment kPspSegment; interrupt_entry hands out far
+// addresses in segment kEntrySegment.
 #pragma once
 
 #include <array>
@@ -30,10 +55,23 @@ struct Config {
     std::string command_tail;        // as DOS builds it: leading blank, at most 126 chars
     std::string command_line = "LUNAGRV";  // what the DOS prompt line shows before the tail
     ClockMode clock = ClockMode::deterministic;
+    // When set, the first pc:: call at or after this virtual time throws StopRequested,
+    // so run() returns std::nullopt. Headless hosts use it to end a program that would
+    // otherwise wait for a key for ever.
+    std::optional<uint64_t> time_limit;
 };
 
 // Virtual time is counted in nanoseconds from power-on.
 using Nanos = uint64_t;
+
+inline constexpr Nanos kPortCost = 1000;
+inline constexpr Nanos kVramByteCost = 100;
+inline constexpr Nanos kMemoryCost = 100;
+inline constexpr Nanos kServiceCost = 20000;
+inline constexpr Nanos kInterruptCost = 2000;
+
+inline constexpr uint16_t kPspSegment = 0x1000;
+inline constexpr uint16_t kEntrySegment = 0xD000;
 
 // One displayed refresh: palette indices plus the DAC as it stood (8-bit RGB,
 // scaled from the DAC's 6 bits). Text mode is drawn 720x400 through the attribute
@@ -71,8 +109,14 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     // Runs a DOS program (the intro's entry) on this machine until it ends through
-    // DOS 4Ch; returns its return code. A stop request ends it early (std::nullopt).
+    // DOS 4Ch (or returns, which DOS treats as code 0); returns its return code and
+    // puts the DOS prompt back below what the program left. A stop request or the
+    // time limit ends it early (std::nullopt).
     std::optional<uint8_t> run(void (*program)());
+
+    // Lets virtual time run for `duration` as an idle CPU would (interrupts are taken
+    // if the program enabled them). Needs the machine bound to this thread.
+    void run_for(Nanos duration);
 
     // ---- clock and events ----
     Nanos now() const;
@@ -81,7 +125,9 @@ public:
     void request_stop();  // thread-safe; the next pc:: call throws StopRequested
 
     // ---- observers (host and tests) ----
-    std::function<void(const Frame&)> on_frame;            // once per refresh
+    // once per refresh; before it is called the OPL2 has synthesised up to the frame's
+    // time, so a host may drain the samples from on_frame.
+    std::function<void(const Frame&)> on_frame;
     std::function<void(const PortAccess&)> on_port;        // every port access
     std::function<void(Nanos, uint8_t reg, uint8_t value)> on_opl_write;  // chip register writes
 
@@ -90,6 +136,10 @@ public:
     std::array<uint8_t, 3> dac_entry(uint8_t index) const;  // 6-bit values
     uint8_t crtc(uint8_t index) const;
     uint8_t sequencer(uint8_t index) const;
+    uint8_t attribute_controller(uint8_t index) const;
+    uint8_t graphics_controller(uint8_t index) const;
+    bool interrupts_enabled() const;  // the interrupt flag
+    bool irq0_in_service() const;
     uint8_t video_mode() const;
     uint8_t memory(uint32_t linear) const;                  // below 1 MB
     std::array<uint16_t, 80 * 25> text_cells() const;       // char | attr << 8
@@ -99,8 +149,10 @@ public:
     // For detection tests: every status read returns this value while set.
     void set_opl_status_override(std::optional<uint8_t> value);
 
-private:
+    // The state behind this class, shared by the files of pc/emu only.
     struct Impl;
+
+private:
     std::unique_ptr<Impl> impl_;
     friend struct Binding;
 };

@@ -1,0 +1,151 @@
+// The virtual clock: events in time order, interrupt delivery points, idle waits and the
+// realtime pacing against the host's steady clock.
+#include <algorithm>
+#include <limits>
+
+#include "pc/emu/machine_impl.h"
+
+namespace emu {
+
+namespace {
+
+constexpr Nanos kNever = std::numeric_limits<Nanos>::max();
+constexpr Nanos kPaceInterval = 1'000'000;    // realtime: compare clocks once a virtual ms
+constexpr Nanos kLagReset = 100'000'000;      // a host this far behind starts afresh
+constexpr uint16_t kFlagIf = 0x0200;
+
+Nanos frame_sample_time(uint64_t frame) {
+    return vga_line_start(frame * kLinesPerFrame + kActiveLines);
+}
+
+}  // namespace
+
+void Machine::Impl::check_stop() {
+    if (stop.load(std::memory_order_relaxed)) {
+        throw StopRequested{};
+    }
+    if (config.time_limit && now >= *config.time_limit) {
+        throw StopRequested{};
+    }
+}
+
+void Machine::Impl::host_keys_take() {
+    std::vector<uint16_t> keys;
+    {
+        std::lock_guard<std::mutex> lock(host_mutex);
+        keys.swap(host_keys);
+        host_keys_pending.store(false, std::memory_order_relaxed);
+    }
+    for (uint16_t k : keys) {
+        key_put(k);
+    }
+}
+
+void Machine::Impl::enter() {
+    check_stop();
+    if (host_keys_pending.load(std::memory_order_relaxed)) {
+        host_keys_take();
+    }
+    events_run();
+    while (irq0_deliverable()) {
+        interrupt_deliver();
+        events_run();
+    }
+}
+
+void Machine::Impl::leave(Nanos cost) {
+    now += cost;
+    if (config.clock == ClockMode::realtime && now >= next_pace) {
+        pace();
+    }
+}
+
+void Machine::Impl::events_run() {
+    for (;;) {
+        Nanos frame_at = next_frame;
+        Nanos pit_at = pit.running ? pit_edge_time(pit.edges + 1) : kNever;
+        Nanos key_at = scheduled_keys.empty() ? kNever : scheduled_keys.begin()->first;
+        Nanos first = std::min({frame_at, pit_at, key_at});
+        if (first > now) {
+            return;
+        }
+        if (first == frame_at) {
+            frame_sample(frame_at);
+            ++frame_number;
+            next_frame = frame_sample_time(frame_number);
+        } else if (first == pit_at) {
+            ++pit.edges;
+            pic.irr |= 0x01;
+        } else {
+            key_put(scheduled_keys.begin()->second);
+            scheduled_keys.erase(scheduled_keys.begin());
+        }
+    }
+}
+
+Nanos Machine::Impl::next_event() const {
+    Nanos pit_at = pit.running ? pit_edge_time(pit.edges + 1) : kNever;
+    Nanos key_at = scheduled_keys.empty() ? kNever : scheduled_keys.begin()->first;
+    Nanos limit = config.time_limit ? *config.time_limit : kNever;
+    return std::min({next_frame, pit_at, key_at, limit});
+}
+
+Nanos Machine::Impl::host_virtual_now() const {
+    auto elapsed = std::chrono::steady_clock::now() - host_origin;
+    return virtual_origin +
+           static_cast<Nanos>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+}
+
+void Machine::Impl::pace_reset() {
+    host_origin = std::chrono::steady_clock::now();
+    virtual_origin = now;
+    next_pace = now + kPaceInterval;
+}
+
+// Virtual time ahead of the host: sleep until the host catches up (a stop request wakes
+// the sleeper). Far behind: start the comparison afresh rather than race to catch up.
+void Machine::Impl::pace() {
+    next_pace = now + kPaceInterval;
+    Nanos host_now = host_virtual_now();
+    if (host_now > now + kLagReset) {
+        pace_reset();
+        return;
+    }
+    if (host_now >= now) {
+        return;
+    }
+    auto due = host_origin + std::chrono::nanoseconds(now - virtual_origin);
+    std::unique_lock<std::mutex> lock(host_mutex);
+    host_wake.wait_until(lock, due, [this] { return stop.load(); });
+}
+
+void Machine::Impl::idle_until(Nanos target, bool (*done)(const Impl&), bool force_if) {
+    uint16_t saved = flags;
+    if (force_if) {
+        flags |= kFlagIf;
+    }
+    for (;;) {
+        enter();
+        if ((done && done(*this)) || now >= target) {
+            break;
+        }
+        Nanos next = std::min(next_event(), target);
+        if (config.clock == ClockMode::realtime) {
+            auto due = host_origin + std::chrono::nanoseconds(next - virtual_origin);
+            {
+                std::unique_lock<std::mutex> lock(host_mutex);
+                host_wake.wait_until(lock, due,
+                                     [this] { return stop.load() || host_keys_pending.load(); });
+            }
+            now = std::max(now, std::min(next, host_virtual_now()));
+            next_pace = now + kPaceInterval;
+        } else {
+            now = std::max(now, next);
+        }
+    }
+    if (force_if) {
+        flags = static_cast<uint16_t>((flags & ~kFlagIf) | (saved & kFlagIf));
+    }
+}
+
+}  // namespace emu

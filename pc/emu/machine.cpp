@@ -1,0 +1,151 @@
+// The machine's life: power-on as DOS leaves it, running a program, host requests,
+// the inspection calls, and the per-thread binding that pc:: calls reach it through.
+#include "pc/emu/machine.h"
+
+#include <stdexcept>
+
+#include "pc/emu/machine_impl.h"
+
+namespace emu {
+
+namespace {
+
+thread_local Machine::Impl* t_bound = nullptr;
+
+}  // namespace
+
+Machine::Impl& bound() {
+    if (!t_bound) {
+        throw std::logic_error("pc:: called with no emulated PC bound to this thread");
+    }
+    return *t_bound;
+}
+
+Machine::Impl::Impl(Machine& machine, const Config& cfg) : owner(machine), config(cfg) {
+    if (config.adlib) {
+        opl = std::make_unique<Opl2>();
+    }
+    next_frame = vga_line_start(kActiveLines);
+    bios_init();
+    dos_start();
+    pace_reset();
+}
+
+Machine::Machine(const Config& config) : impl_(std::make_unique<Impl>(*this, config)) {}
+
+Machine::~Machine() = default;
+
+std::optional<uint8_t> Machine::run(void (*program)()) {
+    Binding binding(*this);
+    impl_->pace_reset();
+    uint8_t code = 0;
+    try {
+        program();
+    } catch (const DosExit& exit) {
+        code = exit.code;
+    } catch (const StopRequested&) {
+        return std::nullopt;
+    }
+    impl_->dos_prompt_return();
+    return code;
+}
+
+void Machine::run_for(Nanos duration) {
+    if (t_bound != impl_.get()) {
+        throw std::logic_error("run_for needs the machine bound to this thread");
+    }
+    impl_->idle_until(impl_->now + duration, nullptr, false);
+}
+
+Nanos Machine::now() const { return impl_->now; }
+
+void Machine::schedule_key(Nanos at, uint16_t scan_and_char) {
+    impl_->scheduled_keys.emplace(at, scan_and_char);
+}
+
+void Machine::press_key(uint16_t scan_and_char) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->host_mutex);
+        impl_->host_keys.push_back(scan_and_char);
+        impl_->host_keys_pending.store(true);
+    }
+    impl_->host_wake.notify_all();
+}
+
+void Machine::request_stop() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->host_mutex);
+        impl_->stop.store(true);
+    }
+    impl_->host_wake.notify_all();
+}
+
+uint8_t Machine::plane_byte(int plane, uint16_t offset) const {
+    return impl_->vga.planes[static_cast<size_t>(plane & 3)][offset];
+}
+
+std::array<uint8_t, 3> Machine::dac_entry(uint8_t index) const { return impl_->vga.dac[index]; }
+
+uint8_t Machine::crtc(uint8_t index) const {
+    return index < impl_->vga.crtc.size() ? impl_->vga.crtc[index] : 0xFF;
+}
+
+uint8_t Machine::sequencer(uint8_t index) const {
+    return index < impl_->vga.seq.size() ? impl_->vga.seq[index] : 0xFF;
+}
+
+uint8_t Machine::attribute_controller(uint8_t index) const {
+    return index < impl_->vga.ac.size() ? impl_->vga.ac[index] : 0xFF;
+}
+
+uint8_t Machine::graphics_controller(uint8_t index) const {
+    return index < impl_->vga.gc.size() ? impl_->vga.gc[index] : 0xFF;
+}
+
+bool Machine::interrupts_enabled() const { return (impl_->flags & 0x0200) != 0; }
+
+bool Machine::irq0_in_service() const { return (impl_->pic.isr & 0x01) != 0; }
+
+uint8_t Machine::video_mode() const { return impl_->vga.mode; }
+
+uint8_t Machine::memory(uint32_t linear) const { return impl_->ram[linear & 0xFFFFF]; }
+
+// The text cells of the page the CRTC shows (planes 0 and 1, word addressing).
+std::array<uint16_t, 80 * 25> Machine::text_cells() const {
+    std::array<uint16_t, 80 * 25> cells{};
+    const Vga& v = impl_->vga;
+    uint32_t start = static_cast<uint32_t>(v.crtc[0x0C] << 8 | v.crtc[0x0D]);
+    for (uint32_t i = 0; i < cells.size(); ++i) {
+        uint32_t at = ((start + i) * 2) & 0xFFFF;
+        cells[i] = static_cast<uint16_t>(v.planes[0][at] | v.planes[1][at] << 8);
+    }
+    return cells;
+}
+
+void Machine::cursor(uint8_t* row, uint8_t* column) const {
+    impl_->video_get_cursor(0, row, column);
+}
+
+std::string Machine::dos_output() const { return impl_->dos_out; }
+
+Opl2* Machine::opl() { return impl_->opl.get(); }
+
+void Machine::set_opl_status_override(std::optional<uint8_t> value) {
+    impl_->opl_status_override = value;
+}
+
+namespace {
+thread_local std::vector<Machine::Impl*> t_previous;
+}
+
+Binding::Binding(Machine& machine) {
+    t_previous.push_back(t_bound);
+    t_bound = machine.impl_.get();
+}
+
+Binding::~Binding() {
+    t_bound = t_previous.back();
+    t_previous.pop_back();
+}
+
+}  // namespace emu

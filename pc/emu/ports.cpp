@@ -1,0 +1,55 @@
+// The I/O port map: the 8259A, the 8253, the VGA, the AdLib card; any other port is an
+// empty ISA address that reads FFh and ignores writes.
+#include "pc/emu/machine_impl.h"
+
+namespace emu {
+
+namespace {
+
+bool is_vga(uint16_t port) {
+    return (port >= 0x3C0 && port <= 0x3CF) || port == 0x3D4 || port == 0x3D5 || port == 0x3DA;
+}
+
+}  // namespace
+
+void Machine::Impl::port_report(uint16_t port, bool is_out, uint16_t value, uint8_t width) {
+    if (owner.on_port) {
+        owner.on_port(PortAccess{now, port, is_out, value, width});
+    }
+}
+
+uint8_t Machine::Impl::port_in(uint16_t port) {
+    if (port == 0x20 || port == 0x21) {
+        return pic_in(port);
+    }
+    if (port >= 0x40 && port <= 0x43) {
+        return pit_in(port);
+    }
+    if (is_vga(port)) {
+        return vga_in(port);
+    }
+    if (port == 0x388 && opl) {
+        return opl_status_override ? *opl_status_override : opl->read_status(now);
+    }
+    return 0xFF;
+}
+
+void Machine::Impl::port_out(uint16_t port, uint8_t value) {
+    if (port == 0x20 || port == 0x21) {
+        pic_out(port, value);
+    } else if (port >= 0x40 && port <= 0x43) {
+        pit_out(port, value);
+    } else if (is_vga(port)) {
+        vga_out(port, value);
+    } else if (port == 0x388 && opl) {
+        opl_index = value;
+        opl->write_address(now, value);
+    } else if (port == 0x389 && opl) {
+        opl->write_data(now, value);
+        if (owner.on_opl_write) {
+            owner.on_opl_write(now, opl_index, value);
+        }
+    }
+}
+
+}  // namespace emu

@@ -1,0 +1,146 @@
+// One displayed refresh: the CRTC's scan of display memory as it stands when the active
+// period ends, drawn into palette indices, with the DAC beside them.
+#include "pc/emu/font.h"
+#include "pc/emu/machine_impl.h"
+
+namespace emu {
+
+namespace {
+
+constexpr uint64_t kCursorBlinkFrames = 8;  // the cursor toggles every 8 refreshes
+constexpr uint64_t kCharBlinkFrames = 16;   // blinking characters every 16
+
+uint32_t crtc_start(const Vga& v) { return static_cast<uint32_t>(v.crtc[0x0C] << 8 | v.crtc[0x0D]); }
+uint32_t crtc_stride(const Vga& v) { return static_cast<uint32_t>(v.crtc[0x13]) * 2; }
+
+uint32_t crtc_display_lines(const Vga& v) {
+    uint32_t end = v.crtc[0x12] | ((v.crtc[7] & 0x02) << 7) | ((v.crtc[7] & 0x40) << 3);
+    return end + 1;
+}
+
+uint32_t crtc_scan_lines_per_row(const Vga& v) {
+    return ((v.crtc[9] & 0x1Fu) + 1) * ((v.crtc[9] & 0x80) ? 2 : 1);
+}
+
+// The CRTC's address counter to a plane offset: doubleword, byte or word addressing.
+uint32_t crtc_address(const Vga& v, uint32_t counter) {
+    counter &= 0xFFFF;
+    if (v.crtc[0x14] & 0x40) {
+        return ((counter << 2) | (counter >> 14)) & 0xFFFF;
+    }
+    if (v.crtc[0x17] & 0x40) {
+        return counter;
+    }
+    uint32_t wrap_bit = (v.crtc[0x17] & 0x20) ? (counter >> 15) & 1 : (counter >> 13) & 1;
+    return ((counter << 1) | wrap_bit) & 0xFFFF;
+}
+
+// A 4-bit text colour through the attribute controller's palette to a DAC index.
+uint8_t ac_colour(const Vga& v, uint8_t colour) {
+    uint8_t p = v.ac[colour & v.ac[0x12] & 0x0F];
+    uint8_t high = static_cast<uint8_t>((v.ac[0x14] & 0x0C) << 4);
+    if (v.ac[0x10] & 0x80) {
+        return static_cast<uint8_t>((p & 0x0F) | ((v.ac[0x14] & 0x03) << 4) | high);
+    }
+    return static_cast<uint8_t>((p & 0x3F) | high);
+}
+
+void draw_graphics_256(const Vga& v, Frame& f) {
+    f.width = (v.crtc[1] + 1) * 4;
+    f.height = static_cast<int>(crtc_display_lines(v) / crtc_scan_lines_per_row(v));
+    f.pixels.resize(static_cast<size_t>(f.width) * f.height);
+    uint32_t start = crtc_start(v);
+    uint32_t stride = crtc_stride(v);
+    uint8_t* out = f.pixels.data();
+    for (int y = 0; y < f.height; ++y) {
+        uint32_t row = start + static_cast<uint32_t>(y) * stride;
+        for (int x = 0; x < f.width; ++x) {
+            uint32_t at = crtc_address(v, row + static_cast<uint32_t>(x) / 4);
+            *out++ = static_cast<uint8_t>(v.planes[x & 3][at] & v.pel_mask);
+        }
+    }
+}
+
+struct TextCursor {
+    bool shown;
+    uint32_t counter;
+    uint32_t first_line;
+    uint32_t last_line;
+};
+
+void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
+    const uint32_t columns = v.crtc[1] + 1u;
+    const uint32_t cell_height = (v.crtc[9] & 0x1Fu) + 1;
+    const uint32_t cell_width = (v.seq[1] & 0x01) ? 8 : 9;
+    const uint32_t lines = crtc_display_lines(v);
+    f.width = static_cast<int>(columns * cell_width);
+    f.height = static_cast<int>(lines);
+    f.pixels.resize(static_cast<size_t>(f.width) * f.height);
+
+    const bool blink = (v.ac[0x10] & 0x08) != 0;
+    const bool blink_off = (frame_number / kCharBlinkFrames) & 1;
+    const bool line_graphics = (v.ac[0x10] & 0x04) != 0;
+    const TextCursor cursor{!(v.crtc[0x0A] & 0x20) && !((frame_number / kCursorBlinkFrames) & 1),
+                            static_cast<uint32_t>(v.crtc[0x0E] << 8 | v.crtc[0x0F]),
+                            v.crtc[0x0A] & 0x1Fu, v.crtc[0x0B] & 0x1Fu};
+    const uint32_t start = crtc_start(v);
+    const uint32_t stride = crtc_stride(v);
+
+    for (uint32_t y = 0; y < lines; ++y) {
+        uint32_t row = y / cell_height;
+        uint32_t line = y % cell_height;
+        uint8_t* out = f.pixels.data() + static_cast<size_t>(y) * f.width;
+        for (uint32_t col = 0; col < columns; ++col) {
+            uint32_t counter = start + row * stride + col;
+            uint32_t at = crtc_address(v, counter);
+            uint8_t ch = v.planes[0][at];
+            uint8_t attr = v.planes[1][at];
+            uint8_t fg = ac_colour(v, attr & 0x0F);
+            uint8_t bg = ac_colour(v, blink ? (attr >> 4) & 0x07 : attr >> 4);
+            uint32_t bits = line < 16 ? kCp437Font[ch][line] : 0;
+            if (blink && (attr & 0x80) && blink_off) {
+                bits = 0;
+            }
+            bool under_cursor = cursor.shown && counter == cursor.counter &&
+                                line >= cursor.first_line && line <= cursor.last_line;
+            uint32_t ninth = (line_graphics && ch >= 0xC0 && ch <= 0xDF) ? bits & 1 : 0;
+            if (under_cursor) {
+                bits = 0xFF;
+                ninth = 1;
+            }
+            for (uint32_t px = 0; px < 8; ++px) {
+                *out++ = static_cast<uint8_t>(((bits >> (7 - px)) & 1 ? fg : bg) & v.pel_mask);
+            }
+            if (cell_width == 9) {
+                *out++ = static_cast<uint8_t>((ninth ? fg : bg) & v.pel_mask);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void Machine::Impl::frame_sample(Nanos at) {
+    if (opl) {
+        opl->advance_to(at);
+    }
+    if (!owner.on_frame) {
+        return;
+    }
+    frame.number = frame_number;
+    frame.time = at;
+    frame.mode = vga.mode;
+    if (vga.ac[0x10] & 0x01) {
+        draw_graphics_256(vga, frame);
+    } else {
+        draw_text(vga, frame_number, frame);
+    }
+    for (size_t i = 0; i < 256; ++i) {
+        for (size_t c = 0; c < 3; ++c) {
+            frame.palette[i * 3 + c] = static_cast<uint8_t>((vga.dac[i][c] * 255 + 31) / 63);
+        }
+    }
+    owner.on_frame(frame);
+}
+
+}  // namespace emu

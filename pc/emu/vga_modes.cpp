@@ -1,0 +1,79 @@
+// The register sets that a BIOS mode set loads, for the text mode 03h (720x400, 9x16
+// cells) and mode 13h (320x200, 256 colours, chain-4). A mode set also loads the DAC
+// and clears display memory (the text mode fills it with blanks in light grey).
+#include "pc/emu/machine_impl.h"
+#include "pc/emu/vga_palette.h"
+
+namespace emu {
+
+namespace {
+
+struct ModeRegisters {
+    uint8_t mode;
+    uint8_t misc;
+    uint8_t seq[5];
+    uint8_t crtc[25];
+    uint8_t gc[9];
+    uint8_t ac[21];
+    bool text;
+};
+
+constexpr ModeRegisters kModes[] = {
+    {0x03,
+     0x67,
+     {0x03, 0x00, 0x03, 0x00, 0x02},
+     {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
+      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
+     {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
+     {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+      0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00},
+     true},
+    {0x13,
+     0x63,
+     {0x03, 0x01, 0x0F, 0x00, 0x0E},
+     {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF},
+     {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF},
+     {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+      0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x41, 0x00, 0x0F, 0x00, 0x00},
+     false},
+};
+
+}  // namespace
+
+// Modes other than 03h and 13h are not modelled: the call changes nothing.
+void Machine::Impl::vga_set_mode(uint8_t mode) {
+    for (const ModeRegisters& m : kModes) {
+        if (m.mode != mode) {
+            continue;
+        }
+        vga.mode = mode;
+        vga.misc = m.misc;
+        std::copy(std::begin(m.seq), std::end(m.seq), vga.seq.begin());
+        std::copy(std::begin(m.crtc), std::end(m.crtc), vga.crtc.begin());
+        std::copy(std::begin(m.gc), std::end(m.gc), vga.gc.begin());
+        std::copy(std::begin(m.ac), std::end(m.ac), vga.ac.begin());
+        vga.ac_index = 0x20;  // palette address source set: the display is on
+        vga.ac_data_next = false;
+        vga.pel_mask = 0xFF;
+        vga.dac_write_index = vga.dac_read_index = 0;
+        vga.dac_write_part = vga.dac_read_part = 0;
+        if (m.text) {
+            vga_palette_text(vga.dac);
+        } else {
+            vga_palette_256(vga.dac);
+        }
+        for (auto& plane : vga.planes) {
+            plane.fill(0);
+        }
+        if (m.text) {
+            for (uint32_t i = 0; i < 0x8000; i += 2) {
+                vga.planes[0][i] = 0x20;
+                vga.planes[1][i] = 0x07;
+            }
+        }
+        return;
+    }
+}
+
+}  // namespace emu
