@@ -22,6 +22,8 @@ public:
 
     Opl2();
     ~Opl2();
+    Opl2(const Opl2&) = delete;
+    Opl2& operator=(const Opl2&) = delete;
 
     void write_address(Nanos t, uint8_t index);  // port 388h
     void write_data(Nanos t, uint8_t value);     // port 389h
