@@ -192,6 +192,23 @@ TEST(Opl2Envelope, KeyScaleRateCanMakeTheAttackInstant) {
     EXPECT_LT(render(slow, 2)[1], 4000);
 }
 
+// 08h bit 6 picks the F-number bit that splits each octave for key scale rate: bit 9
+// when clear, bit 8 when set. F-number 100h at block 7 has only bit 8: key scale number
+// 14 or 15, so DR 1 with KSR decays at rate 18 or 19.
+TEST(Opl2Envelope, NoteSelectPicksTheKeyboardSplitBit) {
+    for (const bool nts : {false, true}) {
+        emu::opl2::Core chip;
+        chip.write(0x08, nts ? 0x40 : 0x00);
+        voice_write(chip, 0, probe(0x30, 0xF1, 0xF0));
+        // Multiple 8 keeps the four-samples-a-cycle probe at this F-number.
+        chip.write(0x23, 0x38);
+        key_on(chip, 0, 0x100, 7);
+        const double expected = (nts ? 591.36 : 688.64) * kClockScale;
+        const auto s = render(chip, static_cast<size_t>(expected * 2 * kRate / 1000));
+        EXPECT_NEAR(ms(fall_samples(crests(s, 0))), expected, expected * 0.05) << "NTS " << nts;
+    }
+}
+
 // A key-off and key-on with no sample between them are not seen: the note runs on
 // without a restart. One sample of key-off is enough to retrigger (phase back to 0).
 TEST(Opl2Envelope, RetriggerNeedsTheKeyOffToLastASample) {

@@ -1,6 +1,8 @@
 // Output level: total level in 0.75 dB steps and key scale level by octave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "opl2_signal.h"
 
 namespace {
@@ -58,5 +60,34 @@ INSTANTIATE_TEST_SUITE_P(Codes, Opl2KeyScaleLevel,
                                          KslCase{2, 0x200, 7, 9.0}, KslCase{3, 0x200, 4, 18.0},
                                          KslCase{3, 0x3FF, 5, 30.0}, KslCase{3, 0x0C0, 3, 3.75}, KslCase{3, 0x080, 3, 0.0},
                                          KslCase{3, 0x200, 1, 0.0}, KslCase{1, 0x100, 6, 12.0}));
+
+}  // namespace
+
+namespace {
+
+// Nine full-level sines in phase sum past 16 bits: the mix saturates, and the DAC keeps
+// ten significant bits of it (32767 reaches it as 32704).
+TEST(Opl2Mix, NineChannelsInPhaseSaturateAtTheDacsLimits) {
+    emu::opl2::Core chip;
+    for (int ch = 0; ch < 9; ++ch) {
+        voice_write(chip, ch, Voice{});
+        key_on(chip, ch, 0x200, 4);
+    }
+    const auto s = render(chip, 2000);
+    const auto [lo, hi] = std::minmax_element(s.begin(), s.end());
+    EXPECT_EQ(*hi, 32704);
+    EXPECT_EQ(*lo, -32768);
+}
+
+TEST(Opl2Mix, ChannelsAddUp) {
+    emu::opl2::Core one, two;
+    voice_write(one, 0, Voice{});
+    key_on(one, 0, 0x200, 4);
+    for (int ch : {0, 5}) {
+        voice_write(two, ch, Voice{});
+        key_on(two, ch, 0x200, 4);
+    }
+    EXPECT_NEAR(db(rms(render(two, 49716)) / rms(render(one, 49716))), 6.02, 0.05);
+}
 
 }  // namespace
