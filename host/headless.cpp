@@ -10,6 +10,8 @@
 namespace host {
 namespace {
 
+constexpr emu::Nanos kAfterExit = 100000000;  // 100 ms: seven refreshes
+
 emu::Nanos to_nanos(double seconds) { return static_cast<emu::Nanos>(std::llround(seconds * 1e9)); }
 
 // "rendering 12 of 68 virtual seconds" on one line of a terminal's stderr.
@@ -34,6 +36,17 @@ private:
     uint64_t shown_ = ~0ull;
 };
 
+// The program has ended and DOS has put its prompt back: a few more refreshes put
+// that final text screen into the recordings.
+void show_final_screen(emu::Machine& machine) {
+    emu::Binding bind(machine);
+    try {
+        machine.run_for(kAfterExit);
+    } catch (const emu::StopRequested&) {
+        // The time limit fell inside; the screen is recorded up to it.
+    }
+}
+
 }  // namespace
 
 int headless_run(const Options& options, Session& session, void (*program)()) {
@@ -47,6 +60,7 @@ int headless_run(const Options& options, Session& session, void (*program)()) {
         Progress progress(options_time_limit(options));
         session.attach(machine, [&](const emu::Frame& frame) { progress.update(frame.time); }, nullptr);
         result = machine.run(program);
+        if (result) show_final_screen(machine);
     }
     std::string error;
     if (!session.finish(machine, &error)) {

@@ -26,14 +26,13 @@ namespace {
 constexpr const char* kTitle = "LUNA GROVE BBS";
 constexpr int kInitialWidth = 960;  // 4:3, three times 320x240
 constexpr int kInitialHeight = 720;
+constexpr emu::Nanos kIdleSlice = 50000000;  // 50 ms of the final screen at a time
 
 // What the emulation thread hands to the window thread.
 struct Mailbox {
     std::mutex lock;
     emu::Frame newest;
     bool fresh = false;
-    bool have_frame = false;
-    std::vector<uint16_t> keys;  // waiting for the emulation thread
 };
 
 class Window {
@@ -173,25 +172,29 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     session.attach(
         machine,
         [&](const emu::Frame& frame) {
-            std::vector<uint16_t> keys;
-            {
-                std::lock_guard<std::mutex> guard(mailbox.lock);
-                mailbox.newest = frame;
-                mailbox.fresh = mailbox.have_frame = true;
-                keys.swap(mailbox.keys);
-            }
-            for (uint16_t key : keys) machine.press_key(key);
+            std::lock_guard<std::mutex> guard(mailbox.lock);
+            mailbox.newest = frame;
+            mailbox.fresh = true;
         },
         sound ? std::function<void(const int16_t*, size_t)>(
                     [&](const int16_t* samples, size_t count) { audio.push(samples, count); })
               : nullptr);
 
     std::atomic<bool> ended{false};
+    std::atomic<bool> leaving{false};
     std::optional<uint8_t> result;
     std::exception_ptr failure;
     std::thread emulation([&] {
         try {
             result = machine.run(program);
+            ended = true;
+            // The final text screen with the DOS prompt stays live (its cursor blinks)
+            // until the window is dismissed; the stop request ends the idling.
+            if (result) {
+                emu::Binding bind(machine);
+                while (!leaving) machine.run_for(kIdleSlice);
+            }
+        } catch (const emu::StopRequested&) {
         } catch (...) {
             failure = std::current_exception();
         }
@@ -238,15 +241,15 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                     if (ended) {
                         dismissed = true;
                     } else {
-                        std::lock_guard<std::mutex> guard(mailbox.lock);
-                        mailbox.keys.push_back(*code);
+                        machine.press_key(*code);
                     }
                 }
             }
             got = SDL_PollEvent(&event);
         }
     }
-    if (!ended) machine.request_stop();
+    leaving = true;
+    machine.request_stop();
     emulation.join();
     // The last frames since the loop ended still belong in the recordings.
     std::string error;
