@@ -15,6 +15,10 @@ void in_fresh_process(const std::function<void()>& body) {
     pid_t child = fork();
     ASSERT_GE(child, 0) << "fork failed";
     if (child == 0) {
+        // Failures the test had before the fork are the parent's to report.
+        const ::testing::TestResult* result =
+            ::testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int parts_before = result->total_part_count();
         int code = 0;
         try {
             body();
@@ -23,8 +27,8 @@ void in_fresh_process(const std::function<void()>& body) {
         } catch (...) {
             ADD_FAILURE() << "unexpected exception in the fresh process";
         }
-        if (::testing::Test::HasFailure()) {
-            code = 1;
+        for (int i = parts_before; i < result->total_part_count(); ++i) {
+            code = result->GetTestPartResult(i).failed() ? 1 : code;
         }
         std::fflush(stdout);
         std::fflush(stderr);

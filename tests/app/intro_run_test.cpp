@@ -115,7 +115,7 @@ TEST(IntroRun, EndsOnTheEndPageWithTheCursorInItsLastRow) {
         EXPECT_EQ(exit_state.row, 23);
         EXPECT_EQ(exit_state.column, 73);
         EXPECT_EQ(machine.video_mode(), 3);
-        EXPECT_EQ(modes, (std::vector<uint8_t>{3, 0x13, 3}));
+        EXPECT_EQ(modes, (std::vector<uint8_t>{3, 0x13}));  // the program ends right after its mode set
 
         auto cells = machine.text_cells();
         int mismatches = 0;
@@ -210,7 +210,7 @@ TEST(IntroRun, WithoutACardOrWithSkippedDetectionTheTimerIsNeverTouched) {
             RunResult run = run_intro(machine, {{StartKeyAt, SpaceKey}, {DuringTextFadeAt, EnterKey}});
             ASSERT_TRUE(run.code.has_value());
             EXPECT_EQ(*run.code, 0);
-            EXPECT_EQ(adlib_present, c.music ? 1 : 0);
+            EXPECT_EQ(adlib_present, c.music ? 1 : 0) << machine.dos_output();
             EXPECT_EQ(run.pit_accesses > 0, c.music);
             EXPECT_EQ(run.opl_accesses_after_start_up > 0, c.music);
             EXPECT_EQ(run.timer_vector_after, run.timer_vector_before);

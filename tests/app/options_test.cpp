@@ -51,6 +51,8 @@ TEST(ParseOptions, SetsExactlyTheFlagsOfItsTail) {
         EXPECT_EQ(skip_adlib_detection, c.skip_adlib);
         EXPECT_EQ(adlib_present, 0);
     }
+    turbo_mode = 0;  // as at load, for the whole runs forked later in this binary
+    skip_adlib_detection = 0;
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ struct Outcome {
 class StartupChecks : public ::testing::Test {
 protected:
     void SetUp() override { reset_flags(); }
+    // Forked whole runs later in this binary start from the flags at load.
+    void TearDown() override { reset_flags(); }
 
     Outcome run(const emu::Config& config) {
         machine_ = std::make_unique<emu::Machine>(config);

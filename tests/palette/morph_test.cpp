@@ -16,16 +16,6 @@ using namespace testing_support;
 
 class Morph : public BoundMachine {
 protected:
-    void SetUp() override {
-        saved_phase_ = morph_phase;
-        std::memcpy(saved_palette_, picture_palette(), 768);
-        std::memcpy(saved_work_, WorkPalette, 768);
-    }
-    void TearDown() override {
-        morph_phase = saved_phase_;
-        std::memcpy(picture_palette(), saved_palette_, 768);
-        std::memcpy(WorkPalette, saved_work_, 768);
-    }
 
     // Every start component s, every target component t.
     void fill_halves(uint8_t s, uint8_t t) {
@@ -44,10 +34,6 @@ protected:
         }
         FAIL() << "no seed gives tint " << tint;
     }
-
-    uint8_t saved_phase_ = 0;
-    uint8_t saved_palette_[768] = {};
-    uint8_t saved_work_[768] = {};
 };
 
 struct StepCase {
