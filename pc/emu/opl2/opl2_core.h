@@ -1,8 +1,9 @@
 // The chip itself, with no notion of time: register writes in, one sample out per call.
 //
-// opl2_registers.cpp decodes the register groups, opl2_timers.cpp holds timers 1 and 2 and
-// the status byte, opl2_envelope.cpp the envelope generator, opl2_generate.cpp the
-// per-sample signal path, opl2_tables.cpp the chip's ROMs. Rhythm mode (BDh bit 5), CSM
+// opl2_registers.cpp decodes the register groups, opl2_derived.cpp turns them into what
+// the sample loop reads, opl2_timers.cpp holds timers 1 and 2 and the status byte,
+// opl2_generate.cpp the per-sample signal path with the envelope step of
+// opl2_envelope.h, opl2_tables.cpp the chip's ROMs. Rhythm mode (BDh bit 5), CSM
 // speech mode (08h bit 7) and the LSI test bits of 01h are not modelled: the intro never
 // sets them, and a write of those bits changes nothing but the register file.
 #pragma once
@@ -109,8 +110,7 @@ private:
     // Timers (opl2_timers.cpp).
     void timers_tick();
 
-    // Per-sample work (opl2_envelope.cpp, opl2_generate.cpp).
-    void envelope_step(Operator& op);
+    // Per-sample work (opl2_generate.cpp, with opl2_envelope.h).
     int32_t sample_once(const Tables& t);
     bool silent() const;
 

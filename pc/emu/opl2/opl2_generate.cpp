@@ -2,6 +2,7 @@
 #include <bit>
 
 #include "pc/emu/opl2/opl2_core.h"
+#include "pc/emu/opl2/opl2_envelope.h"
 #include "pc/emu/opl2/opl2_tables.h"
 
 namespace emu::opl2 {
@@ -59,8 +60,8 @@ int32_t Core::sample_once(const Tables& t) {
         Channel& c = channels_[ch];
         Operator& mod = operators_[kChannelSlots[ch].modulator];
         Operator& car = operators_[kChannelSlots[ch].carrier];
-        envelope_step(mod);
-        envelope_step(car);
+        envelope_step(mod, sample_);
+        envelope_step(car, sample_);
         const int32_t feedback = ((c.previous[0] + c.previous[1]) >> c.feedback_shift) & c.feedback_mask;
         const int32_t m = operator_output(mod, t, feedback, tremolo);
         // The carrier hears the modulator's output of the previous sample.
