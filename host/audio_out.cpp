@@ -1,5 +1,8 @@
 #include "host/audio_out.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 
 namespace host {
@@ -9,9 +12,32 @@ namespace {
 // (stream plus device buffer) stays under about 50 ms.
 constexpr int kMaxQueuedMs = 35;
 
+// Sound libraries (ALSA above all) write their own complaints to stderr while SDL
+// looks for a device; the host reports the outcome in one line instead.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+
+private:
+    int saved_;
+};
+
 }  // namespace
 
 bool AudioOut::open(uint32_t source_rate, uint32_t buffer_frames, std::string* error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = std::string("no audio: ") + SDL_GetError();
         return false;
