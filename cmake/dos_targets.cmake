@@ -1,0 +1,56 @@
+# Compiling and linking real-mode DOS executables with Debian's g++ and GNU ld.
+
+set(LUNAGROVE_DOS_DIR ${CMAKE_SOURCE_DIR}/pc/dos)
+set(LUNAGROVE_DOS_LIMIT 163840)  # 160 KB
+
+# 32-bit code with operand- and address-size prefixes that runs in real mode; no
+# hosted library, so <cstdint> and <cstddef> come from pc/dos/include.
+set(LUNAGROVE_DOS_CXX_FLAGS
+    -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
+    -fno-asynchronous-unwind-tables -fno-stack-protector -fno-pic -fno-pie
+    -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections -Os
+    -nostdinc++ -isystem ${LUNAGROVE_DOS_DIR}/include)
+
+set(LUNAGROVE_DOS_MACHINE_SOURCES
+    ${LUNAGROVE_DOS_DIR}/entry.S ${LUNAGROVE_DOS_DIR}/interrupt_stub.S
+    ${LUNAGROVE_DOS_DIR}/ports.cpp ${LUNAGROVE_DOS_DIR}/memory.cpp
+    ${LUNAGROVE_DOS_DIR}/vram.cpp ${LUNAGROVE_DOS_DIR}/flags.cpp
+    ${LUNAGROVE_DOS_DIR}/bios.cpp ${LUNAGROVE_DOS_DIR}/dos_services.cpp
+    ${LUNAGROVE_DOS_DIR}/interrupts.cpp ${LUNAGROVE_DOS_DIR}/runtime.cpp)
+
+# The copy loops must stay loops: the compiler would otherwise turn them into calls
+# to themselves.
+set_source_files_properties(${LUNAGROVE_DOS_DIR}/runtime.cpp
+    DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
+
+# lunagrove_dos_executable(target FILE.EXE source...): the sources with pc/dos, linked
+# into an MZ image; the build prints its size and fails above 160 KB.
+function(lunagrove_dos_executable target file)
+    add_library(${target}_objects OBJECT ${LUNAGROVE_DOS_MACHINE_SOURCES} ${ARGN})
+    target_include_directories(${target}_objects PRIVATE ${CMAKE_SOURCE_DIR} ${LUNAGROVE_GENERATED})
+    target_compile_options(${target}_objects PRIVATE
+        $<$<COMPILE_LANGUAGE:CXX>:${LUNAGROVE_DOS_CXX_FLAGS} ${LUNAGROVE_WARNINGS}>
+        $<$<COMPILE_LANGUAGE:ASM>:-m16>)
+    set(output ${CMAKE_BINARY_DIR}/${file})
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections -T ${LUNAGROVE_DOS_DIR}/lunagrv.ld
+                -Map ${output}.map -o ${output} $<TARGET_OBJECTS:${target}_objects>
+        COMMAND ${CMAKE_COMMAND} -DFILE=${output} -DLIMIT=${LUNAGROVE_DOS_LIMIT}
+                -P ${CMAKE_SOURCE_DIR}/cmake/dos_size.cmake
+        DEPENDS ${target}_objects $<TARGET_OBJECTS:${target}_objects> ${LUNAGROVE_DOS_DIR}/lunagrv.ld
+        COMMAND_EXPAND_LISTS
+        COMMENT "Linking ${file}")
+    add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
+function(lunagrove_dos_targets)
+    get_target_property(intro_sources lunagrove_intro SOURCES)
+    list(FILTER intro_sources EXCLUDE REGEX "cmake/empty\\.cpp$")
+    lunagrove_dos_executable(lunagrv LUNAGRV.EXE ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_intro.cpp)
+    add_dependencies(lunagrv_objects lunagrove_assets)
+    # The probe that reports the timer vector and rate after a run.
+    lunagrove_dos_executable(vecprobe VECPROBE.EXE
+        ${CMAKE_SOURCE_DIR}/tests/dos/vector_probe.cpp ${CMAKE_SOURCE_DIR}/app/messages.cpp)
+endfunction()
