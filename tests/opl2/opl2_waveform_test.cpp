@@ -9,11 +9,12 @@ using namespace opl2_test;
 
 constexpr int kPeriod = 64;  // F-number 200h at block 5: exactly 64 samples a cycle
 
-std::vector<int16_t> one_cycle(uint8_t r01, uint8_t waveform) {
+std::vector<int16_t> one_cycle(uint8_t r01, uint8_t waveform, uint8_t r40 = 0x00) {
     emu::opl2::Core chip;
     chip.write(0x01, r01);
     Voice v;
     v.carrier.rE0 = waveform;
+    v.carrier.r40 = r40;
     voice_write(chip, 0, v);
     key_on(chip, 0, 0x200, 5);
     return render(chip, kPeriod);  // the key-on sample starts the cycle at phase 0
@@ -54,11 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Opl2Waveform,
                                          ShapeCase{"pulse_sine", 3, pulse_sine}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The negative half is the positive one bit-inverted: -v - 1, before the DAC.
+// The negative half is the positive one bit-inverted: -v - 1. At TL 24 (crests +510 and
+// -511) every
+// value passes the DAC whole.
 TEST(Opl2Waveform, NegativeHalfMirrorsThePositiveWithOnesComplement) {
-    const auto s = one_cycle(0x20, 0);
-    for (int n = 1; n < kPeriod / 2; ++n) {
-        if (std::abs(s[n]) < 512) EXPECT_EQ(s[n + kPeriod / 2], -s[n] - 1) << "at sample " << n;
+    const auto s = one_cycle(0x20, 0, 0x18);
+    EXPECT_EQ(peak(s), 511);
+    for (int n = 0; n < kPeriod / 2; ++n) {
+        EXPECT_EQ(s[n + kPeriod / 2], -s[n] - 1) << "at sample " << n;
     }
 }
 
