@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Opl2Waveform,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The negative half is the positive one bit-inverted: -v - 1. At TL 24 (crests +510 and
-// -511) every
-// value passes the DAC whole.
+// -511) every value passes the DAC whole.
 TEST(Opl2Waveform, NegativeHalfMirrorsThePositiveWithOnesComplement) {
     const auto s = one_cycle(0x20, 0, 0x18);
     EXPECT_EQ(peak(s), 511);
