@@ -10,7 +10,7 @@ namespace emu {
 namespace {
 
 constexpr Nanos kNever = std::numeric_limits<Nanos>::max();
-constexpr Nanos kPaceInterval = 1'000'000;    // realtime: compare clocks once a virtual ms
+constexpr Nanos kPaceInterval = 2'000'000;    // realtime: compare clocks every 2 virtual ms
 constexpr Nanos kLagReset = 100'000'000;      // a host this far behind starts afresh
 constexpr uint16_t kFlagIf = 0x0200;
 
@@ -42,6 +42,7 @@ void Machine::Impl::host_keys_take() {
 }
 
 void Machine::Impl::enter() {
+    ++access_serial;
     check_stop();
     if (host_keys_pending.load(std::memory_order_relaxed)) {
         host_keys_take();
@@ -63,7 +64,7 @@ void Machine::Impl::leave(Nanos cost) {
 void Machine::Impl::events_run() {
     for (;;) {
         Nanos frame_at = next_frame;
-        Nanos pit_at = pit.running ? pit_edge_time(pit.edges + 1) : kNever;
+        Nanos pit_at = pit.next_edge;
         Nanos key_at = scheduled_keys.empty() ? kNever : scheduled_keys.begin()->first;
         Nanos first = std::min({frame_at, pit_at, key_at});
         if (first > now) {
@@ -75,6 +76,7 @@ void Machine::Impl::events_run() {
             next_frame = frame_sample_time(frame_number);
         } else if (first == pit_at) {
             ++pit.edges;
+            pit.next_edge = pit_edge_time(pit.edges + 1);
             pic.irr |= 0x01;
         } else {
             key_put(scheduled_keys.begin()->second);
@@ -84,7 +86,7 @@ void Machine::Impl::events_run() {
 }
 
 Nanos Machine::Impl::next_event() const {
-    Nanos pit_at = pit.running ? pit_edge_time(pit.edges + 1) : kNever;
+    Nanos pit_at = pit.next_edge;
     Nanos key_at = scheduled_keys.empty() ? kNever : scheduled_keys.begin()->first;
     Nanos limit = config.time_limit ? *config.time_limit : kNever;
     return std::min({next_frame, pit_at, key_at, limit});

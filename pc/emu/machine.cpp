@@ -26,6 +26,7 @@ Machine::Impl::Impl(Machine& machine, const Config& cfg) : owner(machine), confi
         opl = std::make_unique<Opl2>();
     }
     next_frame = vga_line_start(kActiveLines);
+    pit.next_edge = pit_edge_time(1);
     bios_init();
     dos_start();
     pace_reset();

@@ -37,6 +37,7 @@ struct Pit {
     uint32_t divisor = 65536;   // channel 0 count, 0 written means 65536
     Nanos epoch = 0;            // when the count was loaded
     uint64_t edges = 0;         // rising edges of OUT0 raised since the epoch
+    Nanos next_edge = 0;        // time of edge `edges + 1`, or never while stopped
     uint8_t control = 0x36;     // last control word of channel 0
     bool low_written = false;   // lobyte/hibyte: the low byte came first
     uint8_t pending_low = 0;
@@ -127,6 +128,13 @@ struct Machine::Impl {
     uint8_t vga_in(uint16_t port);
     void vga_out(uint16_t port, uint8_t value);
     uint8_t vga_status() const;
+    // Realtime only: a poll of 3DAh that repeats the previous access and its value
+    // lets the clock run on to the status's next change (or the next event), so a
+    // retrace wait costs the host little. The program sees the values it would have.
+    void vga_status_poll_skip(uint8_t status);
+    uint64_t access_serial = 0;       // counts enter()
+    uint64_t status_poll_serial = 0;  // the access of the last 3DAh read
+    uint8_t status_poll_value = 0;
     // Display memory through the graphics controller's window (linear 0A0000h-0BFFFFh).
     bool vga_window(uint32_t linear, uint32_t* offset) const;
     void vram_write(uint32_t offset, uint8_t value);

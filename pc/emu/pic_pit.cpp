@@ -1,4 +1,6 @@
 // The master 8259A (IRQ 0 only is wired) and channel 0 of the 8253 interval timer.
+#include <limits>
+
 #include "pc/emu/machine_impl.h"
 
 namespace emu {
@@ -107,6 +109,7 @@ void Machine::Impl::pit_out(uint16_t port, uint8_t value) {
         }
         pit.control = value;
         pit.running = false;
+        pit.next_edge = std::numeric_limits<Nanos>::max();
         pit.low_written = false;
         pit.read_high = false;
         return;
@@ -136,6 +139,7 @@ void Machine::Impl::pit_out(uint16_t port, uint8_t value) {
     pit.epoch = now;
     pit.edges = 0;
     pit.running = true;
+    pit.next_edge = pit_edge_time(1);
 }
 
 uint8_t Machine::Impl::pit_in(uint16_t port) {

@@ -45,27 +45,33 @@ uint8_t ac_colour(const Vga& v, uint8_t colour) {
     return static_cast<uint8_t>((p & 0x3F) | high);
 }
 
+// Each character clock fetches one address and shows its byte from all four planes.
 void draw_graphics_256(const Vga& v, Frame& f) {
     f.width = (v.crtc[1] + 1) * 4;
     f.height = static_cast<int>(crtc_display_lines(v) / crtc_scan_lines_per_row(v));
     f.pixels.resize(static_cast<size_t>(f.width) * f.height);
-    uint32_t start = crtc_start(v);
-    uint32_t stride = crtc_stride(v);
+    const uint32_t start = crtc_start(v);
+    const uint32_t stride = crtc_stride(v);
+    const uint32_t clocks = static_cast<uint32_t>(f.width) / 4;
     uint8_t* out = f.pixels.data();
     for (int y = 0; y < f.height; ++y) {
         uint32_t row = start + static_cast<uint32_t>(y) * stride;
-        for (int x = 0; x < f.width; ++x) {
-            uint32_t at = crtc_address(v, row + static_cast<uint32_t>(x) / 4);
-            *out++ = static_cast<uint8_t>(v.planes[x & 3][at] & v.pel_mask);
+        for (uint32_t c = 0; c < clocks; ++c) {
+            uint32_t at = crtc_address(v, row + c);
+            for (int plane = 0; plane < 4; ++plane) {
+                *out++ = static_cast<uint8_t>(v.planes[plane][at] & v.pel_mask);
+            }
         }
     }
 }
 
-struct TextCursor {
-    bool shown;
-    uint32_t counter;
-    uint32_t first_line;
-    uint32_t last_line;
+// What one text cell shows, worked out once for its 16 lines.
+struct CellLook {
+    uint8_t ch;
+    uint8_t fg;
+    uint8_t bg;
+    bool hidden;   // a blinking character in its off phase
+    bool cursor;   // the cursor sits in this cell and is shown
 };
 
 void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
@@ -80,39 +86,44 @@ void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
     const bool blink = (v.ac[0x10] & 0x08) != 0;
     const bool blink_off = (frame_number / kCharBlinkFrames) & 1;
     const bool line_graphics = (v.ac[0x10] & 0x04) != 0;
-    const TextCursor cursor{!(v.crtc[0x0A] & 0x20) && !((frame_number / kCursorBlinkFrames) & 1),
-                            static_cast<uint32_t>(v.crtc[0x0E] << 8 | v.crtc[0x0F]),
-                            v.crtc[0x0A] & 0x1Fu, v.crtc[0x0B] & 0x1Fu};
+    const bool cursor_on = !(v.crtc[0x0A] & 0x20) && !((frame_number / kCursorBlinkFrames) & 1);
+    const uint32_t cursor_at = static_cast<uint32_t>(v.crtc[0x0E] << 8 | v.crtc[0x0F]);
+    const uint32_t cursor_first = v.crtc[0x0A] & 0x1Fu;
+    const uint32_t cursor_last = v.crtc[0x0B] & 0x1Fu;
     const uint32_t start = crtc_start(v);
     const uint32_t stride = crtc_stride(v);
 
+    std::vector<CellLook> row_cells(columns);
     for (uint32_t y = 0; y < lines; ++y) {
         uint32_t row = y / cell_height;
         uint32_t line = y % cell_height;
-        uint8_t* out = f.pixels.data() + static_cast<size_t>(y) * f.width;
-        for (uint32_t col = 0; col < columns; ++col) {
-            uint32_t counter = start + row * stride + col;
-            uint32_t at = crtc_address(v, counter);
-            uint8_t ch = v.planes[0][at];
-            uint8_t attr = v.planes[1][at];
-            uint8_t fg = ac_colour(v, attr & 0x0F);
-            uint8_t bg = ac_colour(v, blink ? (attr >> 4) & 0x07 : attr >> 4);
-            uint32_t bits = line < 16 ? kCp437Font[ch][line] : 0;
-            if (blink && (attr & 0x80) && blink_off) {
-                bits = 0;
+        if (line == 0) {
+            for (uint32_t col = 0; col < columns; ++col) {
+                uint32_t counter = start + row * stride + col;
+                uint32_t at = crtc_address(v, counter);
+                uint8_t attr = v.planes[1][at];
+                row_cells[col] = CellLook{
+                    v.planes[0][at],
+                    static_cast<uint8_t>(ac_colour(v, attr & 0x0F) & v.pel_mask),
+                    static_cast<uint8_t>(ac_colour(v, blink ? (attr >> 4) & 0x07 : attr >> 4) &
+                                         v.pel_mask),
+                    blink && (attr & 0x80) && blink_off,
+                    cursor_on && (counter & 0xFFFF) == cursor_at};
             }
-            bool under_cursor = cursor.shown && counter == cursor.counter &&
-                                line >= cursor.first_line && line <= cursor.last_line;
-            uint32_t ninth = (line_graphics && ch >= 0xC0 && ch <= 0xDF) ? bits & 1 : 0;
-            if (under_cursor) {
+        }
+        uint8_t* out = f.pixels.data() + static_cast<size_t>(y) * f.width;
+        for (const CellLook& cell : row_cells) {
+            uint32_t bits = (line < 16 && !cell.hidden) ? kCp437Font[cell.ch][line] : 0;
+            uint32_t ninth = (line_graphics && cell.ch >= 0xC0 && cell.ch <= 0xDF) ? bits & 1 : 0;
+            if (cell.cursor && line >= cursor_first && line <= cursor_last) {
                 bits = 0xFF;
                 ninth = 1;
             }
             for (uint32_t px = 0; px < 8; ++px) {
-                *out++ = static_cast<uint8_t>(((bits >> (7 - px)) & 1 ? fg : bg) & v.pel_mask);
+                *out++ = ((bits >> (7 - px)) & 1) ? cell.fg : cell.bg;
             }
             if (cell_width == 9) {
-                *out++ = static_cast<uint8_t>((ninth ? fg : bg) & v.pel_mask);
+                *out++ = ninth ? cell.fg : cell.bg;
             }
         }
     }

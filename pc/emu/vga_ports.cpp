@@ -1,5 +1,7 @@
 // The VGA's register ports: attribute controller, sequencer, graphics controller, CRTC,
 // the DAC and input status 1.
+#include <algorithm>
+
 #include "pc/emu/machine_impl.h"
 
 namespace emu {
@@ -10,8 +12,10 @@ constexpr uint8_t kDacMask = 0x3F;
 
 }  // namespace
 
+namespace {
+
 // Bit 3: vertical retrace. Bit 0: display disabled (horizontal or vertical blanking).
-uint8_t Machine::Impl::vga_status() const {
+uint8_t status_at(Nanos now) {
     uint64_t scaled = now * kLineDenominator;
     uint64_t line = scaled / kLineNumerator;
     uint64_t dot = (scaled % kLineNumerator) * kDotsPerLine / kLineNumerator;
@@ -24,6 +28,37 @@ uint8_t Machine::Impl::vga_status() const {
         status |= 0x01;
     }
     return status;
+}
+
+// The status can change only where a line starts or its active dots end.
+Nanos status_change_after(Nanos now) {
+    uint64_t line = now * kLineDenominator / kLineNumerator;
+    uint8_t status = status_at(now);
+    for (uint64_t n = line; n < line + kLinesPerFrame + 1; ++n) {
+        Nanos active_end = (n * kDotsPerLine + kActiveDots) * (kLineNumerator / kDotsPerLine);
+        active_end = (active_end + kLineDenominator - 1) / kLineDenominator;
+        for (Nanos t : {active_end, vga_line_start(n + 1)}) {
+            if (t > now && status_at(t) != status) {
+                return t;
+            }
+        }
+    }
+    return now;
+}
+
+}  // namespace
+
+uint8_t Machine::Impl::vga_status() const {
+    return status_at(now);
+}
+
+void Machine::Impl::vga_status_poll_skip(uint8_t status) {
+    bool repeat = status_poll_serial + 1 == access_serial && status == status_poll_value;
+    status_poll_serial = access_serial;
+    status_poll_value = status;
+    if (repeat && config.clock == ClockMode::realtime) {
+        now = std::max(now, std::min(status_change_after(now), next_event()));
+    }
 }
 
 uint8_t Machine::Impl::vga_in(uint16_t port) {
@@ -62,6 +97,7 @@ uint8_t Machine::Impl::vga_in(uint16_t port) {
             return vga.crtc_index < vga.crtc.size() ? vga.crtc[vga.crtc_index] : 0xFF;
         case 0x3DA:
             vga.ac_data_next = false;  // reading input status 1 resets the 3C0h flip-flop
+            vga_status_poll_skip(vga_status());
             return vga_status();
         default:
             return 0xFF;
