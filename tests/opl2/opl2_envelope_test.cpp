@@ -192,6 +192,21 @@ TEST(Opl2Envelope, KeyScaleRateCanMakeTheAttackInstant) {
     EXPECT_LT(render(slow, 2)[1], 4000);
 }
 
+// The instant attack happens only at the key-on: an attack rate raised to 15 during the
+// attack stops it where it stands until the key goes off.
+TEST(Opl2Envelope, AttackRateRaisedToFifteenMidAttackFreezesTheLevel) {
+    emu::opl2::Core chip;
+    voice_write(chip, 0, probe(0x20, 0x40, 0x0F));  // AR 4: rate 19, 200 ms
+    key_on(chip, 0, 512, 7);
+    render(chip, 5000);
+    chip.write(0x63, 0xF0);
+    const auto a = render(chip, 1000);
+    const auto b = render(chip, 49716);
+    EXPECT_GT(peak(a), 100);
+    EXPECT_LT(peak(a), 4000);
+    EXPECT_EQ(peak(b), peak(a));
+}
+
 // 08h bit 6 picks the F-number bit that splits each octave for key scale rate: bit 9
 // when clear, bit 8 when set. F-number 100h at block 7 has only bit 8: key scale number
 // 14 or 15, so DR 1 with KSR decays at rate 18 or 19.

@@ -1,6 +1,8 @@
 // Timers 1 and 2, register 04h and the status byte, read through the bus at virtual times.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pc/emu/opl2/opl2.h"
 
 namespace {
@@ -33,6 +35,28 @@ TEST(Opl2Registers, RegisterFileHoldsEveryWriteAtItsLatchedIndex) {
     EXPECT_EQ(chip.reg(0xF5), 0x03);
     EXPECT_EQ(chip.reg(0xA0), 0x45);
     EXPECT_EQ(chip.reg(0xA1), 0x00);
+}
+
+// Offsets 06h, 07h, 0Eh, 0Fh and 16h-1Fh of the operator groups, and channels 9-15 of
+// A0h-C0h, have no operator behind them: the register file keeps the byte, the sound
+// does not change.
+TEST(Opl2Registers, WritesWithoutAnOperatorOrChannelChangeNothingAudible) {
+    emu::Opl2 quiet, touched;
+    const uint8_t unused[] = {0x26, 0x27, 0x2E, 0x2F, 0x36, 0x3F, 0x46, 0x5F, 0x66, 0x7E,
+                              0x86, 0x9F, 0xE6, 0xFF, 0xA9, 0xAF, 0xB9, 0xBC, 0xC9, 0xCF};
+    for (emu::Opl2* chip : {&quiet, &touched}) {
+        const uint8_t voice[][2] = {{0x23, 0x21}, {0x63, 0xF0}, {0x83, 0x0F}, {0xC0, 0x01},
+                                    {0x60, 0x00}, {0xA0, 0x00}, {0xB0, 0x32}};
+        for (const auto& r : voice) write(*chip, 0, r[0], r[1]);
+    }
+    for (const uint8_t index : unused) write(touched, 0, index, 0xFF);
+    for (const uint8_t index : unused) EXPECT_EQ(touched.reg(index), 0xFF);
+    quiet.advance_to(50'000'000);
+    touched.advance_to(50'000'000);
+    std::vector<int16_t> a(quiet.queued()), b(touched.queued());
+    quiet.drain(a.data(), a.size());
+    touched.drain(b.data(), b.size());
+    EXPECT_EQ(a, b);
 }
 
 // The AdLib detection sequence, run at the pace of a bus with about 1 us an access.
