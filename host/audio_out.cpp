@@ -10,7 +10,7 @@ namespace {
 
 // What may wait in the stream before newer samples are dropped: the whole latency
 // (stream plus device buffer) stays under about 50 ms.
-constexpr int kMaxQueuedMs = 35;
+constexpr int kMaxQueuedMs = 30;
 
 // Sound libraries (ALSA above all) write their own complaints to stderr while SDL
 // looks for a device; the host reports the outcome in one line instead.

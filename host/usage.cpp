@@ -31,7 +31,6 @@ Window (the default):
 
 Headless:
   --headless              no window and no audio device; deterministic clock
-  --keys T1,T2,...        press Space at these virtual times (seconds)
   --limit S               stop at virtual second S if the program is still running
                           (default: 60 s after the last --keys time, 60 s without
                           keys); a run stopped this way exits with code 3
@@ -47,6 +46,8 @@ Headless:
                           headless it runs until --limit (default 60 s)
 
 Both:
+  --keys T1,T2,...        press Space at these virtual times (seconds); a headless
+                          run needs them to get past the key prompt and to end
   --trace FILE            one line per port access: virtual time in microseconds,
                           port (4 hex digits), in or out, value (2 hex digits a byte,
                           4 a word), separated by single blanks

@@ -15,6 +15,7 @@
 #include "host/audio_out.h"
 #include "host/display_rect.h"
 #include "host/end_page.h"
+#include "host/headless.h"
 #include "host/keymap.h"
 #include "host/run_end.h"
 #include "host/screenshot.h"
@@ -168,6 +169,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     if (!sound) std::fprintf(stderr, "lunagrove: warning: %s; the show runs silent\n", audio_error.c_str());
 
     emu::Machine machine(session.machine_config());
+    for (double t : options.keys) machine.schedule_key(static_cast<emu::Nanos>(t * 1e9), kHeadlessKey);
     Mailbox mailbox;
     session.attach(
         machine,

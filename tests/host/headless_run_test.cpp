@@ -48,28 +48,20 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-class HeadlessShow : public ::testing::Test {
-protected:
-    // One pair of identical runs serves every test of the suite.
-    static void SetUpTestSuite() {
-        root = runner::scratch("headless_show");
-        for (const char* name : {"a", "b"}) {
-            fs::path dir = root / name;
-            fs::create_directories(dir);
-            outcomes.push_back(runner::run({"--headless", "--ticks", "0", "--keys", "1,3", "--capture",
-                                            (dir / "capture").string(), "--trace", (dir / "trace.txt").string()}));
-        }
-    }
-    static void TearDownTestSuite() { fs::remove_all(root); }
-    static inline fs::path root;
-    static inline std::vector<runner::Outcome> outcomes;
-};
-
-TEST_F(HeadlessShow, EndsWithCodeZero) {
-    for (const runner::Outcome& o : outcomes) EXPECT_EQ(o.exit_code, 0) << o.err;
+runner::Outcome run_show(const fs::path& dir, bool trace) {
+    std::vector<std::string> args = {"--headless", "--ticks", "0", "--keys", "1,3", "--capture",
+                                     (dir / "capture").string()};
+    if (trace) args.insert(args.end(), {"--trace", (dir / "trace.txt").string()});
+    fs::create_directories(dir);
+    return runner::run(args);
 }
 
-TEST_F(HeadlessShow, TwoRunsGiveByteIdenticalCapturesAndTraces) {
+TEST(HeadlessShow, TwoRunsGiveByteIdenticalCapturesAndTraces) {
+    fs::path root = runner::scratch("headless_twice");
+    runner::Outcome first = run_show(root / "a", true);
+    runner::Outcome second = run_show(root / "b", true);
+    EXPECT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_EQ(second.exit_code, 0) << second.err;
     auto a = runner::read_tree(root / "a");
     auto b = runner::read_tree(root / "b");
     ASSERT_GT(a.size(), 4u);
@@ -79,38 +71,44 @@ TEST_F(HeadlessShow, TwoRunsGiveByteIdenticalCapturesAndTraces) {
         EXPECT_TRUE(bytes == b[name]) << name << " differs";
     }
     EXPECT_FALSE(a["trace.txt"].empty());
-    EXPECT_EQ(outcomes[0].out, outcomes[1].out);
+    EXPECT_EQ(first.out, second.out);
+    fs::remove_all(root);
 }
 
-TEST_F(HeadlessShow, FramesGoFromTextToThePictureAndBack) {
-    auto index = read_index(root / "a" / "capture" / "index.txt");
+TEST(HeadlessShow, CaptureHoldsTheTextScreensTheShowAndTheEndPage) {
+    fs::path root = runner::scratch("headless_once");
+    runner::Outcome o = run_show(root, false);
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    fs::path capture = root / "capture";
+
+    // Text frames until the key at 1 s, the show in mode 13h, the text screen at the end.
+    auto index = read_index(capture / "index.txt");
     ASSERT_FALSE(index.empty());
     EXPECT_EQ(index.front().mode, 0x03u);
     EXPECT_EQ(index.back().mode, 0x03u);
     bool graphics = false;
     for (size_t i = 0; i < index.size(); ++i) {
         graphics = graphics || index[i].mode == 0x13;
-        EXPECT_TRUE(fs::exists(root / "a" / "capture" / index[i].file)) << index[i].file;
+        EXPECT_TRUE(fs::exists(capture / index[i].file)) << index[i].file;
         if (i > 0) {
             EXPECT_GT(index[i].time_us, index[i - 1].time_us);
         }
+        if (index[i].time_us < 1000000) {
+            EXPECT_EQ(index[i].mode, 0x03u) << index[i].file;
+        }
     }
     EXPECT_TRUE(graphics);
-    // The key at 1 s starts the show: text frames until then.
-    EXPECT_EQ(index[0].mode, 0x03u);
-}
 
-TEST_F(HeadlessShow, KeepsWhatTheProgramPrinted) {
-    std::string printed = runner::read_file(root / "a" / "capture" / "dos-output.bin");
+    std::string printed = runner::read_file(capture / "dos-output.bin");
     EXPECT_NE(printed.find("Press any key to continue..."), std::string::npos);
     EXPECT_NE(printed.find("VGA card detected"), std::string::npos);
-}
 
-TEST_F(HeadlessShow, PrintsTheEndPageAsPlainTextIntoAFile) {
-    std::vector<std::string> lines = lines_of(outcomes[0].out);
-    ASSERT_GE(lines.size(), 24u) << outcomes[0].out;
-    EXPECT_EQ(outcomes[0].out.find('\x1b'), std::string::npos);
+    // Standard output is a file here: the end page as plain text, row by row.
+    std::vector<std::string> lines = lines_of(o.out);
+    ASSERT_GE(lines.size(), 24u) << o.out;
+    EXPECT_EQ(o.out.find('\x1b'), std::string::npos);
     for (int row = 0; row < 24; ++row) EXPECT_EQ(lines[row], end_page_row(row)) << "row " << row;
+    fs::remove_all(root);
 }
 
 TEST(HeadlessLimit, StopsARunWithoutKeysAndSaysWhy) {
