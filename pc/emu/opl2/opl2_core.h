@@ -20,18 +20,18 @@ enum class EgState : uint8_t { attack, decay, sustain, release };
 
 struct Operator {
     // Register fields, named after the datasheet.
-    bool tremolo = false;       // 20h bit 7
-    bool vibrato = false;       // 20h bit 6
-    bool sustain_hold = false;  // 20h bit 5, EG type
-    bool key_scale_rate = false;// 20h bit 4
-    uint8_t multiple = 0;       // 20h bits 3-0
-    uint8_t key_scale_level = 0;// 40h bits 7-6
-    uint8_t total_level = 0;    // 40h bits 5-0
-    uint8_t attack_rate = 0;    // 60h bits 7-4
-    uint8_t decay_rate = 0;     // 60h bits 3-0
-    uint8_t sustain_level = 0;  // 80h bits 7-4
-    uint8_t release_rate = 0;   // 80h bits 3-0
-    uint8_t waveform = 0;       // E0h bits 1-0
+    bool tremolo = false;         // 20h bit 7
+    bool vibrato = false;         // 20h bit 6
+    bool sustain_hold = false;    // 20h bit 5, EG type
+    bool key_scale_rate = false;  // 20h bit 4
+    uint8_t multiple = 0;         // 20h bits 3-0
+    uint8_t key_scale_level = 0;  // 40h bits 7-6
+    uint8_t total_level = 0;      // 40h bits 5-0
+    uint8_t attack_rate = 0;      // 60h bits 7-4
+    uint8_t decay_rate = 0;       // 60h bits 3-0
+    uint8_t sustain_level = 0;    // 80h bits 7-4
+    uint8_t release_rate = 0;     // 80h bits 3-0
+    uint8_t waveform = 0;         // E0h bits 1-0
 
     // Derived when a register is written, so the sample loop only reads them.
     std::array<uint32_t, 8> increment{};  // phase step per vibrato position
@@ -48,11 +48,11 @@ struct Operator {
 };
 
 struct Channel {
-    uint16_t fnumber = 0;  // A0h and B0h bits 1-0
-    uint8_t block = 0;     // B0h bits 4-2
-    bool key_on = false;   // B0h bit 5
-    uint8_t feedback = 0;  // C0h bits 3-1
-    bool additive = false; // C0h bit 0
+    uint16_t fnumber = 0;   // A0h and B0h bits 1-0
+    uint8_t block = 0;      // B0h bits 4-2
+    bool key_on = false;    // B0h bit 5
+    uint8_t feedback = 0;   // C0h bits 3-1
+    bool additive = false;  // C0h bit 0
 
     // Routing, set when C0h is written: masks that select the modulator's paths.
     int32_t feedback_mask = 0;  // 0 without feedback
