@@ -1,0 +1,26 @@
+// lunagrove_pages <endpage.txt> <endpage_colours.txt> <phone> <out.cpp>: the Banner and
+// the EndPage.
+#include <cstdio>
+
+#include "tools/common/tool_files.h"
+#include "tools/pages/text_pages.h"
+
+using namespace assettools;
+
+namespace {
+
+int body(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: lunagrove_pages <endpage.txt> <endpage_colours.txt> <phone> <out.cpp>\n");
+        return 2;
+    }
+    const auto page = end_page_compile(read_text_file(argv[1]), argv[1], read_text_file(argv[2]), argv[2], argv[3]);
+    write_file(argv[4], cpp_preamble("endpage.txt and endpage_colours.txt") +
+                            cpp_array("const uint8_t Banner[54 * 2]", banner_cells()) +
+                            cpp_array("const uint8_t EndPage[80 * 24 * 2]", page));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_tool(body, argc, argv); }

@@ -1,0 +1,71 @@
+#include "tools/picture/picture_source.h"
+
+#include "tools/common/tool_error.h"
+
+namespace assettools {
+namespace {
+
+std::string rgb_text(uint8_t r, uint8_t g, uint8_t b) {
+    return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+}
+
+// The sprite ramp runs from yellow to orange: red stays 63, green only falls, blue only
+// rises, between the two fixed ends.
+void check_sprite_ramp(const std::vector<uint8_t>& pal, const std::string& file) {
+    for (int e = 106; e <= 114; ++e) {
+        const uint8_t* c = &pal[3 * e];
+        const uint8_t* p = &pal[3 * (e - 1)];
+        if (c[0] != 63 || c[1] > p[1] || c[2] < p[2])
+            throw ToolError(file, "palette entry " + std::to_string(e),
+                            "sprite ramp 105-114 must keep red 63 with green falling and blue rising, found " +
+                                rgb_text(c[0], c[1], c[2]));
+    }
+}
+
+}  // namespace
+
+const std::vector<FixedEntry>& picture_fixed_entries() {
+    static const std::vector<FixedEntry> entries = [] {
+        std::vector<FixedEntry> e = {{0, 0, 0, 0},    {1, 25, 25, 25}, {2, 37, 37, 37},  {3, 50, 50, 50},
+                                     {4, 63, 63, 63}, {5, 63, 0, 0},   {6, 63, 63, 0},   {105, 63, 63, 0},
+                                     {114, 63, 22, 3}};
+        for (int i = 0; i < 13; ++i) e.push_back({115 + i, 63, WaveRampGreen[i], 0});
+        return e;
+    }();
+    return entries;
+}
+
+std::vector<uint8_t> picture_compile(const IndexedImage& image, const std::string& file) {
+    if (image.width != PictureWidth || image.height != PictureImageRows)
+        throw ToolError(file, "header", "image is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", not 320x159");
+    std::vector<uint8_t> block(PictureWidth * PictureRows + 768, 0);
+    for (int y = 0; y < PictureImageRows; ++y)
+        for (int x = 0; x < PictureWidth; ++x) {
+            const uint8_t v = image.pixels[y * PictureWidth + x];
+            if (v >= PictureLowEntries)
+                throw ToolError(file, "pixel " + std::to_string(x) + "," + std::to_string(y),
+                                "index " + std::to_string(v) + " is not 0..127");
+            block[y * PictureWidth + x] = v;
+        }
+    uint8_t* pal = &block[PictureWidth * PictureRows];
+    for (size_t e = 0; e < image.palette.size(); ++e) {
+        const auto& c = image.palette[e];
+        if (e >= PictureLowEntries) {
+            if (c[0] || c[1] || c[2])
+                throw ToolError(file, "palette entry " + std::to_string(e), "entries 128-255 must be black");
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) pal[3 * e + k] = dac_from_8bit(c[k]);
+    }
+    for (const FixedEntry& f : picture_fixed_entries()) {
+        const uint8_t* c = &pal[3 * f.index];
+        if (f.index >= static_cast<int>(image.palette.size()) || c[0] != f.r || c[1] != f.g || c[2] != f.b)
+            throw ToolError(file, "palette entry " + std::to_string(f.index),
+                            "must be " + rgb_text(f.r, f.g, f.b) + ", found " + rgb_text(c[0], c[1], c[2]));
+    }
+    std::vector<uint8_t> pal6(pal, pal + 768);
+    check_sprite_ramp(pal6, file);
+    return block;
+}
+
+}  // namespace assettools

@@ -1,0 +1,128 @@
+// The validator: every field of the module is read against the module's size, so a
+// damaged or truncated module is refused at the first byte that does not fit.
+#include <cstring>
+
+#include "tools/rad/rad_module.h"
+
+namespace radtools {
+namespace {
+
+class Reader {
+public:
+    explicit Reader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+    uint8_t byte(uint32_t at, const char* what) const {
+        if (at >= bytes_.size()) fail(at, std::string("module ends inside ") + what);
+        return bytes_[at];
+    }
+    uint16_t word(uint32_t at, const char* what) const {
+        return static_cast<uint16_t>(byte(at, what) | (byte(at + 1, what) << 8));
+    }
+    [[noreturn]] void fail(uint32_t at, const std::string& rule) const { throw RadError({false, at}, rule); }
+    size_t size() const { return bytes_.size(); }
+
+private:
+    const std::vector<uint8_t>& bytes_;
+};
+
+uint32_t read_description(const Reader& in, RadModuleParts& parts, uint32_t p) {
+    std::string text;
+    for (;; ++p) {
+        const uint8_t b = in.byte(p, "the description (no 00h terminator)");
+        if (b == 0) break;
+        text.push_back(static_cast<char>(b));
+    }
+    parts.description = text;
+    return p + 1;
+}
+
+uint32_t read_instruments(const Reader& in, RadModuleParts& parts, uint32_t p) {
+    bool defined[32] = {};
+    for (;;) {
+        const uint8_t n = in.byte(p, "the instrument list (no 00h end)");
+        if (n == 0) return p + 1;
+        if (n > 31) in.fail(p, "instrument number " + std::to_string(n) + " is not 1..31");
+        if (defined[n]) in.fail(p, "instrument " + std::to_string(n) + " is defined twice");
+        defined[n] = true;
+        RadInstrument inst;
+        inst.number = n;
+        inst.place = {false, p};
+        for (int i = 0; i < 11; ++i) inst.registers[i] = in.byte(p + 1 + i, "an instrument's register bytes");
+        parts.instruments.push_back(inst);
+        p += 12;
+    }
+}
+
+uint32_t read_orders(const Reader& in, RadModuleParts& parts, uint32_t p) {
+    const uint8_t length = in.byte(p, "the order list length");
+    if (length == 0) in.fail(p, "order list is empty (length 0)");
+    for (uint32_t i = 0; i < length; ++i) {
+        parts.orders.push_back(in.byte(p + 1 + i, "the order list"));
+        parts.order_places.push_back({false, p + 1 + i});
+    }
+    return p + 1 + length;
+}
+
+RadEntry read_entry(const Reader& in, uint32_t& p) {
+    RadEntry e;
+    e.place = {false, p};
+    e.channel = in.byte(p, "a channel entry");
+    if (e.channel & 0x70) in.fail(p, "channel byte bits 6-4 are not 0");
+    if ((e.channel & 0x0F) > 8) in.fail(p, "channel " + std::to_string(e.channel & 0x0F) + " is not 0..8");
+    e.note = in.byte(p + 1, "a channel entry");
+    e.inst_effect = in.byte(p + 2, "a channel entry");
+    p += 3;
+    if (e.effect() != 0) e.parameter = in.byte(p++, "a channel entry's parameter");
+    return e;
+}
+
+void read_pattern(const Reader& in, RadPattern& pattern, uint32_t p) {
+    int previous = -1;
+    for (;;) {
+        RadLine line;
+        line.place = {false, p};
+        const uint8_t line_byte = in.byte(p, "a pattern line");
+        line.number = line_byte & 0x7F;
+        if (line.number > 63) in.fail(p, "line number " + std::to_string(line.number) + " is not 0..63");
+        if (line.number <= previous) in.fail(p, "line " + std::to_string(line.number) + " is not after line " + std::to_string(previous));
+        previous = line.number;
+        ++p;
+        for (;;) {
+            const RadEntry e = read_entry(in, p);
+            line.entries.push_back(e);
+            if (e.channel & 0x80) break;
+        }
+        pattern.lines.push_back(line);
+        if (line_byte & 0x80) return;
+    }
+}
+
+}  // namespace
+
+RadModuleParts rad_read(const std::vector<uint8_t>& bytes) {
+    Reader in(bytes);
+    RadModuleParts parts;
+    if (bytes.size() > 0xFFFF) in.fail(0xFFFF, "module is larger than 65535 bytes");
+    for (int i = 0; i < 16; ++i) parts.signature[i] = in.byte(i, "the signature");
+    if (std::memcmp(parts.signature.data(), "RAD ", 4) != 0) in.fail(0, "signature does not start with \"RAD \"");
+    parts.version = in.byte(16, "the header");
+    if (parts.version != 0x10) in.fail(16, "version is not 10h");
+    parts.flags = in.byte(17, "the header");
+    uint32_t p = 18;
+    if (parts.flags & 0x80) p = read_description(in, parts, p);
+    p = read_instruments(in, parts, p);
+    p = read_orders(in, parts, p);
+    const uint32_t table = p;
+    const uint32_t data_start = table + 64;
+    for (int n = 0; n < RadPatternCount; ++n) {
+        const uint16_t offset = in.word(table + 2 * n, "the pattern offset table");
+        if (offset == 0) continue;
+        if (offset < data_start || offset >= bytes.size())
+            in.fail(table + 2 * n, "pattern " + std::to_string(n) + " offset lies outside the pattern data");
+        read_pattern(in, parts.patterns[n], offset);
+    }
+    rad_check(parts);
+    return parts;
+}
+
+}  // namespace radtools

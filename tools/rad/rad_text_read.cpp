@@ -1,0 +1,220 @@
+// Reads the score text back into a module's parts; every refusal names the text line.
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+#include "tools/rad/rad_module.h"
+#include "tools/rad/rad_text_format.h"
+
+namespace radtools {
+namespace {
+
+struct TextReader {
+    RadModuleParts parts;
+    uint32_t line_number = 0;
+    int pattern = -1;  // the pattern whose grid lines follow
+    int previous_line = -1;
+    bool seen_pattern[RadPatternCount] = {};
+    bool seen_signature = false, seen_speed = false, seen_order = false;
+
+    [[noreturn]] void fail(const std::string& rule) const { throw RadError({true, line_number}, rule); }
+
+    static std::vector<std::string> split(std::string_view s) {
+        std::vector<std::string> words;
+        std::istringstream in{std::string(s)};
+        for (std::string w; in >> w;) words.push_back(w);
+        return words;
+    }
+
+    int number(const std::string& word, int low, int high, const char* what) const {
+        int v = 0;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+        if (ec != std::errc() || end != word.data() + word.size() || v < low || v > high)
+            fail(std::string(what) + " \"" + word + "\" is not " + std::to_string(low) + ".." + std::to_string(high));
+        return v;
+    }
+
+    int hex_byte(const std::string& word) const {
+        int v = 0;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v, 16);
+        if (word.size() != 2 || ec != std::errc() || end != word.data() + 2) fail("register byte \"" + word + "\" is not two hex digits");
+        return v;
+    }
+
+    std::string quoted(std::string_view rest) const {
+        size_t i = rest.find('"');
+        if (i == std::string_view::npos) fail("expected a quoted text");
+        std::string out;
+        for (++i; i < rest.size(); ++i) {
+            const char c = rest[i];
+            if (c == '"') {
+                if (rest.find_first_not_of(" \t", i + 1) != std::string_view::npos) fail("text after the closing quote");
+                return out;
+            }
+            if (c != '\\') {
+                out.push_back(c);
+                continue;
+            }
+            if (i + 1 < rest.size() && rest[i + 1] == 'x' && i + 3 < rest.size() &&
+                std::isxdigit(static_cast<unsigned char>(rest[i + 2])) && std::isxdigit(static_cast<unsigned char>(rest[i + 3]))) {
+                out.push_back(static_cast<char>(std::stoi(std::string(rest.substr(i + 2, 2)), nullptr, 16)));
+                i += 3;
+            } else {
+                fail("escape is not \\xNN");
+            }
+        }
+        fail("quoted text has no closing quote");
+    }
+
+    void signature(std::string_view rest) {
+        const std::string s = quoted(rest);
+        if (s.size() != 16) fail("signature is not 16 bytes");
+        if (s.compare(0, 4, "RAD ") != 0) fail("signature does not start with \"RAD \"");
+        std::memcpy(parts.signature.data(), s.data(), 16);
+        seen_signature = true;
+    }
+
+    void description(std::string_view rest) {
+        const std::string s = quoted(rest);
+        if (s.find('\0') != std::string::npos) fail("description holds a 00h byte");
+        parts.description = s;
+        parts.flags |= 0x80;
+    }
+
+    void instrument(const std::vector<std::string>& w) {
+        if (w.size() != 13) fail("instrument needs a number and 11 register bytes");
+        RadInstrument inst;
+        inst.number = static_cast<uint8_t>(number(w[1], 1, 31, "instrument number"));
+        inst.place = {true, line_number};
+        for (int i = 0; i < 11; ++i) inst.registers[i] = static_cast<uint8_t>(hex_byte(w[2 + i]));
+        parts.instruments.push_back(inst);
+    }
+
+    void order(const std::vector<std::string>& w) {
+        if (seen_order) fail("second order list");
+        seen_order = true;
+        for (size_t i = 1; i < w.size(); ++i) {
+            if (w[i][0] == '>')
+                parts.orders.push_back(static_cast<uint8_t>(RadJumpBit | number(w[i].substr(1), 0, 127, "jump target")));
+            else
+                parts.orders.push_back(static_cast<uint8_t>(number(w[i], 0, 31, "pattern number")));
+            parts.order_places.push_back({true, line_number});
+        }
+        if (parts.orders.empty()) fail("order list is empty");
+    }
+
+    void begin_pattern(const std::vector<std::string>& w) {
+        if (w.size() != 2) fail("pattern needs its number");
+        pattern = number(w[1], 0, 31, "pattern number");
+        if (seen_pattern[pattern]) fail("pattern " + w[1] + " is written twice");
+        seen_pattern[pattern] = true;
+        previous_line = -1;
+    }
+
+    uint8_t note(const std::string& word, uint8_t instrument) const {
+        const uint8_t high = instrument >= 16 ? 0x80 : 0;
+        if (word == "---") return high;
+        if (word.size() == 3 && word[0] == '=' && word[1] == '=' && word[2] >= '0' && word[2] <= '7')
+            return static_cast<uint8_t>(high | ((word[2] - '0') << 4) | 15);
+        for (int n = 0; n < 12; ++n)
+            if (word.size() == 3 && word.compare(0, 2, RadNoteNames[n]) == 0 && word[2] >= '0' && word[2] <= '7')
+                return static_cast<uint8_t>(high | ((word[2] - '0') << 4) | (n + 1));
+        fail("note \"" + word + "\" is not a note name with octave 0..7, ==octave or ---");
+    }
+
+    void effect(const std::string& word, RadEntry& e) const {
+        if (word == "---") return;
+        const char* letters = "0123456789ABCDEF";
+        const char* at = word.empty() ? nullptr : std::strchr(letters, word[0]);
+        if (!at || word[0] == '0' || word.size() < 3) fail("effect \"" + word + "\" is not an effect 1..F with a decimal parameter");
+        e.inst_effect = static_cast<uint8_t>(e.inst_effect | (at - letters));
+        e.parameter = static_cast<uint8_t>(number(word.substr(1), 0, 255, "effect parameter"));
+    }
+
+    void grid_line(std::string_view text) {
+        if (pattern < 0) fail("grid line outside a pattern");
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (;;) {
+            const size_t bar = text.find('|', start);
+            fields.emplace_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+            if (bar == std::string_view::npos) break;
+            start = bar + 1;
+        }
+        if (fields.size() != RadChannelCount + 1) fail("grid line needs a line number and 9 cells");
+        const auto head = split(fields[0]);
+        if (head.size() != 1) fail("grid line needs a line number");
+        RadLine line;
+        line.number = static_cast<uint8_t>(number(head[0], 0, 63, "line number"));
+        line.place = {true, line_number};
+        if (line.number <= previous_line) fail("line " + head[0] + " is not after line " + std::to_string(previous_line));
+        previous_line = line.number;
+        for (int ch = 0; ch < RadChannelCount; ++ch) {
+            const auto w = split(fields[1 + ch]);
+            if (w.size() != 3) fail("cell of channel " + std::to_string(ch) + " needs note, instrument and effect");
+            if (w[0] == "..." && w[1] == ".." && w[2] == "...") continue;
+            RadEntry e;
+            e.channel = static_cast<uint8_t>(ch);
+            e.place = {true, line_number};
+            const uint8_t inst = w[1] == "--" ? 0 : static_cast<uint8_t>(number(w[1], 1, 31, "instrument"));
+            e.note = note(w[0], inst);
+            e.inst_effect = static_cast<uint8_t>((inst & 0x0F) << 4);
+            effect(w[2], e);
+            line.entries.push_back(e);
+        }
+        if (!line.entries.empty()) parts.patterns[pattern].lines.push_back(line);
+    }
+
+    void read_line(std::string_view text) {
+        const auto w = split(text);
+        if (w.empty() || w[0][0] == '#') return;
+        const std::string& key = w[0];
+        const std::string_view rest = text.substr(text.find(key) + key.size());
+        if (std::isdigit(static_cast<unsigned char>(key[0]))) return grid_line(text);
+        if (pattern >= 0 && key != "pattern") fail("\"" + key + "\" inside a pattern");
+        if (key == "signature") return signature(rest);
+        if (key == "description") return description(rest);
+        if (key == "speed") {
+            if (w.size() != 2) fail("speed needs one number");
+            parts.flags = static_cast<uint8_t>((parts.flags & 0xE0) | number(w[1], 0, 31, "speed"));
+            seen_speed = true;
+            return;
+        }
+        if (key == "slow-timer") { parts.flags |= 0x40; return; }
+        if (key == "flag-bit-5") { parts.flags |= 0x20; return; }
+        if (key == "instrument") return instrument(w);
+        if (key == "order") return order(w);
+        if (key == "pattern") return begin_pattern(w);
+        fail("unknown keyword \"" + key + "\"");
+    }
+};
+
+}  // namespace
+
+RadModuleParts rad_text_read(std::string_view text) {
+    TextReader r;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        ++r.line_number;
+        r.read_line(text.substr(start, end - start));
+        start = end + 1;
+    }
+    ++r.line_number;
+    if (!r.seen_signature) r.fail("no signature");
+    if (!r.seen_speed) r.fail("no speed");
+    if (!r.seen_order) r.fail("no order list");
+    rad_check(r.parts);
+    return r.parts;
+}
+
+std::vector<uint8_t> rad_compile(std::string_view text) {
+    const RadModuleParts parts = rad_text_read(text);
+    std::vector<uint8_t> bytes = rad_write(parts);
+    rad_read(bytes);  // the stored form must pass the validator as it stands
+    return bytes;
+}
+
+}  // namespace radtools

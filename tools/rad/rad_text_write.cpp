@@ -1,0 +1,113 @@
+// The score text: header fields, instruments, order list, then each pattern that holds
+// lines as a grid of its 64 lines by the nine channels.
+#include <cstdio>
+#include <sstream>
+
+#include "tools/rad/rad_module.h"
+#include "tools/rad/rad_text_format.h"
+
+namespace radtools {
+namespace {
+
+std::string quoted(const std::string& bytes) {
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02X", c);
+            out += esc;
+        }
+    }
+    return out + "\"";
+}
+
+std::string hex2(unsigned v) {
+    char s[4];
+    std::snprintf(s, sizeof s, "%02X", v & 0xFF);
+    return s;
+}
+
+std::string dec2(unsigned v) {
+    char s[8];
+    std::snprintf(s, sizeof s, "%02u", v);
+    return s;
+}
+
+std::string cell_text(const RadEntry& e) {
+    const uint8_t inst = e.instrument();
+    const std::string instrument = inst ? dec2(inst) : "--";
+    return rad_note_text(e.note) + " " + instrument + " " + rad_effect_text(e.effect(), e.parameter);
+}
+
+void write_pattern(std::ostringstream& out, int number, const RadPattern& pattern) {
+    out << "\npattern " << number << "\n";
+    out << "#  | ch 0       | ch 1       | ch 2       | ch 3       | ch 4       | ch 5       | ch 6       | ch 7       | ch 8\n";
+    size_t next = 0;
+    for (int l = 0; l < RadLineCount; ++l) {
+        std::string cells[RadChannelCount];
+        for (auto& c : cells) c = RadAbsentCell;
+        if (next < pattern.lines.size() && pattern.lines[next].number == l) {
+            int previous = -1;
+            for (const RadEntry& e : pattern.lines[next].entries) {
+                const int ch = e.channel & 0x0F;
+                if (ch <= previous)
+                    throw RadError(e.place, "entries not in ascending channel order have no grid form");
+                previous = ch;
+                cells[ch] = cell_text(e);
+            }
+            ++next;
+        }
+        out << dec2(l);
+        for (const auto& c : cells) out << RadCellSeparator << c;
+        out << "\n";
+    }
+}
+
+}  // namespace
+
+std::string rad_note_text(uint8_t note) {
+    if (note == 0) return "---";
+    const uint8_t n = note & 0x0F, octave = (note >> 4) & 7;
+    if (n == 15) return "==" + std::to_string(octave);
+    if (n >= 1 && n <= 12) return RadNoteNames[n - 1] + std::to_string(octave);
+    return "?" + hex2(note);
+}
+
+std::string rad_effect_text(uint8_t effect, uint8_t parameter) {
+    if (effect == 0) return "---";
+    const char letter = "0123456789ABCDEF"[effect];
+    return letter + dec2(parameter);
+}
+
+std::string rad_text_write(const RadModuleParts& parts) {
+    std::ostringstream out;
+    out << "# RAD 1.0 module as a score. Cells: note (C#4; ==4 key off; --- none), instrument\n"
+           "# (01..31; -- none), effect with decimal parameter (C40; --- none). \"... .. ...\"\n"
+           "# marks a channel without an entry; a line without entries is not stored.\n";
+    out << "signature " << quoted(std::string(parts.signature.begin(), parts.signature.end())) << "\n";
+    if (parts.description) out << "description " << quoted(*parts.description) << "\n";
+    out << "speed " << int(parts.speed()) << "\n";
+    if (parts.flags & 0x40) out << "slow-timer\n";
+    if (parts.flags & 0x20) out << "flag-bit-5\n";
+    out << "\n#              c23 m20 c43 m40 c63 m60 c83 m80 C0  cE3 mE0\n";
+    for (const RadInstrument& inst : parts.instruments) {
+        out << "instrument " << dec2(inst.number);
+        for (uint8_t r : inst.registers) out << "  " << hex2(r);
+        out << "\n";
+    }
+    out << "\norder";
+    for (uint8_t o : parts.orders) {
+        if (o & RadJumpBit)
+            out << " >" << int(o & 0x7F);
+        else
+            out << " " << int(o);
+    }
+    out << "\n";
+    for (int n = 0; n < RadPatternCount; ++n)
+        if (!parts.patterns[n].lines.empty()) write_pattern(out, n, parts.patterns[n]);
+    return out.str();
+}
+
+}  // namespace radtools
