@@ -4,10 +4,13 @@ set(LUNAGROVE_DOS_DIR ${CMAKE_SOURCE_DIR}/pc/dos)
 set(LUNAGROVE_DOS_LIMIT 163840)  # 160 KB
 
 # 32-bit code with operand- and address-size prefixes that runs in real mode; no
-# hosted library, so <cstdint> and <cstddef> come from pc/dos/include.
+# hosted library, so <cstdint> and <cstddef> come from pc/dos/include. Position-
+# independent code reaches every variable through a base register and a 32-bit
+# displacement: without it the compiler gives a variable's plain address only 16 bits,
+# and the Picture's palette lies above 64 KB.
 set(LUNAGROVE_DOS_CXX_FLAGS
     -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
-    -fno-asynchronous-unwind-tables -fno-stack-protector -fno-pic -fno-pie
+    -fno-asynchronous-unwind-tables -fno-stack-protector -fPIE
     -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections -Os
     -nostdinc++ -isystem ${LUNAGROVE_DOS_DIR}/include)
 
@@ -35,8 +38,9 @@ function(lunagrove_dos_executable target file)
     set(output ${CMAKE_BINARY_DIR}/${file})
     add_custom_command(
         OUTPUT ${output}
-        COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections -T ${LUNAGROVE_DOS_DIR}/lunagrv.ld
-                -Map ${output}.map -o ${output} $<TARGET_OBJECTS:${target}_objects>
+        COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections --no-warn-rwx-segments -T ${LUNAGROVE_DOS_DIR}/lunagrv.ld
+                -Map ${output}.map -o ${output}.elf $<TARGET_OBJECTS:${target}_objects>
+        COMMAND ${CMAKE_OBJCOPY} -O binary ${output}.elf ${output}
         COMMAND ${CMAKE_COMMAND} -DFILE=${output} -DLIMIT=${LUNAGROVE_DOS_LIMIT}
                 -P ${CMAKE_SOURCE_DIR}/cmake/dos_size.cmake
         DEPENDS ${target}_objects $<TARGET_OBJECTS:${target}_objects> ${LUNAGROVE_DOS_DIR}/lunagrv.ld

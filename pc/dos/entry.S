@@ -135,3 +135,5 @@ dos_image_segment:
         .word   0
 dos_psp_segment:
         .word   0
+
+        .section .note.GNU-stack, "", @progbits

@@ -48,3 +48,5 @@ saved_ss:
         .word   0
 dos_chain_pending:
         .byte   0
+
+        .section .note.GNU-stack, "", @progbits

@@ -1,12 +1,10 @@
-/* One flat image after a 32-byte MZ header without relocations: the entry code works
-   out its own segment.
-
-   The compiler addresses a variable without an index register with a 16-bit offset,
-   so everything but the big tables must lie in the first 64 KB: code, the stacks, the
-   constants, the variables and the small zero-initialised ones (kept in the file as
-   zeros). Above them come the Picture and the lens tables (capitalised names, reached
-   only through pointers and index registers); the entry code clears the latter. */
-OUTPUT_FORMAT("binary")
+/* Linked as ELF, then copied out as a flat file in load address order: a 32-byte MZ
+   header without relocations (the entry code works out its own segment), then one
+   flat image. The code is position-independent, so it reaches its data through
+   32-bit offsets anywhere in the image; only the code itself, the stacks and the
+   variables the hand-written entries address through CS must lie in the first 64 KB.
+   The zero-initialised data is not in the file: the entry code clears it. */
+OUTPUT_FORMAT("elf32-i386")
 ENTRY(dos_entry)
 
 SECTIONS
@@ -45,6 +43,7 @@ SECTIONS
         . += 2048;
         dos_interrupt_stack_top = .;
     }
+    ASSERT(. <= 0x10000, "the code and the stacks must fit the first 64 KB")
 
     .rodata ALIGN(16) : AT(ADDR(.rodata) + 32)
     {
@@ -55,31 +54,26 @@ SECTIONS
         __init_array_end = .;
     }
 
+    /* The base that position-independent code reaches its variables from. */
+    .got ALIGN(4) : AT(ADDR(.got) + 32)
+    {
+        *(.got.plt)
+        *(.igot.plt)
+        *(.got)
+        *(.igot)
+    }
+
     .data ALIGN(16) : AT(ADDR(.data) + 32)
     {
-        *(.data .data.[!P]* .data.P[!i]*)
-        . = ALIGN(16);
-    }
-
-    .lowbss ALIGN(16) : AT(ADDR(.lowbss) + 32)
-    {
-        *(.bss .bss.[!L]* .bss.L[!e]* COMMON)
-        LONG(0)
-        . = ALIGN(16);
-    }
-    ASSERT(. <= 0x10000, "code, stacks and the small variables must fit the first 64 KB")
-
-    .high ALIGN(16) : AT(ADDR(.high) + 32)
-    {
-        *(.data.*)
+        *(.data .data.*)
         . = ALIGN(16);
         __image_end = .;
     }
 
-    .highbss ALIGN(16) (NOLOAD) :
+    .bss ALIGN(16) (NOLOAD) :
     {
         __bss_start = .;
-        *(.bss.*)
+        *(.bss .bss.* COMMON)
         . = ALIGN(16);
         __bss_end = .;
     }
@@ -89,5 +83,5 @@ SECTIONS
     dos_processor_message_paragraph = ProcessorErrorMessage >> 4;
     dos_processor_message_offset = ProcessorErrorMessage & 15;
 
-    /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame*) }
+    /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame*) *(.interp) *(.dynsym) *(.dynstr) *(.hash) *(.gnu.hash) *(.dynamic) }
 }

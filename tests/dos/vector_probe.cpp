@@ -5,7 +5,8 @@
 // count read back over a few periods is just below the divisor: near FFFFh at the
 // BIOS rate (divisor 0, that is 65536), near 5D36h at 50 Hz. With /50 the probe sets
 // the music rate itself first (and puts the BIOS rate back afterwards), which shows
-// that the measurement tells the two apart.
+// that the measurement tells the two apart. With /W it only waits for a key (so a
+// test can photograph the screen a program left behind).
 #include <cstdint>
 
 #include "pc/pc.h"
@@ -59,11 +60,12 @@ uint16_t pit_highest_count() {
     return highest;
 }
 
-bool has_option_50() {
+// True when the command tail holds `first` `second` right after a slash.
+bool has_option(char first, char second) {
     uint8_t length = pc::psp_byte(0x80);
-    for (uint8_t i = 0; i + 2 < length; ++i) {
-        if (pc::psp_byte(0x81 + i) == '/' && pc::psp_byte(0x82 + i) == '5' &&
-            pc::psp_byte(0x83 + i) == '0')
+    for (uint8_t i = 0; i + 1 < length; ++i) {
+        if (pc::psp_byte(0x81 + i) == '/' && pc::psp_byte(0x82 + i) == first &&
+            (second == 0 || pc::psp_byte(0x83 + i) == second))
             return true;
     }
     return false;
@@ -72,7 +74,11 @@ bool has_option_50() {
 }  // namespace
 
 extern "C" void dos_program() {
-    bool music_rate = has_option_50();
+    if (has_option('W', 0)) {
+        pc::bios_key_wait();
+        pc::dos_exit(0);
+    }
+    bool music_rate = has_option('5', '0');
     if (music_rate) pit_load(MusicDivisor);
     uint16_t top = pit_highest_count();
     if (music_rate) pit_load(0);
