@@ -84,19 +84,29 @@ void vram_write8(uint16_t offset, uint8_t value) {
     });
 }
 
+// Segment A000h is either wholly inside the graphics controller's window or wholly
+// outside it, so a block needs one window test.
 void vram_fill(uint16_t offset, uint8_t value, uint32_t count) {
     access(emu::kVramByteCost * count, [offset, value, count](Machine::Impl& m) {
+        uint32_t base = 0;
+        if (!m.vga_window(kVramWindow, &base)) {
+            return;
+        }
         for (uint32_t i = 0; i < count; ++i) {
-            m.mem_write(kVramWindow + ((offset + i) & 0xFFFF), value);
+            m.vram_write((offset + i) & 0xFFFF, value);
         }
     });
 }
 
 void vram_copy(uint16_t offset, const void* source, uint16_t count) {
     access(emu::kVramByteCost * count, [offset, source, count](Machine::Impl& m) {
+        uint32_t base = 0;
+        if (!m.vga_window(kVramWindow, &base)) {
+            return;
+        }
         const uint8_t* bytes = static_cast<const uint8_t*>(source);
         for (uint32_t i = 0; i < count; ++i) {
-            m.mem_write(kVramWindow + ((offset + i) & 0xFFFF), bytes[i]);
+            m.vram_write((offset + i) & 0xFFFF, bytes[i]);
         }
     });
 }
