@@ -37,6 +37,8 @@ extern const uint8_t OperatorTable[9];
 
 // Linear pitch: block x 344 + F-number - 342. Block 0 with F-number 342 up to block 7
 // with F-number 685 is the usable range; rad_set_pitch holds every pitch inside it.
+constexpr uint16_t RadOctaveSteps = 344;
+constexpr uint16_t RadFnumBase = 342;
 constexpr uint16_t RadPitchMax = 2751;
 
 // What rad_play_note reports when its entry asks for no pattern break; otherwise it

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr uint16_t RadOctaveSteps = 344;
-constexpr uint16_t RadFnumBase = 342;
 
 // Register group offsets from a 20h-group register, in the order the instrument's
 // bytes are written: modulator first, then carrier, group by group.

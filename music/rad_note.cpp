@@ -7,8 +7,6 @@ namespace {
 constexpr uint8_t RadKeyOn = 0x20;
 constexpr uint8_t RadEffectTonePortamento = 3;
 constexpr uint8_t RadLinesPerPattern = 64;
-constexpr uint16_t RadOctaveSteps = 344;
-constexpr uint16_t RadFnumBase = 342;
 
 bool rad_note_has_fnum(uint8_t n) {
     return n >= 1 && n <= 12;
@@ -18,7 +16,7 @@ uint16_t rad_note_pitch(uint8_t octave, uint8_t n) {
     return static_cast<uint16_t>(octave * RadOctaveSteps + FNumberTable[n - 1] - RadFnumBase);
 }
 
-// Parameters below 50 slide down by that much a tick; 50 and above slide up by
+// Below 50 the volume falls by the parameter each tick; from 50 on it rises by
 // parameter - 50 (so 50 itself is no slide).
 int8_t rad_volume_slide_of(uint8_t parameter) {
     if (parameter < 50) {
