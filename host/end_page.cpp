@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,11 +26,11 @@ std::string end_page_sgr(uint8_t attribute, bool blink) {
     int foreground = attribute & 0x0F;
     int background = (attribute >> 4) & 0x07;
     bool high_bit = (attribute & 0x80) != 0;
-    std::string sgr = "\x1b[0";
-    if (blink && high_bit) sgr += ";5";
-    sgr += ";" + std::to_string((foreground & 8 ? 90 : 30) + kAnsiColour[foreground & 7]);
-    sgr += ";" + std::to_string((!blink && high_bit ? 100 : 40) + kAnsiColour[background]);
-    return sgr + "m";
+    char sgr[48];
+    std::snprintf(sgr, sizeof sgr, "\x1b[0%s;%d;%dm", blink && high_bit ? ";5" : "",
+                  (foreground & 8 ? 90 : 30) + kAnsiColour[foreground & 7],
+                  (!blink && high_bit ? 100 : 40) + kAnsiColour[background]);
+    return sgr;
 }
 
 std::string end_page_render(const TextCells& cells, EndPageStyle style, bool blink) {

@@ -76,17 +76,23 @@ struct OptionSpec {
 template <typename T>
 std::string choose(const std::string& value, std::initializer_list<std::pair<const char*, T>> choices,
                    T* out, const char* what) {
+    std::string names;
     for (const auto& [text, choice] : choices) {
         if (value == text) {
             *out = choice;
             return {};
         }
+        if (!names.empty()) names += '|';
+        names += text;
     }
-    return std::string("--") + what + " takes " + [&] {
-        std::string names;
-        for (const auto& choice : choices) names += (names.empty() ? "" : "|") + std::string(choice.first);
-        return names;
-    }() + ", not \"" + value + "\"";
+    std::string error = "--";
+    error += what;
+    error += " takes ";
+    error += names;
+    error += ", not \"";
+    error += value;
+    error += '"';
+    return error;
 }
 
 std::string need_path(const std::string& value, std::string* out, const char* what) {
