@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     kbd      # the text-mode font
     ffmpeg   # --video, and the tests of it
+    xvfb xdotool   # the window test on a virtual display
     "$@"
 )
 
