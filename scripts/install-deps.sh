@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev libpng-dev
+    libsdl2-dev libpng-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    kbd      # the text-mode font
+    kbd console-setup-linux   # the console fonts the text mode's font is built from
     ffmpeg   # --video, and the tests of it
     xvfb xdotool   # the window test on a virtual display
     "$@"
