@@ -120,16 +120,25 @@ public:
 
     // ---- clock and events ----
     Nanos now() const;
-    void schedule_key(Nanos at, uint16_t scan_and_char);  // into the BIOS buffer at `at`
-    void press_key(uint16_t scan_and_char);               // now (host window)
-    void request_stop();  // thread-safe; the next pc:: call throws StopRequested
+    // Into the BIOS buffer at virtual time `at` (before or during run(), from the
+    // machine's own thread). A key meeting a full buffer (15 keys) is lost.
+    void schedule_key(Nanos at, uint16_t scan_and_char);
+    // Thread-safe: the key enters the buffer at the next pc:: call, and wakes a
+    // realtime key wait.
+    void press_key(uint16_t scan_and_char);
+    // Thread-safe; the next pc:: call throws StopRequested (a sleeping realtime wait
+    // wakes at once). The request stays: later runs stop at once too.
+    void request_stop();
 
     // ---- observers (host and tests) ----
     // once per refresh; before it is called the OPL2 has synthesised up to the frame's
     // time, so a host may drain the samples from on_frame.
+    // The Frame passed is reused from refresh to refresh: copy what you keep. All
+    // observers run on the machine's thread, inside the pc:: call that reached the time.
     std::function<void(const Frame&)> on_frame;
     std::function<void(const PortAccess&)> on_port;        // every port access
-    std::function<void(Nanos, uint8_t reg, uint8_t value)> on_opl_write;  // chip register writes
+    // Every write to 389h, with the register selected at 388h and the write's time.
+    std::function<void(Nanos, uint8_t reg, uint8_t value)> on_opl_write;
 
     // ---- inspection (tests) ----
     uint8_t plane_byte(int plane, uint16_t offset) const;   // display memory
