@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 namespace host {
 namespace {
 
-// What may wait in the stream before newer samples are dropped: the whole latency
-// (stream plus device buffer) stays under about 50 ms.
-constexpr int kMaxQueuedMs = 30;
+// Samples arrive a refresh (14.3 ms) at a time. The stream starts with a little silence
+// so that a late refresh does not starve the device, and drops a block rather than
+// let the delay grow: stream and device buffer together stay under about 50 ms.
+constexpr int kPrimeMs = 15;
+constexpr int kMaxQueuedMs = 36;
 
 // Sound libraries (ALSA above all) write their own complaints to stderr while SDL
 // looks for a device; the host reports the outcome in one line instead.
@@ -62,6 +65,7 @@ bool AudioOut::open(uint32_t source_rate, uint32_t buffer_frames, std::string* e
         close();
         return false;
     }
+    source_rate_ = source_rate;
     int frame_bytes = SDL_AUDIO_BITSIZE(have.format) / 8 * have.channels;
     max_queued_bytes_ = have.freq * kMaxQueuedMs / 1000 * frame_bytes;
     return true;
@@ -72,11 +76,13 @@ void AudioOut::push(const int16_t* samples, size_t count) {
     std::lock_guard<std::mutex> guard(lock_);
     // Behind the device (the emulation ran ahead): drop this block rather than grow the delay.
     if (SDL_AudioStreamAvailable(stream_) > max_queued_bytes_) return;
-    SDL_AudioStreamPut(stream_, samples, static_cast<int>(count * sizeof(int16_t)));
     if (!started_) {
+        std::vector<int16_t> silence(static_cast<size_t>(source_rate_) * kPrimeMs / 1000, 0);
+        SDL_AudioStreamPut(stream_, silence.data(), static_cast<int>(silence.size() * sizeof(int16_t)));
         SDL_PauseAudioDevice(device_, 0);
         started_ = true;
     }
+    SDL_AudioStreamPut(stream_, samples, static_cast<int>(count * sizeof(int16_t)));
 }
 
 void AudioOut::callback(void* self, Uint8* out, int bytes) {

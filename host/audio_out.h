@@ -27,6 +27,7 @@ private:
     SDL_AudioStream* stream_ = nullptr;
     std::mutex lock_;
     int max_queued_bytes_ = 0;
+    uint32_t source_rate_ = 0;
     bool started_ = false;
 };
 
