@@ -11,6 +11,7 @@ constexpr uint8_t RadFlagSpeed = 0x1F;
 constexpr uint16_t RadFlagsOffset = 17;
 constexpr uint16_t RadDescriptionOffset = 18;
 constexpr uint16_t RadInstrumentBytes = 11;
+constexpr uint8_t RadInstrumentSlots = 32;
 
 bool rad_signature_ok(const uint8_t* module) {
     return module[0] == 'R' && module[1] == 'A' && module[2] == 'D' && module[3] == ' ' &&
@@ -24,10 +25,13 @@ uint16_t rad_skip_description(const uint8_t* module, uint16_t p) {
     return static_cast<uint16_t>(p + 1);
 }
 
-// Instruments not named keep their earlier entry.
+// Instruments not named keep their earlier entry. A record numbered above 31 has no
+// entry to go to: it is stepped over, so it cannot overwrite what follows the table.
 uint16_t rad_read_instruments(const uint8_t* module, uint16_t p) {
     for (uint8_t n = module[p++]; n != 0; n = module[p++]) {
-        rad_player.instrument_table[n & 0x1F] = p;
+        if (n < RadInstrumentSlots) {
+            rad_player.instrument_table[n] = p;
+        }
         p = static_cast<uint16_t>(p + RadInstrumentBytes);
     }
     return p;

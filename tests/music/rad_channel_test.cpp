@@ -145,7 +145,7 @@ TEST_F(RadChannelTest, LoadInstrumentWritesElevenRegistersInOrder) {
 TEST_F(RadChannelTest, UndefinedInstrumentWritesNothingAndKeepsTheLevel) {
     ASSERT_TRUE(load(ModuleBuilder().instrument(1, test_instrument()).build()));
     rad_channels[2].carrier_level = 0x2B;
-    for (uint8_t instrument : {2, 14, 31}) {
+    for (uint8_t instrument : {2, 14, 31, 32, 255}) {
         rad_load_instrument(2, instrument);
         EXPECT_TRUE(take_writes().empty()) << int(instrument);
         EXPECT_EQ(rad_channels[2].carrier_level, 0x2B);

@@ -139,6 +139,23 @@ TEST_F(RadLoadTest, InstrumentsNotNamedKeepTheirEarlierEntry) {
     EXPECT_EQ(rad_player.instrument_table[1], 19);
 }
 
+// Numbers above 31 have no table entry: such a record is stepped over whole, and the
+// player state behind the table stays as it was.
+TEST_F(RadLoadTest, InstrumentNumberAbove31IsSteppedOver) {
+    ASSERT_TRUE(load(ModuleBuilder()
+                         .speed(5)
+                         .instrument(32, test_instrument())
+                         .instrument(0xFF, test_instrument())
+                         .instrument(4, test_instrument())
+                         .build()));
+    EXPECT_EQ(rad_player.instrument_table[4], 19 + 2 * 12);
+    EXPECT_EQ(rad_player.instrument_table[0], 0);
+    EXPECT_EQ(rad_player.instrument_table[31], 0);
+    EXPECT_EQ(rad_player.module, module.data());
+    EXPECT_EQ(rad_player.speed, 5);
+    EXPECT_EQ(rad_player.order_list, 19 + 3 * 12 + 1);
+}
+
 // Loading does not touch the channels' state.
 TEST_F(RadLoadTest, ChannelStateCarriesOver) {
     rad_channels[4].porta_speed = 9;
