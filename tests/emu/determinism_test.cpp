@@ -1,9 +1,10 @@
-// The deterministic clock: the same program and inputs give the same frames and the
-// same port trace, access for access.
+// The deterministic clock: the same program and inputs give the same frames, the same
+// sound samples and the same port trace, access for access.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "pc/emu/opl2/opl2.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
 
@@ -30,6 +31,13 @@ void small_show() {
     pc::out8(0x40, 0x37);
     pc::out8(0x40, 0x5D);
     pc::enable_interrupts();
+    const uint8_t note[][2] = {{0x20, 0x01}, {0x40, 0x10}, {0x60, 0xF0}, {0x80, 0x77},
+                               {0x23, 0x01}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x77},
+                               {0xA0, 0x98}, {0xB0, 0x31}};
+    for (const auto& w : note) {
+        pc::out8(0x388, w[0]);
+        pc::out8(0x389, w[1]);
+    }
     for (int frame = 0; frame < 30; ++frame) {
         while (pc::in8(0x3DA) & 8) {
         }
@@ -49,11 +57,12 @@ struct Record {
     std::vector<std::vector<uint8_t>> pixels;
     std::vector<std::array<uint8_t, 768>> palettes;
     std::vector<emu::Nanos> times;
+    std::vector<int16_t> samples;
 };
 
 Record run_once() {
     tick_count = 0;
-    emu::Config config = quiet_config();
+    emu::Config config;
     config.ticks_at_power_on = 1234;
     emu::Machine m(config);
     m.schedule_key(700'000'000, 0x1C0D);
@@ -66,6 +75,11 @@ Record run_once() {
         r.pixels.push_back(f.pixels);
         r.palettes.push_back(f.palette);
         r.times.push_back(f.time);
+        int16_t block[4096];
+        size_t n;
+        while ((n = m.opl()->drain(block, 4096)) > 0) {
+            r.samples.insert(r.samples.end(), block, block + n);
+        }
     };
     EXPECT_EQ(m.run(small_show), 0);
     return r;
@@ -80,6 +94,8 @@ TEST(Determinism, IdenticalInputsGiveIdenticalFramesAndTraces) {
     EXPECT_TRUE(a.pixels == b.pixels);
     EXPECT_TRUE(a.palettes == b.palettes);
     EXPECT_EQ(a.times, b.times);
+    EXPECT_GT(a.samples.size(), 49716u);  // the sound kept up with the frames
+    EXPECT_TRUE(a.samples == b.samples);
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ TEST_F(DosTest, PrintHandlesLineEndsBellAndBackspaceAsTheConsoleDoes) {
     EXPECT_EQ(column, 8);
 }
 
+TEST_F(DosTest, PrintExpandsTabsToTheNextMultipleOfEightColumns) {
+    pc::dos_print("a\tb\t\tc$");
+    EXPECT_EQ(row_text(machine, 1), "a       b               c");
+}
+
 TEST_F(DosTest, PrintKeepsTheAttributesOnScreen) {
     const uint8_t red[] = {'x', 0x4C};
     pc::bios_write_cells(0, 1, 0, red, 1);

@@ -79,5 +79,28 @@ TEST_F(FrameSamplingTest, TheDisplayIsSampledAsTheActivePeriodEnds) {
     EXPECT_EQ(pixel(frames[before], 1, 0), 4);
 }
 
+// The realtime clock lets a repeated poll skip to the status's next change: the
+// program sees the same edges with far fewer reads.
+class RealtimeSamplingTest : public EmuTest {
+protected:
+    RealtimeSamplingTest() : EmuTest(realtime_config()) {
+        machine.on_port = [this](const emu::PortAccess&) { ++reads; };
+    }
+    static emu::Config realtime_config() {
+        emu::Config config = quiet_config();
+        config.clock = emu::ClockMode::realtime;
+        return config;
+    }
+    int reads = 0;
+};
+
+TEST_F(RealtimeSamplingTest, RetracePollsSeeTheSameEdgesWithFewReads) {
+    emu::Nanos first = poll_retrace_start();
+    reads = 0;
+    emu::Nanos second = poll_retrace_start();
+    EXPECT_NEAR(static_cast<double>(second - first), kFrameNs, 1000.0);
+    EXPECT_LT(reads, 2000);  // a deterministic poll takes over 14,000
+}
+
 }  // namespace
 }  // namespace emutest
