@@ -72,7 +72,7 @@ Outcome run(const std::vector<std::string>& args, const std::vector<std::string>
     return outcome;
 }
 
-Outcome run_on_terminal(const std::vector<std::string>& args) {
+Outcome run_on_terminal(const std::vector<std::string>& args, bool with_stderr) {
     std::vector<std::string> argv = {LUNAGROVE_BIN};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = environment({}, {"TERM=xterm"});
@@ -86,7 +86,7 @@ Outcome run_on_terminal(const std::vector<std::string>& args) {
     if (pid == 0) {
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
-        dup2(null, 2);
+        if (!with_stderr) dup2(null, 2);
         execve(argp[0], argp.data(), envp.data());
         _exit(127);
     }

@@ -19,9 +19,9 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& unset = {},
             const std::vector<std::string>& set = {});
 
-// Runs lunagrove on a pseudo-terminal (TERM=xterm) and returns what the terminal got
-// on standard output; standard error goes nowhere.
-Outcome run_on_terminal(const std::vector<std::string>& args);
+// Runs lunagrove on a pseudo-terminal (TERM=xterm) and returns what the terminal got;
+// standard error goes to the terminal too with `with_stderr`, nowhere otherwise.
+Outcome run_on_terminal(const std::vector<std::string>& args, bool with_stderr = false);
 
 std::string read_file(const std::filesystem::path& path);
 
