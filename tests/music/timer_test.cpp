@@ -89,6 +89,18 @@ TEST_F(TimerTest, StopRestoresExactlyTheSavedVectorAndDivisorZero) {
     EXPECT_EQ(restored.segment, bios.segment);
     EXPECT_EQ(pit, (std::vector<PortWrite>{{0x43, 0x36}, {0x40, 0x00}, {0x40, 0x00}}));
     EXPECT_NE(pc::flags_read() & 0x0200, 0);
+
+    // From here the BIOS alone takes the interrupts, 65536 PIT counts apart.
+    uint16_t accumulator = bios_tick_accumulator;
+    emu::Nanos tick_times[3] = {};
+    for (emu::Nanos& at : tick_times) {
+        uint32_t ticks = bios_ticks();
+        while (bios_ticks() == ticks) pc::in8(0x61);
+        at = machine.now();
+    }
+    EXPECT_EQ(bios_tick_accumulator, accumulator);
+    emu::Nanos period = tick_times[2] - tick_times[1];
+    EXPECT_NEAR(static_cast<double>(period), 65536.0 * 1e9 / 1193182.0, 2000.0);
 }
 
 TEST_F(TimerTest, PitSetRateDropsTheRemainder) {
