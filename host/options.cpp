@@ -67,7 +67,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
 // A handler stores the option's value or returns the reason it is wrong.
 using Handler = std::function<std::string(Options&, const std::string&)>;
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     bool takes_value;
     Handler apply;
@@ -101,8 +101,8 @@ std::string need_path(const std::string& value, std::string* out, const char* wh
     return {};
 }
 
-const std::vector<OptionSpec>& option_table() {
-    static const std::vector<OptionSpec> table = {
+const std::vector<OptionEntry>& option_table() {
+    static const std::vector<OptionEntry> table = {
         {"headless", false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
         {"keys", true,
          [](Options& o, const std::string& v) {
@@ -211,10 +211,10 @@ ParseResult options_parse(const std::vector<std::string>& args) {
             name.erase(eq);
         }
         const auto& table = option_table();
-        auto spec = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) { return name == s.name; });
-        if (spec == table.end()) return {std::nullopt, "unknown option " + arg + " (see --help)"};
+        auto entry = std::find_if(table.begin(), table.end(), [&](const OptionEntry& e) { return name == e.name; });
+        if (entry == table.end()) return {std::nullopt, "unknown option " + arg + " (see --help)"};
         std::string value;
-        if (spec->takes_value) {
+        if (entry->takes_value) {
             if (inline_value) {
                 value = *inline_value;
             } else if (i + 1 < args.size()) {
@@ -225,7 +225,7 @@ ParseResult options_parse(const std::vector<std::string>& args) {
         } else if (inline_value) {
             return {std::nullopt, "--" + name + " takes no value"};
         }
-        if (std::string error = spec->apply(options, value); !error.empty()) return {std::nullopt, error};
+        if (std::string error = entry->apply(options, value); !error.empty()) return {std::nullopt, error};
     }
     for (const std::string& word : tail_words) options.command_tail += " " + word;
     if (options.command_tail.size() > kMaxCommandTail)

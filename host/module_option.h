@@ -1,0 +1,24 @@
+// --module FILE: a RAD 1.0 module from disk played in place of the embedded tune.
+//
+// The file is walked whole by the module tool's validator before the player sees it;
+// the player reads the module in place and trusts every offset in it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The validator's verdict on a module's bytes: empty when the player may have them,
+// otherwise one line, "<name>: offset 0x01A2: <rule>".
+std::string module_check(const std::vector<uint8_t>& bytes, const std::string& name);
+
+// Reads and checks `path`; false with the one-line `error` when it cannot be played.
+bool module_read(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);
+
+// Hands the checked bytes to the intro (the show and the music-only program). They must
+// outlive the run.
+void module_use(const std::vector<uint8_t>& bytes);
+
+}  // namespace host
