@@ -117,10 +117,13 @@ struct TextReader {
         if (word == "---") return high;
         if (word.size() == 3 && word[0] == '=' && word[1] == '=' && word[2] >= '0' && word[2] <= '7')
             return static_cast<uint8_t>(high | ((word[2] - '0') << 4) | 15);
-        for (int n = 0; n < 12; ++n)
-            if (word.size() == 3 && word.compare(0, 2, RadNoteNames[n]) == 0 && word[2] >= '0' && word[2] <= '7')
-                return static_cast<uint8_t>(high | ((word[2] - '0') << 4) | (n + 1));
-        fail("note \"" + word + "\" is not a note name with octave 0..7, ==octave or ---");
+        for (int n = 0; n < 12; ++n) {
+            // C (note 12) belongs to the block below its octave.
+            const int low = n == 11 ? 1 : 0, high_octave = n == 11 ? 8 : 7;
+            if (word.size() == 3 && word.compare(0, 2, RadNoteNames[n]) == 0 && word[2] >= '0' + low && word[2] <= '0' + high_octave)
+                return static_cast<uint8_t>(high | ((word[2] - '0' - low) << 4) | (n + 1));
+        }
+        fail("note \"" + word + "\" is not a note name with octave 0..7 (C 1..8), ==octave or ---");
     }
 
     void effect(const std::string& word, RadEntry& e) const {

@@ -71,7 +71,8 @@ std::string rad_note_text(uint8_t note) {
     if (note == 0) return "---";
     const uint8_t n = note & 0x0F, octave = (note >> 4) & 7;
     if (n == 15) return "==" + std::to_string(octave);
-    if (n >= 1 && n <= 12) return RadNoteNames[n - 1] + std::to_string(octave);
+    // Note 12 is the C above the block's B, so it is named with the next octave.
+    if (n >= 1 && n <= 12) return RadNoteNames[n - 1] + std::to_string(octave + (n == 12));
     return "?" + hex2(note);
 }
 
@@ -83,7 +84,8 @@ std::string rad_effect_text(uint8_t effect, uint8_t parameter) {
 
 std::string rad_text_write(const RadModuleParts& parts) {
     std::ostringstream out;
-    out << "# RAD 1.0 module as a score. Cells: note (C#4; ==4 key off; --- none), instrument\n"
+    out << "# RAD 1.0 module as a score. Cells: note (C#4, stored as block 4 note 1; C-5 is\n"
+           "# block 4 note 12; ==4 key off; --- none), instrument\n"
            "# (01..31; -- none), effect with decimal parameter (C40; --- none). \"... .. ...\"\n"
            "# marks a channel without an entry; a line without entries is not stored.\n";
     out << "signature " << quoted(std::string(parts.signature.begin(), parts.signature.end())) << "\n";

@@ -2,7 +2,7 @@
 """Paints assets/picture.png: the LUNA GROVE night scene (a moon over a grove, the
 board's name as a chrome logo, a lantern glowing in the pulsing yellow), with ordered
 dithering between the ramps of a 128-entry palette. The PNG is the source the build
-reads; this program only makes a fresh one: python3 tools/paint/paint_picture.py"""
+reads; this program only makes a fresh one: python3 tools/sketch/paint_picture.py"""
 import math
 import os
 import random

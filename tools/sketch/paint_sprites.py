@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/sprites.txt: seven shaded balls in two sizes, each marked like a die
 with its own number of spots (one to seven). sprites.txt is the source the build reads;
-run this again only to start over: python3 tools/paint/paint_sprites.py"""
+run this again only to start over: python3 tools/sketch/paint_sprites.py"""
 import math
 import sys
 
@@ -36,15 +36,13 @@ def ball(w, face):
             light = max(0.0, -0.5 * dx - 0.55 * dy + 0.67 * z)
             shade = 1 - light
             img[y][x] = 105 + max(0, min(9, int(shade * 10.5)))
-    step_x, step_y = (4, 4) if w == 17 else (5, 4.5)
+    step_x, step_y = (4, 3.5) if w == 17 else (4.5, 4)
     for sx, sy in FACES[face]:
         px, py = int(round(cx + sx * step_x - 0.5)), int(round(cy + sy * step_y - 0.5))
-        img[py][px] = 5
-        img[py][px + 1] = 21
-        img[py + 1][px] = 21
-        img[py + 1][px + 1] = 22
-        if w == 19:
-            img[py - 1][px] = img[py - 1][px] if img[py - 1][px] in (5, 21, 22) else 21
+        pip = [[5, 5], [21, 22]] if w == 17 else [[5, 5, 21], [21, 22, 22]]
+        for dy, row in enumerate(pip):
+            for dx, v in enumerate(row):
+                img[py + dy][px + dx - (1 if w == 19 else 0)] = v
     return img
 
 

@@ -2,7 +2,7 @@
 """Writes assets/endpage.txt and assets/endpage_colours.txt, the EndPage as two grids of
 80x24: characters (UTF-8, code page 437 shapes) and colour keys. The grids are the
 source the build reads; run this again only to start over:
-python3 tools/paint/paint_endpage.py"""
+python3 tools/sketch/paint_endpage.py"""
 import math
 import os
 import sys
@@ -65,7 +65,7 @@ def emblem(p):
             if top <= y <= 14.5:
                 t = (y - top) / (14.5 - top)
                 tier = ((y - top) % 4) / 4
-                if abs(x - tx) <= 0.6 + half * t * (0.7 + 0.3 * tier):
+                if abs(x - tx) <= 0.6 + half * t * (0.3 + 0.7 * tier):
                     return "tree"
         if y >= 14.5 and 36 <= x <= 61:
             return "ground"
