@@ -42,8 +42,6 @@ protected:
 TEST_F(Sprites, FirstOffsetsOfSpritesZeroAndOne) {
     SpriteTable[0].orbit_angle = 0;
     SpriteTable[0].bob_angle = 0;
-    SpriteTable[1].orbit_angle = 36;
-    SpriteTable[1].bob_angle = 108;
     const std::vector<std::pair<int, int>> sprite0 = {{40, 32}, {40, 32}, {40, 32},
                                                       {40, 33}, {40, 33}, {39, 34}};
     EXPECT_EQ(offsets_of(0, 6), sprite0);
