@@ -45,7 +45,9 @@ protected:
 TEST_P(LensRender, OutsideTheEllipseShowsTheBackdropUnchanged) {
     for (int v = 0; v < 70; ++v)
         for (int u = 0; u < 128; ++u)
-            if (!in_ellipse(u, v)) ASSERT_EQ(window(u, v), under(u, v)) << u << ", " << v;
+            if (!in_ellipse(u, v)) {
+                ASSERT_EQ(window(u, v), under(u, v)) << u << ", " << v;
+            }
 }
 
 TEST_P(LensRender, InsideTheEllipseShowsItsSourcePlus128) {
@@ -119,9 +121,10 @@ TEST_F(LensCopy, LeavesNoTrailOnThePicture) {
             for (int column = 0; column < 320; ++column) {
                 const bool in_window = column >= lens_x && column < lens_x + 128 &&
                                        row >= lens_y && row < lens_y + 70;
-                if (!in_window)
+                if (!in_window) {
                     ASSERT_EQ(s[row * 320 + column], picture[row * 320 + column])
                         << "frame " << frame << " at " << column << ", " << row;
+                }
             }
         }
     }

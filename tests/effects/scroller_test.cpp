@@ -131,7 +131,9 @@ TEST_F(Scroller, FirstTitleFramesAfterStart) {
         const uint16_t position = scroll_position;
         fill_band();
         scroller_step();
-        if (f == 0) EXPECT_TRUE(band_untouched());
+        if (f == 0) {
+            EXPECT_TRUE(band_untouched());
+        }
         if (FlashCycle[f].drawn)
             EXPECT_TRUE(title_drawn(position, FlashCycle[f].colour)) << "frame " << f;
         else

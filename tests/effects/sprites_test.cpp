@@ -223,7 +223,9 @@ TEST_F(Sprites, OverlappingBallsBehindTheLensRestoreThePictureExactly) {
         sprites_move();
         if (frame % 3 == 0) ++lens_x;
         sprites_draw_back();
-        if (SpriteTable[0].orbit_angle >= 128) EXPECT_TRUE(backdrop_changed()) << "frame " << frame;
+        if (SpriteTable[0].orbit_angle >= 128) {
+            EXPECT_TRUE(backdrop_changed()) << "frame " << frame;
+        }
         for (int i = 0; i < 7; ++i) {
             const SpriteRecord& s = SpriteTable[i];
             for (int r = 0; r < 16; ++r)
