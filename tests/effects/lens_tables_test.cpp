@@ -148,4 +148,19 @@ TEST_F(LensOffsets, ReadBothBytesAsUnsigned) {
     EXPECT_EQ(*std::max_element(std::begin(LensOffsetTable), std::end(LensOffsetTable)), 35271);
 }
 
+// Over the lens's whole path every sample lies inside the Backdrop's 64,000 bytes.
+TEST_F(LensOffsets, EverySampleOfThePathLiesInsideTheBackdrop) {
+    random_state = 1;
+    lens_init();
+    const uint32_t largest = *std::max_element(std::begin(LensOffsetTable), std::end(LensOffsetTable));
+    lens_phase = 0;
+    lens_drift = 0;
+    uint32_t furthest = 0;
+    for (int frame = 0; frame < 2048; ++frame) {
+        lens_move();
+        furthest = std::max<uint32_t>(furthest, lens_x + 320u * lens_y + largest);
+    }
+    EXPECT_EQ(furthest, 62662u);
+}
+
 }  // namespace
