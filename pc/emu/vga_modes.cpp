@@ -1,6 +1,9 @@
 // The register sets that a BIOS mode set loads, for the text mode 03h (720x400, 9x16
 // cells) and mode 13h (320x200, 256 colours, chain-4). A mode set also loads the DAC
 // and clears display memory (the text mode fills it with blanks in light grey).
+#include <algorithm>
+#include <iterator>
+
 #include "pc/emu/machine_impl.h"
 #include "pc/emu/vga_palette.h"
 

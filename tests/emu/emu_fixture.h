@@ -22,7 +22,7 @@ protected:
     // Lets the clock run until `count` more frames have been sampled.
     void run_frames(size_t count);
     uint8_t pixel(const emu::Frame& frame, int x, int y) const;
-    // The DAC index that fills most of the cell (text mode frames).
+    // The pixel at (line, dot) of a 9x16 text cell.
     uint8_t cell_pixel(const emu::Frame& frame, int row, int column, int line, int dot) const;
 
     emu::Machine machine;
