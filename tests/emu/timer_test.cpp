@@ -37,6 +37,7 @@ protected:
     TimerTest() {
         calls = Calls{};
         calls.machine = &machine;
+        machine.on_frame = nullptr;  // long runs: no frames kept
     }
     pc::FarPtr saved_vector() { return {pc::peek16(0, kVector08), pc::peek16(0, kVector08 + 2)}; }
     void install() {
