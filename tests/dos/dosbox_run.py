@@ -11,8 +11,9 @@ script starts is ended on every path.
 Checks: return code 0; vector after == vector before; timer back at the BIOS rate;
 the DOS output equals the native headless run's dos-output.bin byte for byte (when
 the native program is given); a screenshot in the frame loop (mode 13h, 320x200,
-many colours) and one of the EndPage (text mode). If dosbox writes its raw OPL
-capture, its register writes are compared with the native trace.
+many colours) and one of the EndPage (text mode). dosbox's raw OPL capture
+(Ctrl+Alt+F7), which keeps the writes that change a register, equals the native
+trace's changing writes for the first 20 s of music.
 """
 import argparse
 import os
@@ -198,7 +199,8 @@ class Session:
         return process
 
     def stop_all(self):
-        for process in reversed(self.processes):
+        processes, self.processes = self.processes, []
+        for process in reversed(processes):
             if process.poll() is None:
                 try:
                     os.killpg(process.pid, signal.SIGTERM)
@@ -253,6 +255,25 @@ def screenshot(session, captures, what):
     return os.path.join(captures, name)
 
 
+def start_dosbox(session, config, work, attempts=3):
+    """dosbox with its window up; a start that could not reach the X server is retried
+    on a fresh Xvfb."""
+    for attempt in range(attempts):
+        session.start_xvfb()
+        log_path = os.path.join(work, "dosbox-%d.log" % attempt)
+        with open(log_path, "w") as log:
+            dosbox = session.start(["dosbox", "-conf", config], env=session.environment(),
+                                   stdout=log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline and dosbox.poll() is None:
+            if session.window() is not None:
+                return dosbox
+            time.sleep(0.25)
+        print("note: dosbox start %d failed:" % attempt, open(log_path).read().strip()[-200:])
+        session.stop_all()
+    raise Failure("dosbox did not open its window")
+
+
 def run_native(native, work):
     """The same run headless on the emulated PC: its DOS output and OPL trace."""
     capture = os.path.join(work, "native")
@@ -264,22 +285,52 @@ def run_native(native, work):
     return open(os.path.join(capture, "dos-output.bin"), "rb").read(), opl_pairs_from_trace(trace)
 
 
-def compare_opl(dro_files, native_pairs):
-    if not dro_files:
-        print("note: dosbox wrote no raw OPL capture; the OPL writes were not compared")
-        return
-    dro = opl_pairs_from_dro(dro_files[0])
-    check(len(dro) > 0, "the raw OPL capture holds register writes")
-    # The capture starts after the detection: find where it joins the native writes.
-    native = [(r, v) for _, r, v in native_pairs]
-    start_time = next(t for t, r, v in native_pairs if r >= 0x20)  # first voice setup
-    music = [(r, v) for t, r, v in native_pairs if start_time <= t < start_time + 20.0e6]
-    first = native.index(music[0]) if music else 0
-    joined = next((k for k in range(first + 1) if native[k:k + 16] == dro[:16]), None)
-    check(joined is not None, "the raw OPL capture joins the native write sequence")
-    length = len(music) + (first - joined)
-    check(dro[:length] == native[joined:joined + length],
-          "the first 20 s of OPL writes equal the native trace (%d writes)" % length)
+# What dosbox's raw capture holds, as found by trying: it begins at the first key-on
+# (a write to B0h-B8h with bit 5 set) with the chip's registers as they stand just
+# before it, in an order of its own, and from there on it keeps each write that
+# changes a register. So the two runs are compared as the register state just before
+# the first key-on, then write for write as the changing writes from that key-on on.
+SETUP_REGISTERS = (0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0xBD)
+
+
+def is_key_on(register, value):
+    return 0xB0 <= register <= 0xB8 and value & 0x20 != 0
+
+
+def split_at_first_key_on(pairs):
+    """(register state before the first key-on, changing writes from it on)."""
+    registers, before, after = {}, {}, None
+    for time_us, register, value in pairs:
+        if after is None and is_key_on(register, value):
+            after = []
+            before = {r: v for r, v in registers.items() if r not in SETUP_REGISTERS and v != 0}
+        if after is None:
+            registers[register] = value
+        elif registers.get(register, 0) != value:
+            after.append((time_us, register, value))
+            registers[register] = value
+    return before, after or []
+
+
+def compare_opl(dro_files, native_pairs, seconds=20.0):
+    check(len(dro_files) == 1, "dosbox wrote one raw OPL capture")
+    dro_before, dro_after = split_at_first_key_on(
+        [(0, r, v) for r, v in opl_pairs_from_dro(dro_files[0])])
+    native_before, native_after = split_at_first_key_on(native_pairs)
+    check(len(native_after) > 0, "the native run played music")
+    check(dro_before == native_before,
+          "the registers before the first note agree (%d set)" % len(native_before))
+    window = [(r, v) for t, r, v in native_after if t < native_after[0][0] + seconds * 1e6]
+    captured = [(r, v) for _, r, v in dro_after[:len(window)]]
+    if captured != window:
+        for i, (a, b) in enumerate(zip(captured + [(-1, -1)], window)):
+            if a != b:
+                print("first difference at write %d: dosbox %02X=%02X, native %02X=%02X"
+                      % (i, a[0] & 0xFF, a[1] & 0xFF, b[0], b[1]))
+                break
+    check(captured == window,
+          "the first %d s of music: %d changing OPL writes equal the native trace"
+          % (seconds, len(window)))
 
 
 def main():
@@ -287,7 +338,7 @@ def main():
     parser.add_argument("--exe-dir", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--native")
-    parser.add_argument("--show-seconds", type=float, default=30.0)
+    parser.add_argument("--show-seconds", type=float, default=40.0)
     args = parser.parse_args()
 
     work = os.path.abspath(args.work)
@@ -309,11 +360,7 @@ def main():
 
     session = Session(work)
     try:
-        session.start_xvfb()
-        log = open(os.path.join(work, "dosbox.log"), "w")
-        dosbox = session.start(["dosbox", "-conf", config], env=session.environment(),
-                               stdout=log, stderr=subprocess.STDOUT)
-        wait_for(lambda: session.window() is not None, 120, "the dosbox window")
+        dosbox = start_dosbox(session, config, work)
         stage = lambda name: os.path.exists(os.path.join(drive, name))
         wait_for(lambda: stage("STAGE1.TXT"), 120, "the intro to start")
         time.sleep(4)  # the report and the AdLib detection
@@ -354,7 +401,8 @@ def main():
     check(height == 400, "the last screenshot is text mode (the EndPage)")
     print("screenshots:", report_shot, show_shot, end_shot)
     if native_pairs is not None:
-        dro = sorted(os.path.join(captures, f) for f in os.listdir(captures) if f.endswith(".dro"))
+        dro = sorted(os.path.join(captures, f) for f in os.listdir(captures)
+                     if f.lower().endswith(".dro"))
         compare_opl(dro, native_pairs)
     return 0
 
