@@ -1,4 +1,6 @@
 // The master 8259A (IRQ 0 only is wired) and channel 0 of the 8253 interval timer.
+// Channel 0 counts as the periodic modes 2 and 3 do, whatever mode the control word
+// names: one IRQ 0 every `divisor` input clocks from the moment the count is loaded.
 #include <limits>
 
 #include "pc/emu/machine_impl.h"

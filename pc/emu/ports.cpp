@@ -1,5 +1,6 @@
 // The I/O port map: the 8259A, the 8253, the VGA, the AdLib card; any other port is an
-// empty ISA address that reads FFh and ignores writes.
+// empty ISA address that reads FFh and ignores writes. The OPL2 has no readable data
+// register, so 389h reads FFh with a card too.
 #include "pc/emu/machine_impl.h"
 
 namespace emu {
