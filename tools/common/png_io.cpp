@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "tools/common/tool_error.h"
 
@@ -17,36 +18,46 @@ struct File {
     }
 };
 
+struct ReadStruct {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    ~ReadStruct() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+// The libpng calls of a read. libpng reports an error by a longjmp back to the setjmp
+// here, so this frame holds no object with a destructor: the jump skips none, and the
+// caller's image and row table are freed as usual.
+const char* png_decode(png_structp png, png_infop info, std::FILE* f, IndexedImage* image,
+                       std::vector<png_bytep>* rows) {
+    if (setjmp(png_jmpbuf(png))) return "is not a readable PNG file";
+    png_init_io(png, f);
+    png_read_info(png, info);
+    image->width = static_cast<int>(png_get_image_width(png, info));
+    image->height = static_cast<int>(png_get_image_height(png, info));
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8)
+        return "is not an 8-bit indexed image";
+    png_colorp colours = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &colours, &count);
+    for (int i = 0; i < count; ++i) image->palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
+    image->pixels.resize(static_cast<size_t>(image->width) * image->height);
+    rows->resize(image->height);
+    for (int y = 0; y < image->height; ++y)
+        (*rows)[y] = image->pixels.data() + static_cast<size_t>(y) * image->width;
+    png_read_image(png, rows->data());
+    return nullptr;
+}
+
 }  // namespace
 
 IndexedImage png_read_indexed(const std::string& path) {
     File file{std::fopen(path.c_str(), "rb")};
     if (!file.f) throw ToolError(path, "open", "cannot be read");
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw ToolError(path, "header", "is not a readable PNG file");
-    }
-    png_init_io(png, file.f);
-    png_read_info(png, info);
+    ReadStruct read;
     IndexedImage image;
-    image.width = static_cast<int>(png_get_image_width(png, info));
-    image.height = static_cast<int>(png_get_image_height(png, info));
-    const int type = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
-    if (type != PNG_COLOR_TYPE_PALETTE || depth != 8) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw ToolError(path, "header", "is not an 8-bit indexed image");
-    }
-    png_colorp colours = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &colours, &count);
-    for (int i = 0; i < count; ++i) image.palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    std::vector<png_bytep> rows(image.height);
-    for (int y = 0; y < image.height; ++y) rows[y] = image.pixels.data() + static_cast<size_t>(y) * image.width;
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
+    std::vector<png_bytep> rows;
+    const char* refusal = png_decode(read.png, read.info, file.f, &image, &rows);
+    if (refusal) throw ToolError(path, "header", refusal);
     return image;
 }
 
