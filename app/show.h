@@ -1,6 +1,12 @@
 // The phases of one run, in the order intro_main calls them.
 #pragma once
 
+#include <cstdint>
+
+// The RAD module show_start plays: the embedded RadModule unless the native host names
+// another (already validated) before the run.
+extern const uint8_t* show_module;
+
 void show_start_up();    // options, checks, report, key wait, text fade
 void show_opening();     // mode 13h, drop-in and bounce, white flash
 void show_start();       // music, lens and sprites, first morph step, fade-in

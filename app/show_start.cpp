@@ -9,12 +9,15 @@
 #include "palette/fades.h"
 #include "palette/morph.h"
 
+const uint8_t* show_module = RadModule;
+
 void show_start() {
     if (adlib_present != 0) {
-        // The embedded module always passes the loader's check. Should it ever be
+        // The module always passes the loader's check (the embedded one when it is
+        // built, another one through the host's validator). Should it ever be
         // refused, the timer handler finds no module and leaves the player alone, so
         // the interrupt is still hooked and unhooked exactly as with a good module.
-        rad_load(RadModule);
+        rad_load(show_module);
         timer_start();
     }
     lens_init();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/headless.h"
+#include "host/module_option.h"
 #include "host/options.h"
 #include "host/programs.h"
 #include "host/session.h"
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string error;
+    std::vector<uint8_t> module;
+    if (!options.module_file.empty()) {
+        if (!host::module_read(options.module_file, &module, &error)) return fail(error);
+        host::module_use(module);
+    }
     if (!options.headless && !host::window_open_display(&error)) return fail(error);
     host::Session session(options);
     if (!session.open(&error)) return fail(error);

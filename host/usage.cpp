@@ -54,6 +54,8 @@ Both:
   --trace-ports LIST      trace only these ports: hex numbers or ranges, such as
                           388-389,3C8,3DA
   --vgm FILE              log every OPL2 register write as a VGM file (YM3812)
+  --module FILE           play this RAD 1.0 module in place of the embedded tune;
+                          it is checked whole first, and a damaged one is refused
   --no-end-page           do not print the final text screen to standard output
                           (it is printed in colour on a terminal, as plain text
                           otherwise or when TERM=dumb)
