@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tools/common/tool_error.h"
@@ -18,10 +19,30 @@ struct File {
     }
 };
 
+// What libpng said about a failure; plain storage, so a jump past it loses nothing.
+struct PngMessage {
+    char text[160] = "";
+};
+
+// libpng reports through these instead of printing, so a refusal stays one line.
+void png_error_to_text(png_structp png, png_const_charp message) {
+    std::snprintf(static_cast<PngMessage*>(png_get_error_ptr(png))->text, sizeof(PngMessage::text), "%s", message);
+    png_longjmp(png, 1);
+}
+void png_warning_ignored(png_structp, png_const_charp) {}
+
 struct ReadStruct {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    PngMessage message;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, png_error_to_text, png_warning_ignored);
     png_infop info = png_create_info_struct(png);
     ~ReadStruct() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+struct WriteStruct {
+    PngMessage message;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, png_error_to_text, png_warning_ignored);
+    png_infop info = png_create_info_struct(png);
+    ~WriteStruct() { png_destroy_write_struct(&png, &info); }
 };
 
 // The libpng calls of a read. libpng reports an error by a longjmp back to the setjmp
@@ -48,6 +69,21 @@ const char* png_decode(png_structp png, png_infop info, std::FILE* f, IndexedIma
     return nullptr;
 }
 
+// The libpng calls of a write, under the same rule as png_decode.
+bool png_encode(png_structp png, png_infop info, std::FILE* f, const IndexedImage& image,
+                const std::vector<png_color>& colours) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, f);
+    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * image.width));
+    png_write_end(png, info);
+    return true;
+}
+
 }  // namespace
 
 IndexedImage png_read_indexed(const std::string& path) {
@@ -57,6 +93,7 @@ IndexedImage png_read_indexed(const std::string& path) {
     IndexedImage image;
     std::vector<png_bytep> rows;
     const char* refusal = png_decode(read.png, read.info, file.f, &image, &rows);
+    if (refusal && read.message.text[0]) throw ToolError(path, "header", std::string(refusal) + " (" + read.message.text + ")");
     if (refusal) throw ToolError(path, "header", refusal);
     return image;
 }
@@ -64,23 +101,11 @@ IndexedImage png_read_indexed(const std::string& path) {
 void png_write_indexed(const std::string& path, const IndexedImage& image) {
     File file{std::fopen(path.c_str(), "wb")};
     if (!file.f) throw ToolError(path, "open", "cannot be written");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw ToolError(path, "write", "PNG encoding failed");
-    }
-    png_init_io(png, file.f);
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    WriteStruct write;
     std::vector<png_color> colours;
     for (const auto& c : image.palette) colours.push_back({c[0], c[1], c[2]});
-    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * image.width));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    if (!png_encode(write.png, write.info, file.f, image, colours))
+        throw ToolError(path, "write", std::string("PNG encoding failed (") + write.message.text + ")");
 }
 
 }  // namespace assettools

@@ -18,6 +18,10 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+// Glyph rows hold only '#' and '.'; any other line that starts with '#' is a comment.
+bool is_pixel_row(const std::string& s) { return !s.empty() && s.find_first_not_of("#.") == std::string::npos; }
+bool is_comment(const std::string& s) { return !s.empty() && s[0] == '#' && !is_pixel_row(s); }
+
 std::string trimmed(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
@@ -32,7 +36,7 @@ ColumnFont font_parse(const std::string& text, const std::string& file) {
     auto place = [](size_t i) { return "line " + std::to_string(i + 1); };
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string head = trimmed(lines[i]);
-        if (head.empty() || head[0] == '#') continue;
+        if (head.empty() || is_comment(head)) continue;
         std::string name;
         if (head == "blank") {
             if (have_blank) throw ToolError(file, place(i), "second blank column");
@@ -54,8 +58,7 @@ ColumnFont font_parse(const std::string& text, const std::string& file) {
             const size_t bad = row.find_first_not_of("#.");
             if (bad != std::string::npos) throw ToolError(file, place(i + 1 + r) + " column " + std::to_string(bad + 1), "pixel is not '#' or '.'");
         }
-        if (i + 1 + FontRows < lines.size() && !trimmed(lines[i + 1 + FontRows]).empty() && lines[i + 1 + FontRows][0] != '#' &&
-            lines[i + 1 + FontRows].find_first_not_of("#.") == std::string::npos)
+        if (i + 1 + FontRows < lines.size() && is_pixel_row(lines[i + 1 + FontRows]))
             throw ToolError(file, place(i + 1 + FontRows), "glyph " + name + " has more than 16 rows");
         const FontGlyph glyph{font.column_count(), static_cast<uint8_t>(width)};
         for (size_t c = 0; c < width; ++c)

@@ -1,0 +1,27 @@
+// Shared helpers of the asset tests: the sources in assets/, scratch files, and a small
+// valid module to break in one place at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assettest {
+
+std::string source_path(const std::string& name);  // a file of assets/
+std::string read_source(const std::string& name);
+// A file under the test's scratch folder with this content; returns its path.
+std::string scratch_file(const std::string& name, const std::string& content);
+
+// The score of a tiny module: two instruments (1 and 17), order 0 >0, pattern 0 with
+// entries on lines 0 and 5.
+std::string tiny_score();
+
+// Runs a command line; returns its exit code and what it wrote to stderr.
+struct RunResult {
+    int code;
+    std::string err;
+};
+RunResult run_command(const std::string& command);
+
+}  // namespace assettest

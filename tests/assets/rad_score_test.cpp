@@ -1,0 +1,81 @@
+// The score text and the module: the tune in assets/ round trips exactly, and the
+// text form spells each field of an entry as stored.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "assets/assets.h"
+#include "tests/assets/asset_fixture.h"
+#include "tools/rad/rad_module.h"
+
+namespace {
+
+using namespace radtools;
+
+TEST(RadScore, TuneRoundTripsTextModuleTextExactly) {
+    const std::string score = assettest::read_source("tune.txt");
+    const std::vector<uint8_t> module = rad_compile(score);
+    EXPECT_EQ(rad_text_write(rad_read(module)), score);
+    EXPECT_EQ(rad_write(rad_read(module)), module);
+}
+
+TEST(RadScore, EmbeddedModuleIsTheCompiledScore) {
+    if (std::string(LUNAGROVE_MODULE_SETTING).size()) GTEST_SKIP() << "a module file is embedded instead";
+    const std::vector<uint8_t> module = rad_compile(assettest::read_source("tune.txt"));
+    EXPECT_EQ(std::vector<uint8_t>(RadModule, RadModule + RadModuleSize), module);
+}
+
+TEST(RadScore, EmbeddedModulePassesTheValidator) {
+    EXPECT_NO_THROW(rad_read(std::vector<uint8_t>(RadModule, RadModule + RadModuleSize)));
+}
+
+// The tune's shape: speed 4 to 6, a loop through a jump marker into the order list,
+// and 90 to 120 seconds for the first pass at 50 ticks a second.
+TEST(RadScore, TuneLoopsThroughAJumpAndLastsNinetyToOneHundredTwentySeconds) {
+    const RadModuleParts parts = rad_read(std::vector<uint8_t>(RadModule, RadModule + RadModuleSize));
+    EXPECT_GE(parts.speed(), 4);
+    EXPECT_LE(parts.speed(), 6);
+    ASSERT_TRUE(parts.orders.back() & RadJumpBit);
+    int patterns = 0;
+    for (uint8_t o : parts.orders) patterns += !(o & RadJumpBit);
+    const double seconds = patterns * 64.0 * parts.speed() / 50.0;
+    EXPECT_GE(seconds, 90.0);
+    EXPECT_LE(seconds, 120.0);
+}
+
+TEST(RadScore, TinyScoreStoresEachFieldAsTheFormatSays) {
+    const std::vector<uint8_t> m = rad_compile(assettest::tiny_score());
+    const std::vector<uint8_t> head = {'R', 'A', 'D', ' ', 't', 'i', 'n', 'y', ' ', 'm', 'o', 'd', 'u', 'l', 'e', ' ', 0x10, 0x06};
+    ASSERT_GE(m.size(), 18u + 25 + 3 + 64);
+    EXPECT_EQ(std::vector<uint8_t>(m.begin(), m.begin() + 18), head);
+    EXPECT_EQ(m[18], 1);
+    EXPECT_EQ(m[30], 17);
+    EXPECT_EQ(m[42], 0);                     // end of the instrument list
+    EXPECT_EQ(m[43], 2);                     // order length
+    EXPECT_EQ(m[44], 0);
+    EXPECT_EQ(m[45], 0x80);                  // jump to position 0
+    const size_t pattern = m[46] | (m[47] << 8);
+    EXPECT_EQ(pattern, 46u + 64);
+    const std::vector<uint8_t> lines = {
+        0x00,                    // line 0
+        0x00, 0x4C, 0x1C, 40,    // ch 0: C-5 = block 4 note 12, instrument 1, C40
+        0x88, 0xC9, 0x10,        // ch 8, last: A-4 with instrument 17 (bit 4 in the note byte)
+        0x85,                    // line 5, the last
+        0x00, 0x4F, 0x00,        // ch 0: key off in block 4
+        0x81, 0x23, 0x12, 5,     // ch 1, last: D#2, instrument 1, portamento down 5
+    };
+    EXPECT_EQ(std::vector<uint8_t>(m.begin() + pattern, m.end()), lines);
+}
+
+TEST(RadScore, DescriptionAndFlagBitsSurviveTheRoundTrip) {
+    std::string score = assettest::tiny_score();
+    score.insert(score.find("speed"), "description \"two\\x0Alines \\x22quoted\\x22 \\x5C\"\nslow-timer\nflag-bit-5\n");
+    const RadModuleParts parts = rad_read(rad_compile(score));
+    ASSERT_TRUE(parts.description);
+    EXPECT_EQ(*parts.description, "two\nlines \"quoted\" \\");
+    EXPECT_EQ(parts.flags, 0x80 | 0x40 | 0x20 | 6);
+    const std::string text = rad_text_write(parts);
+    EXPECT_EQ(rad_text_write(rad_text_read(text)), text);
+}
+
+}  // namespace

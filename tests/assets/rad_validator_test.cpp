@@ -1,0 +1,141 @@
+// The module validator and the score reader refuse each broken rule with one line that
+// names the place: a byte offset in a module, a line in a score.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/assets/asset_fixture.h"
+#include "tools/rad/rad_module.h"
+
+namespace {
+
+using namespace radtools;
+
+std::string refusal_of_module(const std::vector<uint8_t>& bytes) {
+    try {
+        rad_read(bytes);
+    } catch (const RadError& e) {
+        return e.describe("m.rad");
+    }
+    return "accepted";
+}
+
+std::string refusal_of_score(const std::string& text) {
+    try {
+        rad_compile(text);
+    } catch (const RadError& e) {
+        return e.describe("score.txt");
+    }
+    return "accepted";
+}
+
+// The tiny module's layout: instruments at 18 and 30, the list's end at 42, order
+// length at 43, order entries at 44 and 45, offset table at 46, pattern 0 at 110:
+// line 0 (110), entry ch 0 (111-114), entry ch 8 (115-117), line 5 (118), entries
+// at 119-121 and 122-125.
+struct ModuleCase {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    const char* message;
+};
+
+TEST(RadValidator, RefusesEachBrokenRuleAtItsOffset) {
+    const std::vector<uint8_t> valid = rad_compile(assettest::tiny_score());
+    ASSERT_EQ(valid.size(), 126u);
+    ASSERT_EQ(refusal_of_module(valid), "accepted");
+    const ModuleCase cases[] = {
+        {"signature", [](auto& m) { m[3] = '!'; }, "m.rad: offset 0x0000: signature does not start with \"RAD \""},
+        {"version", [](auto& m) { m[16] = 0x11; }, "m.rad: offset 0x0010: version is not 10h"},
+        {"header cut", [](auto& m) { m.resize(17); }, "m.rad: offset 0x0011: module ends inside the header"},
+        {"description without end", [](auto& m) { m[17] |= 0x80; m.resize(20); },
+         "m.rad: offset 0x0014: module ends inside the description (no 00h terminator)"},
+        {"instrument 32", [](auto& m) { m[18] = 32; }, "m.rad: offset 0x0012: instrument number 32 is not 1..31"},
+        {"instrument twice", [](auto& m) { m[30] = 1; }, "m.rad: offset 0x001E: instrument 1 is defined twice"},
+        {"empty order list", [](auto& m) { m[43] = 0; }, "m.rad: offset 0x002B: order list is empty (length 0)"},
+        {"pattern 40", [](auto& m) { m[44] = 40; }, "m.rad: offset 0x002C: pattern number 40 is not 0..31"},
+        {"jump first", [](auto& m) { m[44] = 0x81; }, "m.rad: offset 0x002C: first order entry is a jump marker"},
+        {"jump too far", [](auto& m) { m[45] = 0x82; }, "m.rad: offset 0x002D: jump target 2 is not below the order length"},
+        {"jump to a jump", [](auto& m) { m[45] = 0x81; }, "m.rad: offset 0x002D: jump target 1 holds a jump marker"},
+        {"pattern offset", [](auto& m) { m[46] = 5; m[47] = 0; }, "m.rad: offset 0x002E: pattern 0 offset lies outside the pattern data"},
+        {"offset past the end", [](auto& m) { m[48] = 0x00; m[49] = 0x10; }, "m.rad: offset 0x0030: pattern 1 offset lies outside the pattern data"},
+        {"line 64", [](auto& m) { m[110] = 64; }, "m.rad: offset 0x006E: line number 64 is not 0..63"},
+        {"lines out of order", [](auto& m) { m[118] = 0x80; }, "m.rad: offset 0x0076: line 0 is not after line 0"},
+        {"channel 9", [](auto& m) { m[111] = 0x09; }, "m.rad: offset 0x006F: channel 9 is not 0..8"},
+        {"channel bits", [](auto& m) { m[111] = 0x20; }, "m.rad: offset 0x006F: channel byte bits 6-4 are not 0"},
+        {"entry cut", [](auto& m) { m.resize(124); }, "m.rad: offset 0x007C: module ends inside a channel entry"},
+        {"parameter cut", [](auto& m) { m.resize(125); }, "m.rad: offset 0x007D: module ends inside a channel entry's parameter"},
+        {"note 13", [](auto& m) { m[112] = 0x4D; }, "m.rad: offset 0x006F: note value 13 is not 1..12 or 15"},
+        {"note 14", [](auto& m) { m[112] = 0x4E; }, "m.rad: offset 0x006F: note value 14 is not 1..12 or 15"},
+        {"note 0 with octave", [](auto& m) { m[112] = 0x40; }, "m.rad: offset 0x006F: note value 0 is not 1..12 or 15"},
+        {"undefined instrument", [](auto& m) { m[113] = 0x2C; }, "m.rad: offset 0x006F: instrument 2 is not defined"},
+        {"break to 64", [](auto& m) { m[113] = 0x1D; m[114] = 64; }, "m.rad: offset 0x006F: pattern break to line 64 (not 0..63)"},
+    };
+    for (const ModuleCase& c : cases) {
+        std::vector<uint8_t> m = valid;
+        c.damage(m);
+        EXPECT_EQ(refusal_of_module(m), c.message) << c.what;
+    }
+}
+
+TEST(RadValidator, AcceptsTheEdgesOfEachRange) {
+    const std::vector<uint8_t> valid = rad_compile(assettest::tiny_score());
+    const std::function<void(std::vector<uint8_t>&)> edges[] = {
+        [](auto& m) { m[113] = 0x1D; m[114] = 63; },  // break to the last line
+        [](auto& m) { m[112] = 0x7C; },               // octave 7, note 12
+        [](auto& m) { m[112] = 0x01; },               // octave 0, note 1
+        [](auto& m) { m[118] = 0xBF; },               // last stored line 63
+        [](auto& m) { m[4] = 0; m[15] = 0xFF; },      // bytes 4-15 are anything
+        [](auto& m) { m[113] = 0x0F; },               // instrument 0, effect F with its parameter
+    };
+    for (size_t i = 0; i < std::size(edges); ++i) {
+        std::vector<uint8_t> m = valid;
+        edges[i](m);
+        EXPECT_EQ(refusal_of_module(m), "accepted") << "case " << i;
+    }
+}
+
+struct ScoreCase {
+    const char* from;
+    const char* to;
+    const char* message;
+};
+
+TEST(RadScoreReader, RefusesEachBrokenRuleOnItsLine) {
+    const std::string valid = assettest::tiny_score();
+    ASSERT_EQ(refusal_of_score(valid), "accepted");
+    const ScoreCase cases[] = {
+        {"C40 |", "D64 |", "score.txt:7: pattern break to line 64 (not 0..63)"},
+        {"C-5 01", "C-5 02", "score.txt:7: instrument 2 is not defined"},
+        {"A-4 17", "--- 17", "score.txt:7: note value 0 is not 1..12 or 15"},
+        {"order 0 >0", "order >0 0", "score.txt:5: first order entry is a jump marker"},
+        {"order 0 >0", "order 0 >2", "score.txt:5: jump target 2 is not below the order length"},
+        {"order 0 >0", "order 0 32", "score.txt:5: pattern number \"32\" is not 0..31"},
+        {"order 0 >0", "order", "score.txt:5: order list is empty"},
+        {"\"RAD tiny", "\"RAX tiny", "score.txt:1: signature does not start with \"RAD \""},
+        {"module \"", "module\"", "score.txt:1: signature is not 16 bytes"},
+        {"speed 6", "speed 40", "score.txt:2: speed \"40\" is not 0..31"},
+        {"instrument 17", "instrument 01", "score.txt:4: instrument 1 is defined twice"},
+        {"01 10 1F", "01 1G 1F", "score.txt:3: register byte \"1G\" is not two hex digits"},
+        {"C-5 01", "H-5 01", "score.txt:7: note \"H-5\" is not a note name with octave 0..7 (C 1..8), ==octave or ---"},
+        {"C-5 01", "C-0 01", "score.txt:7: note \"C-0\" is not a note name with octave 0..7 (C 1..8), ==octave or ---"},
+        {"05 |", "00 |", "score.txt:8: line 00 is not after line 0"},
+        {"05 |", "64 |", "score.txt:8: line number \"64\" is not 0..63"},
+        {"| A-4 17 ---", "", "score.txt:7: grid line needs a line number and 9 cells"},
+        {"C40 |", "040 |", "score.txt:7: effect \"040\" is not an effect 1..F with a decimal parameter"},
+        {"speed 6", "tempo 6", "score.txt:2: unknown keyword \"tempo\""},
+        {"order 0 >0\n", "", "score.txt:8: no order list"},
+        {"pattern 0\n", "", "score.txt:6: grid line outside a pattern"},
+    };
+    for (const ScoreCase& c : cases) {
+        std::string text = valid;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        EXPECT_EQ(refusal_of_score(text), c.message) << c.from << " -> " << c.to;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The content compilers refuse a source that breaks a rule with one line naming the
+// file, the place and the rule. Each table starts from a small valid source and breaks
+// it in one place.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "tests/assets/asset_fixture.h"
+#include "tools/common/png_io.h"
+#include "tools/common/tool_error.h"
+#include "tools/font/font_source.h"
+#include "tools/pages/text_pages.h"
+#include "tools/picture/picture_source.h"
+#include "tools/sprites/sprite_source.h"
+
+namespace {
+
+using namespace assettools;
+
+template <typename F>
+std::string refusal(F compile) {
+    try {
+        compile();
+    } catch (const ToolError& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+// ---- picture ----
+
+IndexedImage valid_picture() {
+    IndexedImage img{320, 159, std::vector<uint8_t>(320 * 159, 7), std::vector<std::array<uint8_t, 3>>(128)};
+    for (const FixedEntry& f : picture_fixed_entries())
+        img.palette[f.index] = {dac_to_8bit(f.r), dac_to_8bit(f.g), dac_to_8bit(f.b)};
+    for (int i = 1; i < 9; ++i)
+        img.palette[105 + i] = {255, dac_to_8bit(static_cast<uint8_t>(63 - 41 * i / 9)), dac_to_8bit(static_cast<uint8_t>(3 * i / 9))};
+    return img;
+}
+
+struct PictureCase {
+    const char* what;
+    std::function<void(IndexedImage&)> damage;
+    const char* message;
+};
+
+TEST(PictureRefusals, EachRuleNamesItsPixelOrEntry) {
+    ASSERT_EQ(refusal([] { picture_compile(valid_picture(), "p.png"); }), "accepted");
+    const PictureCase cases[] = {
+        {"height", [](auto& i) { i.height = 200; i.pixels.resize(320 * 200); }, "p.png: header: image is 320x200, not 320x159"},
+        {"upper index", [](auto& i) { i.pixels[5 * 320 + 17] = 128; }, "p.png: pixel 17,5: index 128 is not 0..127"},
+        {"upper entry", [](auto& i) { i.palette.resize(256); i.palette[200] = {0, 4, 0}; }, "p.png: palette entry 200: entries 128-255 must be black"},
+        {"red lines", [](auto& i) { i.palette[5] = {255, 4, 0}; }, "p.png: palette entry 5: must be 63,0,0, found 63,1,0"},
+        {"pulse yellow", [](auto& i) { i.palette[6] = {255, 251, 0}; }, "p.png: palette entry 6: must be 63,63,0, found 63,62,0"},
+        {"short palette", [](auto& i) { i.palette.resize(100); }, "p.png: palette entry 105: must be 63,63,0, found 0,0,0"},
+        {"wave ramp", [](auto& i) { i.palette[121] = {255, 0, 0}; }, "p.png: palette entry 121: must be 63,32,0, found 63,0,0"},
+        {"sprite ramp turns", [](auto& i) { i.palette[110] = {255, 255, 0}; },
+         "p.png: palette entry 110: sprite ramp 105-114 must keep red 63 with green falling and blue rising, found 63,63,0"},
+    };
+    for (const PictureCase& c : cases) {
+        IndexedImage img = valid_picture();
+        c.damage(img);
+        EXPECT_EQ(refusal([&] { picture_compile(img, "p.png"); }), c.message) << c.what;
+    }
+}
+
+TEST(PictureRefusals, OnlyAnEightBitIndexedPngIsRead) {
+    const std::string path = assettest::scratch_file("not.png", "GIF89a, not a PNG at all");
+    EXPECT_EQ(refusal([&] { png_read_indexed(path); }), path + ": header: is not a readable PNG file (Not a PNG file)");
+}
+
+// ---- sprites ----
+
+std::string valid_sprites() {
+    std::string s = "colour . 0\ncolour 0 105\ncolour r 5\n";
+    for (int w : {17, 19})
+        for (int i = 0; i < 7; ++i) {
+            s += "sprite " + std::to_string(i) + " " + std::to_string(w) + "x" + std::to_string(w - 3) + "\n";
+            for (int y = 0; y < w - 3; ++y) s += "." + std::string(w - 2, '0') + "r\n";
+        }
+    return s;
+}
+
+struct TextCase {
+    const char* from;
+    const char* to;
+    const char* message;
+};
+
+std::string replaced(std::string text, const TextCase& c) {
+    const size_t at = text.find(c.from);
+    if (at == std::string::npos) return "(no \"" + std::string(c.from) + "\" in the source)";
+    return text.replace(at, std::strlen(c.from), c.to);
+}
+
+TEST(SpriteRefusals, EachRuleNamesItsLine) {
+    const std::string valid = valid_sprites();
+    ASSERT_EQ(refusal([&] { sprites_compile(valid, "s.txt"); }), "accepted");
+    const TextCase cases[] = {
+        {"colour r 5", "colour r 128", "s.txt: line 3: index 128 is not 0..127"},
+        {"sprite 3 17x14", "sprite 3 18x15", "s.txt: line 49: size is not 17x14 or 19x16"},
+        {"sprite 3 17x14", "sprite 7 17x14", "s.txt: line 49: sprite 7 is not 0..6"},
+        {"sprite 3 17x14", "sprite 2 17x14", "s.txt: line 49: sprite 2 is drawn twice in this size"},
+        {".000000000000000r\n", ".00000000000000r\n", "s.txt: line 5: row is not 17 pixels wide"},
+        {".000000000000000r\n", ".0000000x0000000r\n", "s.txt: line 5 column 9: character 'x' is not in the legend"},
+        {"sprite 6 19x16", "sprite 5 19x16", "s.txt: line 211: sprite 5 is drawn twice in this size"},
+        {"colour 0 105", "colours 0 105", "s.txt: line 2: expected \"colour\" or \"sprite\""},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(refusal([&] { sprites_compile(replaced(valid, c), "s.txt"); }), c.message) << c.from << " -> " << c.to;
+    }
+    EXPECT_EQ(refusal([&] { sprites_compile(valid.substr(0, valid.find("sprite 6 19x16")), "s.txt"); }),
+              "s.txt: end: sprite 6 has no 19x16 image");
+}
+
+// ---- font and texts ----
+
+std::string glyph(const std::string& name, const std::string& row, int rows = 16) {
+    std::string s = name + "\n";
+    for (int r = 0; r < rows; ++r) s += row + "\n";
+    return s;
+}
+
+std::string valid_font() {
+    return "# tiny font\n" + glyph("blank", ".") + glyph("glyph space", "....") + glyph("glyph A", ".##.") + glyph("glyph !", "#.");
+}
+
+TEST(FontRefusals, EachRuleNamesItsLine) {
+    ASSERT_EQ(refusal([] { font_parse(valid_font(), "f.txt"); }), "accepted");
+    const TextCase cases[] = {
+        {"blank\n.\n", "blank\n#\n", "f.txt: line 2: blank column is not all clear"},
+        {"blank\n.\n", "blank\n..\n", "f.txt: line 4: row is not as wide as the glyph's first row"},
+        {"glyph A\n.##.\n", "glyph A\n.#x.\n", "f.txt: line 37 column 3: pixel is not '#' or '.'"},
+        {"glyph A\n.##.\n", "glyph AB\n.##.\n", "f.txt: line 36: glyph name \"AB\" is not one character or space"},
+        {"glyph !\n", "glyph A\n", "f.txt: line 53: glyph A is drawn twice"},
+        {"blank\n", "glyph B\n", "f.txt: end: no blank column"},
+        {"glyph space", "spacer", "f.txt: line 19: expected \"glyph <character>\" or \"blank\""},
+    };
+    for (const TextCase& c : cases) EXPECT_EQ(refusal([&] { font_parse(replaced(valid_font(), c), "f.txt"); }), c.message) << c.from;
+    EXPECT_EQ(refusal([] { font_parse(valid_font() + glyph("glyph B", "##", 15), "f.txt"); }), "f.txt: line 70: glyph B has fewer than 16 rows");
+    EXPECT_EQ(refusal([] { font_parse(glyph("blank", ".") + glyph("glyph B", "##", 17), "f.txt"); }), "f.txt: line 35: glyph B has more than 16 rows");
+}
+
+TEST(ScrollTextCompile, JoinsLinesWithOneBlankAndFoldsLowerCase) {
+    const ColumnFont font = font_parse(valid_font(), "f.txt");
+    const ScrollText t = scroll_text_compile("A a\n!\n\n", font, "t.txt");
+    const FontGlyph a = font.glyphs.at("A"), sp = font.glyphs.at("space"), bang = font.glyphs.at("!");
+    EXPECT_EQ(t.first, (std::vector<uint16_t>{a.first, sp.first, a.first, sp.first, bang.first}));
+    EXPECT_EQ(t.columns, 4u + 4 + 4 + 4 + 2);
+    EXPECT_EQ(scroll_text_compile("A {PHONE}", font_parse(valid_font() + glyph("glyph 5", "##"), "f.txt"), "t.txt", "55").first.size(), 4u);
+}
+
+TEST(ScrollTextRefusals, NameTheLineAndColumnOfACharacterWithoutGlyph) {
+    const ColumnFont font = font_parse(valid_font(), "f.txt");
+    EXPECT_EQ(refusal([&] { scroll_text_compile("A!\nAA?A\n", font, "t.txt"); }), "t.txt: line 2 column 3: character '?' has no glyph in the font");
+    EXPECT_EQ(refusal([&] { scroll_text_compile("\n\n", font, "t.txt"); }), "t.txt: line 1: text is empty");
+    // The number goes in before the glyphs are looked up.
+    EXPECT_EQ(refusal([&] { scroll_text_compile("A{PHONE}!", font, "t.txt", "1"); }), "t.txt: line 1 column 2: character '1' has no glyph in the font");
+}
+
+// ---- EndPage ----
+
+TEST(EndPageRefusals, EachRuleNamesItsCell) {
+    const std::string chars = assettest::read_source("endpage.txt"), colours = assettest::read_source("endpage_colours.txt");
+    const std::string phone = LUNAGROVE_PHONE_SETTING;
+    ASSERT_EQ(refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone); }), "accepted");
+    auto with_char = [&](int r, int c, const std::string& utf8) {
+        std::string s = chars;
+        size_t at = 0;
+        for (int i = 0; i < r; ++i) at = s.find('\n', at) + 1;
+        size_t col = 0;
+        while (col < static_cast<size_t>(c)) {
+            ++at;
+            while ((s[at] & 0xC0) == 0x80) ++at;
+            ++col;
+        }
+        size_t len = 1;
+        while ((s[at + len] & 0xC0) == 0x80) ++len;
+        return s.replace(at, len, utf8);
+    };
+    auto with_key = [&](int r, int c, char key) {
+        std::string s = colours;
+        size_t at = s.find('\n', s.rfind("colour ")) + 1;
+        for (int i = 0; i < r; ++i) at = s.find('\n', at) + 1;
+        s[at + c] = key;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string chars, colours, phone, message;
+    };
+    const Case cases[] = {
+        {"title row", with_char(0, 3, "x"), colours, phone, "e.txt: row 0 column 3: title row differs from its fixed cells"},
+        {"banner colour", chars, with_key(0, 26, 'G'), phone, "c.txt: row 0 column 26: title row differs from its fixed cells"},
+        {"call rule", with_char(1, 2, "="), colours, phone, "e.txt: row 1 column 2: call row rule must be C4h/C2h in red"},
+        {"call shade", with_char(1, 23, "▒"), colours, phone, "e.txt: row 1 column 23: call row must be light shade in blue here"},
+        {"not cp437", with_char(5, 10, "€"), colours, phone, "e.txt: row 5 column 10: character U+20AC is not in code page 437"},
+        {"short row", with_char(7, 0, ""), colours, phone, "e.txt: row 7: has 79 cells, not 80"},
+        {"divider", with_char(21, 45, "│"), colours, phone, "e.txt: row 21 column 45: credits are divided by a red double line"},
+        {"junction", with_char(23, 45, "═"), colours, phone, "e.txt: row 23 column 45: rule row needs its junction here"},
+        {"blink blank", chars, with_key(19, 77, 'r'), phone, "c.txt: row 19 column 77: rule row has a blinking blank here"},
+        {"row 17 block", with_char(17, 41, " "), colours, phone, "e.txt: row 17 column 41: row 17 needs a light cyan block here"},
+        {"unknown key", chars, with_key(9, 40, '%'), phone, "c.txt: row 9 column 40: key '%' is not in the legend"},
+        {"long phone", chars, colours, "+1 555 555-01420", "e.txt: row 1 column 33: telephone number is longer than the 15-cell field"},
+        {"letters in phone", chars, colours, "555-CALL", "e.txt: row 1: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refusal([&] { end_page_compile(c.chars, "e.txt", c.colours, "c.txt", c.phone); }), c.message) << c.what;
+    std::string no_field = chars;
+    const size_t at = no_field.find('@');
+    no_field.replace(at, 15, std::string(15, ' '));
+    EXPECT_EQ(refusal([&] { end_page_compile(no_field, "e.txt", colours, "c.txt", phone); }),
+              "e.txt: row 1: call row has no '@' field for the telephone number");
+    std::string extra_row = chars + std::string(80, ' ') + "\n";
+    EXPECT_EQ(refusal([&] { end_page_compile(extra_row, "e.txt", colours, "c.txt", phone); }), "e.txt: end: page has 25 rows, not 24");
+}
+
+}  // namespace
