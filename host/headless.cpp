@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "host/run_end.h"
+#include "host/signals.h"
 
 namespace host {
 namespace {
@@ -59,14 +60,17 @@ int headless_run(const Options& options, Session& session, void (*program)()) {
     {
         Progress progress(options_time_limit(options));
         session.attach(machine, [&](const emu::Frame& frame) { progress.update(frame.time); }, nullptr);
+        signals_attach([&machine] { machine.request_stop(); });
         result = machine.run(program);
-        if (result) show_final_screen(machine);
+        if (result && !signals_caught()) show_final_screen(machine);
+        signals_attach(nullptr);
     }
     std::string error;
     if (!session.finish(machine, &error)) {
         std::fprintf(stderr, "lunagrove: %s\n", error.c_str());
         return 2;
     }
+    if (int signal_number = signals_caught()) return signals_exit_code(signal_number);
     return run_end(options, machine, result, true);
 }
 

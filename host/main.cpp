@@ -8,6 +8,7 @@
 #include "host/options.h"
 #include "host/programs.h"
 #include "host/session.h"
+#include "host/signals.h"
 #include "host/window.h"
 
 #ifndef LUNAGROVE_VERSION
@@ -24,6 +25,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::signals_start();
     host::ParseResult parsed = host::options_parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) return fail(parsed.error);
     const host::Options& options = *parsed.options;

@@ -19,6 +19,7 @@
 #include "host/keymap.h"
 #include "host/run_end.h"
 #include "host/screenshot.h"
+#include "host/signals.h"
 #include "pc/emu/opl2/opl2.h"
 
 namespace host {
@@ -186,6 +187,12 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     std::atomic<bool> leaving{false};
     std::optional<uint8_t> result;
     std::exception_ptr failure;
+    // A signal ends the run as closing the window does.
+    signals_attach([] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
     std::thread emulation([&] {
         try {
             result = machine.run(program);
@@ -250,6 +257,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
             got = SDL_PollEvent(&event);
         }
     }
+    signals_attach(nullptr);
     leaving = true;
     machine.request_stop();
     emulation.join();
@@ -262,6 +270,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
         std::fprintf(stderr, "lunagrove: %s\n", error.c_str());
         return 2;
     }
+    if (int signal_number = signals_caught()) return signals_exit_code(signal_number);
     return run_end(options, machine, result, false);
 }
 
