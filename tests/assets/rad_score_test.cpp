@@ -43,6 +43,29 @@ TEST(RadScore, TuneLoopsThroughAJumpAndLastsNinetyToOneHundredTwentySeconds) {
     EXPECT_LE(seconds, 120.0);
 }
 
+// Drums (channels 0-2), bass (3) and a melody (lead 4 or bells 8) strike notes in every
+// pattern the order list plays, so no section falls silent in one of them.
+TEST(RadScore, EveryPlayedPatternHasDrumsBassAndMelody) {
+    if (std::string(LUNAGROVE_MODULE_SETTING).size()) GTEST_SKIP() << "a module file is embedded instead";
+    const RadModuleParts parts = rad_read(std::vector<uint8_t>(RadModule, RadModule + RadModuleSize));
+    for (uint8_t o : parts.orders) {
+        if (o & RadJumpBit) continue;
+        int drums = 0, bass = 0, melody = 0;
+        for (const RadLine& line : parts.patterns[o].lines)
+            for (const RadEntry& e : line.entries) {
+                const bool strikes = e.note_value() >= 1 && e.note_value() <= 12 && e.effect() != 3;
+                if (!strikes) continue;
+                const int ch = e.channel & 0x0F;
+                drums += ch <= 2;
+                bass += ch == 3;
+                melody += ch == 4 || ch == 8;
+            }
+        EXPECT_GT(drums, 0) << "pattern " << int(o);
+        EXPECT_GT(bass, 0) << "pattern " << int(o);
+        EXPECT_GT(melody, 0) << "pattern " << int(o);
+    }
+}
+
 TEST(RadScore, TinyScoreStoresEachFieldAsTheFormatSays) {
     const std::vector<uint8_t> m = rad_compile(assettest::tiny_score());
     const std::vector<uint8_t> head = {'R', 'A', 'D', ' ', 't', 'i', 'n', 'y', ' ', 'm', 'o', 'd', 'u', 'l', 'e', ' ', 0x10, 0x06};

@@ -87,7 +87,8 @@ def emblem(p):
                 if ch == "█" and c >= 25:
                     ch = "▓"
             elif kind == "tree":
-                colour = 0x01 if (c % 7) else 0x11
+                lit = inside(c - 0.5, (r - 5) * 2 + 1.5) != "tree"    # the side facing the moon
+                colour = 0x09 if lit else 0x01
             else:
                 ch, colour = ("▒" if c % 2 else "░"), 0x01
             p.put(r, c, ch, colour)
