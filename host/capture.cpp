@@ -11,15 +11,11 @@
 namespace host {
 namespace fs = std::filesystem;
 
-namespace {
-
 // The files this folder gets; only these are cleared from an earlier run.
-bool is_capture_file(const std::string& name) {
+bool Capture::is_capture_file(const std::string& name) {
     if (name == "index.txt" || name == "sound.wav" || name == "dos-output.bin") return true;
     return name.size() == 16 && name.rfind("frame-", 0) == 0 && name.substr(12) == ".png";
 }
-
-}  // namespace
 
 std::string Capture::frame_name(uint64_t number) {
     char name[32];
@@ -53,7 +49,7 @@ void Capture::frame(const emu::Frame& frame) {
     std::string name = frame_name(frame.number);
     if (!png_write_indexed(dir_ + "/" + name, frame.width, frame.height, frame.pixels, frame.palette)) {
         failed_ = true;
-        failure_ = "cannot write " + dir_ + "/" + name;
+        failure_ = "cannot write " + dir_ + "/" + name + ": " + std::strerror(errno);
         return;
     }
     std::fprintf(index_, "%" PRIu64 " %" PRIu64 " %02X %s\n", frame.number, static_cast<uint64_t>(frame.time / 1000),
@@ -62,6 +58,18 @@ void Capture::frame(const emu::Frame& frame) {
 
 void Capture::sound(const int16_t* samples, size_t count) {
     if (index_) wav_.write(samples, count);
+}
+
+bool Capture::failed() const {
+    return index_ && (failed_ || wav_.failed() || std::ferror(index_) != 0);
+}
+
+void Capture::remove_files() {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir_, ec))
+        if (entry.is_regular_file() && is_capture_file(entry.path().filename().string())) fs::remove(entry.path(), ec);
+    if (created_dir_) fs::remove(dir_, ec);
+    created_dir_ = false;
 }
 
 bool Capture::close(const std::string& dos_output, std::string* error) {
@@ -74,7 +82,10 @@ bool Capture::close(const std::string& dos_output, std::string* error) {
     std::FILE* out = std::fopen((dir_ + "/dos-output.bin").c_str(), "wb");
     ok = out && std::fwrite(dos_output.data(), 1, dos_output.size(), out) == dos_output.size() && ok;
     if (out) ok = std::fclose(out) == 0 && ok;
-    if (!ok) *error = failed_ ? failure_ : "cannot finish the capture in " + dir_;
+    if (!ok) {
+        *error = (failed_ ? failure_ : "cannot finish the capture in " + dir_) + "; the capture is removed";
+        remove_files();
+    }
     return ok;
 }
 

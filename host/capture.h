@@ -19,11 +19,16 @@ public:
 
     void frame(const emu::Frame& frame);
     void sound(const int16_t* samples, size_t count);
+    // True once a write has failed (a full disk): the run should stop, and close()
+    // then removes the capture's files rather than leave them cut short.
+    bool failed() const;
     // Writes dos-output.bin and closes everything; false (with `error`) on a write error.
     bool close(const std::string& dos_output, std::string* error);
     // Removes what open() created, for a run that never started.
     void discard();
     ~Capture();
+
+    static bool is_capture_file(const std::string& name);
 
     static std::string frame_name(uint64_t number);
 
@@ -34,6 +39,7 @@ private:
     bool failed_ = false;
     bool created_dir_ = false;
     std::string failure_;
+    void remove_files();
 };
 
 }  // namespace host

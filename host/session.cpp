@@ -67,6 +67,8 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
         machine.on_opl_write = [this](emu::Nanos t, uint8_t reg, uint8_t value) { vgm_->write(t, reg, value); };
     machine.on_frame = [this, &machine, frame_sink = std::move(frame_sink)](const emu::Frame& frame) {
         capture_.frame(frame);
+        // A capture that can no longer be written (a full disk) ends the run.
+        if (capture_.failed()) machine.request_stop();
         video_.frame(frame);
         pump_sound(machine, frame.time);
         if (frame_sink) frame_sink(frame);

@@ -15,6 +15,7 @@ public:
     // Fills in the sizes in the header and closes; false on any write error.
     bool close();
     uint64_t samples_written() const { return samples_; }
+    bool failed() const { return file_ && std::ferror(file_) != 0; }
     ~WavWriter();
 
 private:
