@@ -266,6 +266,33 @@ def paint_foreground(c, rng):
             c.set(x + dx, y + dy, 118)
 
 
+def paint_pond(c, moon):
+    """A still pond at the grove's edge with the moon's light broken into ripples."""
+    mx = moon[0]
+    for y in range(140, H):
+        depth = (y - 140) / (H - 140)
+        half = 58 - 20 * abs(depth - 0.45) ** 1.4 * 2
+        for x in range(int(mx - half - 24), int(mx + half - 24)):
+            if not 0 <= x < W:
+                continue
+            ripple = math.sin(x * 0.55 + y * 1.7) * 0.5 + math.sin(x * 0.21 - y * 0.9) * 0.5
+            d = abs(x - (mx - 6)) / (8 + 26 * depth)
+            shine = max(0.0, 1 - d) * (0.6 + 0.4 * ripple)
+            if shine > 0.45 and (y % 2 == 0 or shine > 0.7):
+                c.set(x, y, c.dither(x, y, 23, 18, 0.25 + shine * 0.7))
+            else:
+                c.set(x, y, c.dither(x, y, 7, 14, 0.55 + 0.35 * depth + 0.1 * ripple))
+
+
+def paint_grass(c, rng):
+    for x in range(0, W, 2):
+        top = int(134 + 4 * math.sin(x / 17.0 + 0.4) + 3 * math.sin(x / 6.3))
+        blade = rng.randrange(2, 6)
+        lean = rng.choice([-1, 0, 1])
+        for k in range(blade):
+            c.set(x + (lean if k > blade // 2 else 0), top - k, 67 if k == blade - 1 and rng.random() < 0.5 else 59)
+
+
 def paint():
     rng = random.Random(1994)
     c = Canvas()
@@ -281,6 +308,8 @@ def paint():
     paint_lantern_tree(c, moon)
     paint_lantern(c)
     paint_foreground(c, rng)
+    paint_pond(c, moon)
+    paint_grass(c, rng)
     return c.px
 
 
