@@ -40,7 +40,7 @@ SECTIONS
         . = ALIGN(16);
         . += 8192;
         dos_stack_top = .;
-        . += 2048;
+        . += 4096;
         dos_interrupt_stack_top = .;
     }
     ASSERT(. <= 0x10000, "the code and the stacks must fit the first 64 KB")

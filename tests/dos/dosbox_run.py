@@ -187,6 +187,13 @@ def opl_pairs_from_dro(path):
     return pairs
 
 
+def dro_milliseconds(path):
+    """The length of a DRO capture as its header gives it."""
+    data = open(path, "rb").read()
+    offset = 16 if struct.unpack("<HH", data[8:12]) == (2, 0) else 12
+    return struct.unpack("<I", data[offset:offset + 4])[0]
+
+
 class Session:
     def __init__(self, work):
         self.work = work
@@ -320,6 +327,9 @@ def compare_opl(dro_files, native_pairs, seconds=20.0):
     check(len(native_after) > 0, "the native run played music")
     check(dro_before == native_before,
           "the registers before the first note agree (%d set)" % len(native_before))
+    captured_ms = dro_milliseconds(dro_files[0])
+    check(captured_ms >= seconds * 1000 + 2000,
+          "the raw OPL capture spans the first %d s of music (%d ms)" % (seconds, captured_ms))
     window = [(r, v) for t, r, v in native_after if t < native_after[0][0] + seconds * 1e6]
     captured = [(r, v) for _, r, v in dro_after[:len(window)]]
     if captured != window:
@@ -338,7 +348,7 @@ def main():
     parser.add_argument("--exe-dir", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--native")
-    parser.add_argument("--show-seconds", type=float, default=40.0)
+    parser.add_argument("--show-seconds", type=float, default=50.0)
     args = parser.parse_args()
 
     work = os.path.abspath(args.work)
