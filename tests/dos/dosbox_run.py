@@ -253,11 +253,15 @@ class Session:
                        env=self.environment(), capture_output=True, timeout=30)
 
 
+def pictures(captures):
+    return {name for name in os.listdir(captures) if name.lower().endswith(".png")}
+
+
 def screenshot(session, captures, what):
-    before = set(os.listdir(captures))
+    before = pictures(captures)
     session.key("ctrl+F5")
-    wait_for(lambda: len(set(os.listdir(captures)) - before) > 0, 60, "screenshot of " + what)
-    name = sorted(set(os.listdir(captures)) - before)[0]
+    wait_for(lambda: len(pictures(captures) - before) > 0, 60, "screenshot of " + what)
+    name = sorted(pictures(captures) - before)[0]
     time.sleep(1)  # the file is written in one go, but give it a moment to close
     return os.path.join(captures, name)
 
@@ -384,6 +388,8 @@ def main():
         wait_for(lambda: stage("STAGE2.TXT"), 180, "the intro to end")
         time.sleep(2)
         session.key("ctrl+alt+F7")  # raw OPL capture off: the file is written
+        wait_for(lambda: any(f.lower().endswith(".dro") for f in os.listdir(captures)),
+                 60, "the raw OPL capture")
         end_shot = screenshot(session, captures, "the EndPage")
         session.key("space")
         try:
