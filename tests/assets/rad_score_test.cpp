@@ -90,6 +90,20 @@ TEST(RadScore, TinyScoreStoresEachFieldAsTheFormatSays) {
     EXPECT_EQ(std::vector<uint8_t>(m.begin() + pattern, m.end()), lines);
 }
 
+// A tracker may store a line's entries in any order, even one channel twice; the text
+// then lists them in stored order, and the module comes back byte for byte.
+TEST(RadScore, EntriesOutOfChannelOrderAreListedAndComeBackExactly) {
+    RadModuleParts parts = rad_read(rad_compile(assettest::tiny_score()));
+    auto& entries = parts.patterns[0].lines[1].entries;
+    std::swap(entries[0], entries[1]);
+    entries.push_back(entries[1]);
+    const std::vector<uint8_t> module = rad_write(parts);
+    const std::string text = rad_text_write(rad_read(module));
+    EXPECT_NE(text.find("\n05 ! 1 D#2 01 205 ! 0 ==4 -- --- ! 0 ==4 -- ---\n"), std::string::npos) << text;
+    EXPECT_EQ(rad_compile(text), module);
+    EXPECT_EQ(rad_text_write(rad_text_read(text)), text);
+}
+
 TEST(RadScore, DescriptionAndFlagBitsSurviveTheRoundTrip) {
     std::string score = assettest::tiny_score();
     score.insert(score.find("speed"), "description \"two\\x0Alines \\x22quoted\\x22 \\x5C\"\nslow-timer\nflag-bit-5\n");

@@ -97,6 +97,8 @@ TEST(RadValidator, AcceptsTheEdgesOfEachRange) {
     }
 }
 
+constexpr const char* Line8 = "05 | ==4 -- --- | D#2 01 205 | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...";
+
 struct ScoreCase {
     const char* from;
     const char* to;
@@ -128,6 +130,8 @@ TEST(RadScoreReader, RefusesEachBrokenRuleOnItsLine) {
         {"speed 6", "tempo 6", "score.txt:2: unknown keyword \"tempo\""},
         {"order 0 >0\n", "", "score.txt:8: no order list"},
         {"pattern 0\n", "", "score.txt:6: grid line outside a pattern"},
+        {Line8, "05 ! 0 ==4 -- --- ! 9 D#2 01 205", "score.txt:8: channel \"9\" is not 0..8"},
+        {Line8, "05 ! 0 ==4 -- --- ! 1 D#2 01", "score.txt:8: listed line needs \"! <channel> <note> <instrument> <effect>\" entries"},
     };
     for (const ScoreCase& c : cases) {
         std::string text = valid;

@@ -135,8 +135,40 @@ struct TextReader {
         e.parameter = static_cast<uint8_t>(number(word.substr(1), 0, 255, "effect parameter"));
     }
 
+    RadEntry entry(int channel, const std::vector<std::string>& w) const {
+        RadEntry e;
+        e.channel = static_cast<uint8_t>(channel);
+        e.place = {true, line_number};
+        const uint8_t inst = w[1] == "--" ? 0 : static_cast<uint8_t>(number(w[1], 1, 31, "instrument"));
+        e.note = note(w[0], inst);
+        e.inst_effect = static_cast<uint8_t>((inst & 0x0F) << 4);
+        effect(w[2], e);
+        return e;
+    }
+
+    RadLine begin_line(const std::string& number_text) {
+        RadLine line;
+        line.number = static_cast<uint8_t>(number(number_text, 0, 63, "line number"));
+        line.place = {true, line_number};
+        if (line.number <= previous_line) fail("line " + number_text + " is not after line " + std::to_string(previous_line));
+        previous_line = line.number;
+        return line;
+    }
+
+    // "12 ! 3 C-4 01 --- ! 1 ...": entries in the order they are stored.
+    void listed_line(const std::vector<std::string>& w) {
+        RadLine line = begin_line(w[0]);
+        for (size_t i = 1; i < w.size(); i += 5) {
+            if (w[i] != "!" || i + 4 >= w.size()) fail("listed line needs \"! <channel> <note> <instrument> <effect>\" entries");
+            line.entries.push_back(entry(number(w[i + 1], 0, 8, "channel"), {w[i + 2], w[i + 3], w[i + 4]}));
+        }
+        parts.patterns[pattern].lines.push_back(line);
+    }
+
     void grid_line(std::string_view text) {
         if (pattern < 0) fail("grid line outside a pattern");
+        const auto words = split(text);
+        if (words.size() > 1 && words[1] == "!") return listed_line(words);
         std::vector<std::string> fields;
         size_t start = 0;
         for (;;) {
@@ -148,23 +180,12 @@ struct TextReader {
         if (fields.size() != RadChannelCount + 1) fail("grid line needs a line number and 9 cells");
         const auto head = split(fields[0]);
         if (head.size() != 1) fail("grid line needs a line number");
-        RadLine line;
-        line.number = static_cast<uint8_t>(number(head[0], 0, 63, "line number"));
-        line.place = {true, line_number};
-        if (line.number <= previous_line) fail("line " + head[0] + " is not after line " + std::to_string(previous_line));
-        previous_line = line.number;
+        RadLine line = begin_line(head[0]);
         for (int ch = 0; ch < RadChannelCount; ++ch) {
             const auto w = split(fields[1 + ch]);
             if (w.size() != 3) fail("cell of channel " + std::to_string(ch) + " needs note, instrument and effect");
             if (w[0] == "..." && w[1] == ".." && w[2] == "...") continue;
-            RadEntry e;
-            e.channel = static_cast<uint8_t>(ch);
-            e.place = {true, line_number};
-            const uint8_t inst = w[1] == "--" ? 0 : static_cast<uint8_t>(number(w[1], 1, 31, "instrument"));
-            e.note = note(w[0], inst);
-            e.inst_effect = static_cast<uint8_t>((inst & 0x0F) << 4);
-            effect(w[2], e);
-            line.entries.push_back(e);
+            line.entries.push_back(entry(ch, w));
         }
         if (!line.entries.empty()) parts.patterns[pattern].lines.push_back(line);
     }

@@ -41,6 +41,23 @@ std::string cell_text(const RadEntry& e) {
     return rad_note_text(e.note) + " " + instrument + " " + rad_effect_text(e.effect(), e.parameter);
 }
 
+bool in_channel_order(const RadLine& line) {
+    int previous = -1;
+    for (const RadEntry& e : line.entries) {
+        if ((e.channel & 0x0F) <= previous) return false;
+        previous = e.channel & 0x0F;
+    }
+    return true;
+}
+
+// A line whose entries are stored out of channel order (or twice for one channel) is
+// written as a list in stored order: "12 ! 3 C-4 01 --- ! 1 ...".
+void write_listed_line(std::ostringstream& out, const RadLine& line) {
+    out << dec2(line.number);
+    for (const RadEntry& e : line.entries) out << " ! " << int(e.channel & 0x0F) << " " << cell_text(e);
+    out << "\n";
+}
+
 void write_pattern(std::ostringstream& out, int number, const RadPattern& pattern) {
     out << "\npattern " << number << "\n";
     out << "#  | ch 0       | ch 1       | ch 2       | ch 3       | ch 4       | ch 5       | ch 6       | ch 7       | ch 8\n";
@@ -49,15 +66,12 @@ void write_pattern(std::ostringstream& out, int number, const RadPattern& patter
         std::string cells[RadChannelCount];
         for (auto& c : cells) c = RadAbsentCell;
         if (next < pattern.lines.size() && pattern.lines[next].number == l) {
-            int previous = -1;
-            for (const RadEntry& e : pattern.lines[next].entries) {
-                const int ch = e.channel & 0x0F;
-                if (ch <= previous)
-                    throw RadError(e.place, "entries not in ascending channel order have no grid form");
-                previous = ch;
-                cells[ch] = cell_text(e);
+            const RadLine& line = pattern.lines[next++];
+            if (!in_channel_order(line)) {
+                write_listed_line(out, line);
+                continue;
             }
-            ++next;
+            for (const RadEntry& e : line.entries) cells[e.channel & 0x0F] = cell_text(e);
         }
         out << dec2(l);
         for (const auto& c : cells) out << RadCellSeparator << c;
@@ -87,7 +101,8 @@ std::string rad_text_write(const RadModuleParts& parts) {
     out << "# RAD 1.0 module as a score. Cells: note (C#4, stored as block 4 note 1; C-5 is\n"
            "# block 4 note 12; ==4 key off; --- none), instrument\n"
            "# (01..31; -- none), effect with decimal parameter (C40; --- none). \"... .. ...\"\n"
-           "# marks a channel without an entry; a line without entries is not stored.\n";
+           "# marks a channel without an entry; a line without entries is not stored. A line\n"
+           "# stored out of channel order is listed: \"12 ! 3 C-4 01 --- ! 1 ...\".\n";
     out << "signature " << quoted(std::string(parts.signature.begin(), parts.signature.end())) << "\n";
     if (parts.description) out << "description " << quoted(*parts.description) << "\n";
     out << "speed " << int(parts.speed()) << "\n";
