@@ -96,6 +96,10 @@ dos_entry:
         int     $0x21
 
         .arch i8086
+// BX holds the flags as the program found them. Global so that a test program can
+// take this path on a 386 too.
+        .globl  dos_processor_error
+dos_processor_error:
 not_a_386:
         pushw   %bx
         popf

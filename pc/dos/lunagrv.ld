@@ -47,6 +47,8 @@ SECTIONS
 
     .rodata ALIGN(16) : AT(ADDR(.rodata) + 32)
     {
+        /* The entry prints it on an 8086 before any C++ has run. */
+        KEEP(*(.rodata.ProcessorErrorMessage))
         *(.rodata .rodata.*)
         . = ALIGN(4);
         __init_array_start = .;

@@ -33,6 +33,8 @@ IF ERRORLEVEL 1 ECHO FAIL> RC.TXT
 IF NOT ERRORLEVEL 1 ECHO OK> RC.TXT
 VECPROBE > AFTER.TXT
 VECPROBE /50 > CHECK50.TXT
+VECPROBE /P > CPUERROR.TXT
+IF ERRORLEVEL 1 IF NOT ERRORLEVEL 2 ECHO 1> CPURC.TXT
 ECHO X> STAGE2.TXT
 VECPROBE /W
 """
@@ -293,7 +295,17 @@ def run_native(native, work):
                     "--capture", capture, "--trace", trace, "--trace-ports", "388-389",
                     "--no-end-page"], check=True, timeout=900,
                    stdout=subprocess.DEVNULL)
-    return open(os.path.join(capture, "dos-output.bin"), "rb").read(), opl_pairs_from_trace(trace)
+    output = open(os.path.join(capture, "dos-output.bin"), "rb").read()
+    return output, opl_pairs_from_trace(trace)
+
+
+def run_native_8086(native, work):
+    """The native program on an emulated 8086: its DOS output and return code."""
+    capture = os.path.join(work, "native-8086")
+    result = subprocess.run([native, "--headless", "--cpu", "8086", "--ticks", "0",
+                             "--capture", capture, "--no-end-page"], timeout=300,
+                            stdout=subprocess.DEVNULL)
+    return open(os.path.join(capture, "dos-output.bin"), "rb").read(), result.returncode
 
 
 # What dosbox's raw capture holds, as found by trying: it begins at the first key-on
@@ -371,6 +383,7 @@ def main():
 
     native_output, native_pairs = (run_native(args.native, work) if args.native
                                    else (None, None))
+    native_8086 = run_native_8086(args.native, work) if args.native else None
 
     session = Session(work)
     try:
@@ -410,6 +423,14 @@ def main():
     check(b"Press any key to continue..." in output, "the start-up report was printed through DOS")
     if native_output is not None:
         check(output == native_output, "the DOS output equals the native dos-output.bin")
+    cpu_error = open(os.path.join(drive, "CPUERROR.TXT"), "rb").read()
+    check(b"ERROR: 386 or better required" in cpu_error,
+          "the entry's processor error path prints the processor error")
+    check(os.path.exists(os.path.join(drive, "CPURC.TXT")),
+          "the entry's processor error path ends with return code 1")
+    if native_8086 is not None:
+        check(cpu_error == native_8086[0] and native_8086[1] == 1,
+              "it prints what the native program prints on an 8086, with its return code")
     width, height, rows = png_read(show_shot)
     check((width, height) == (320, 200), "the frame loop screenshot is mode 13h")
     check(distinct_values(rows) >= 16, "the frame loop screenshot shows the picture and the balls")

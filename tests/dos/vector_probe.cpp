@@ -6,7 +6,8 @@
 // BIOS rate (divisor 0, that is 65536), near 5D36h at 50 Hz. With /50 the probe sets
 // the music rate itself first (and puts the BIOS rate back afterwards), which shows
 // that the measurement tells the two apart. With /W it only waits for a key (so a
-// test can photograph the screen a program left behind).
+// test can photograph the screen a program left behind). With /P it takes the entry
+// code's path for a processor older than a 386, which a 386 never takes by itself.
 #include <cstdint>
 
 #include "pc/pc.h"
@@ -74,6 +75,9 @@ bool has_option(char first, char second) {
 }  // namespace
 
 extern "C" void dos_program() {
+    if (has_option('P', 0)) {
+        asm volatile("pushfw\n\tpopw %%bx\n\tjmp dos_processor_error" : : : "ebx");
+    }
     if (has_option('W', 0)) {
         pc::bios_key_wait();
         pc::dos_exit(0);
