@@ -48,9 +48,12 @@ void Machine::Impl::enter() {
         host_keys_take();
     }
     events_run();
+    // A PIT rate faster than its handler returns would deliver interrupts here for
+    // ever; a stop request or the time limit still ends the run.
     while (irq0_deliverable()) {
         interrupt_deliver();
         events_run();
+        check_stop();
     }
 }
 
