@@ -88,7 +88,9 @@ ScrollText scroll_text_compile(const std::string& text, const ColumnFont& font, 
     ScrollText out;
     auto lines = split_lines(text);
     for (std::string& line : lines)
-        for (size_t at; (at = line.find("{PHONE}")) != std::string::npos;) line.replace(at, 7, phone);
+        // The search goes on after the number put in, which may itself read "{PHONE}".
+        for (size_t at = 0; (at = line.find("{PHONE}", at)) != std::string::npos; at += phone.size())
+            line.replace(at, 7, phone);
     // The texts run along the band in one line: lines join with one blank between them.
     size_t last = lines.size();
     while (last > 0 && trimmed(lines[last - 1]).empty()) --last;
