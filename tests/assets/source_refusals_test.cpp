@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include <png.h>
+
 #include "tests/assets/asset_fixture.h"
 #include "tools/common/png_io.h"
 #include "tools/common/tool_error.h"
@@ -66,7 +68,27 @@ TEST(PictureRefusals, EachRuleNamesItsPixelOrEntry) {
     }
 }
 
+// A 2x2 true-colour PNG, as a paint program saves a picture that lost its palette.
+std::string rgb_png() {
+    const std::string path = assettest::scratch_file("rgb.png", "");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, 2, 2, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    uint8_t row[6] = {};
+    png_write_row(png, row);
+    png_write_row(png, row);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return path;
+}
+
 TEST(PictureRefusals, OnlyAnEightBitIndexedPngIsRead) {
+    const std::string rgb = rgb_png();
+    EXPECT_EQ(refusal([&] { png_read_indexed(rgb); }), rgb + ": header: is not an 8-bit indexed image");
     const std::string path = assettest::scratch_file("not.png", "GIF89a, not a PNG at all");
     EXPECT_EQ(refusal([&] { png_read_indexed(path); }), path + ": header: is not a readable PNG file (Not a PNG file)");
 }
