@@ -61,16 +61,31 @@ class Pattern:
         if 0 <= line < 64:
             self.cells[line][ch] = (note, inst, fx)
 
-    def play(self, ch, inst, notes, fx_first=None):
-        """notes: (line, MIDI, length[, fx]); a key-off follows a note whose end is free."""
+    def play(self, ch, inst, notes):
+        """notes: (line, MIDI, length[, fx]); a key-off follows a note whose end is free.
+        Tone portamento only moves on lines that ask for it, so a glide is carried on
+        the following lines until it has arrived."""
+        previous = None
         for n in notes:
             line, midi, length = n[:3]
             fx = n[3] if len(n) > 3 else None
             self.put(line, ch, midi, inst, fx)
+            if fx and fx[0] == "3" and previous is not None:
+                self.glide(ch, line, previous, midi, fx[1], length)
+            previous = midi
         for n in notes:
             end = n[0] + n[2]
             if end < 64 and self.cells[end][ch] is None:
                 self.put(end, ch, OFF)
+
+    def glide(self, ch, line, start, target, speed, length):
+        per_line = 4 * speed
+        lines = -(-abs(pitch(target) - pitch(start)) // per_line)
+        if lines > length:
+            raise SystemExit("a glide on channel %d at line %d needs %d lines" % (ch, line, lines))
+        for k in range(1, lines):
+            if self.cells[line + k][ch] is None:
+                self.put(line + k, ch, None, None, ("3", speed))
 
 
 # ---------------------------------------------------------------- parts
@@ -258,21 +273,14 @@ def song():
     p = pats[15]                                     # break: the drums rest, the bass glides
     crash(p)
     pads(p, ["Fmaj7", "Em"], inst=8, volume=40)
-    p.put(0, BASS, 53, 5)
-    p.put(28, BASS, 52, None, ("3", 3))
-    p.put(32, BASS, 52, None, ("3", 3))
-    p.put(60, BASS, 50, None, ("3", 2))
+    p.play(BASS, 5, [(0, 53, 28), (28, 52, 32, ("3", 3)), (60, 50, 4, ("3", 5))])
     drums(p, kick=(), kick2=(), snare=False, hats="soft")
     lead(p, [(0, 72, 12), (12, 71, 4, ("3", 8)), (16, 69, 14), (32, 67, 12), (44, 64, 4, ("3", 8)), (48, 71, 14)], inst=7)
     arpeggio(p, ["Fmaj7", "Em"], inst=10, volume=24, step=4)
 
     p = pats[16]                                     # break: the swell calls the drums back
     pads(p, ["Dm7", "Cmaj7"], inst=8, volume=40)
-    p.put(0, BASS, 50, None, ("3", 2))
-    p.put(4, BASS, 50)
-    p.put(28, BASS, 48, None, ("3", 3))
-    p.put(32, BASS, 48)
-    p.put(56, BASS, OFF)
+    p.play(BASS, 5, [(4, 50, 24), (28, 48, 28, ("3", 4))])
     drums(p, kick=(), kick2=(), snare=False, hats="soft")
     lead(p, [(0, 69, 12), (12, 72, 4, ("3", 8)), (16, 74, 14), (32, 72, 8), (40, 71, 8), (48, 67, 10)], inst=7)
     arpeggio(p, ["Dm7", "Cmaj7"], inst=10, volume=26, step=2, to_line=48)
@@ -377,6 +385,7 @@ def check(pats):
     """Every tick's register writes and every channel's linear pitch, as the player
     would produce them at speed 4."""
     pitches = [None] * 9
+    targets = [None] * 9
     busiest = 0
     for n in play_sequence():
         for number, line in enumerate(pats[n].cells):
@@ -401,7 +410,9 @@ def check(pats):
                     per_tick += 1
                 if porta:
                     per_tick += 2
-                    target = pitch(note)
+                    if note is not None:
+                        targets[ch] = pitch(note)
+                    target = targets[ch]
                     pitches[ch] = max(min(target, pitches[ch] + 4 * int(fx[1])), pitches[ch] - 4 * int(fx[1])) \
                         if pitches[ch] is not None else target
                 if pitches[ch] is not None and not 860 <= pitches[ch] <= 1763:
