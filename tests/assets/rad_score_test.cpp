@@ -104,6 +104,12 @@ TEST(RadScore, EntriesOutOfChannelOrderAreListedAndComeBackExactly) {
     EXPECT_EQ(rad_text_write(rad_text_read(text)), text);
 }
 
+TEST(RadScore, DosLineEndsReadTheSame) {
+    std::string dos;
+    for (char c : assettest::tiny_score()) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(rad_compile(dos), rad_compile(assettest::tiny_score()));
+}
+
 TEST(RadScore, DescriptionAndFlagBitsSurviveTheRoundTrip) {
     std::string score = assettest::tiny_score();
     score.insert(score.find("speed"), "description \"two\\x0Alines \\x22quoted\\x22 \\x5C\"\nslow-timer\nflag-bit-5\n");

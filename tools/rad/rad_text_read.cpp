@@ -223,7 +223,9 @@ RadModuleParts rad_text_read(std::string_view text) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         ++r.line_number;
-        r.read_line(text.substr(start, end - start));
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a score saved with DOS line ends
+        r.read_line(line);
         start = end + 1;
     }
     ++r.line_number;
