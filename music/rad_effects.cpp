@@ -38,11 +38,14 @@ void rad_portamento_step(uint8_t channel) {
     if (pitch == target) {
         c.porta_active = 0;
     } else if (pitch > target) {
-        pitch = static_cast<uint16_t>(pitch - step);
-        if (pitch <= target) {
-            pitch = target;
+        // Signed, so a step larger than the pitch itself lands on the target instead of
+        // wrapping round to the top of the range.
+        int32_t lower = static_cast<int32_t>(pitch) - step;
+        if (lower <= target) {
+            lower = target;
             c.porta_active = 0;
         }
+        pitch = static_cast<uint16_t>(lower);
     } else {
         pitch = static_cast<uint16_t>(pitch + step);
         if (pitch >= target) {

@@ -43,6 +43,8 @@ TEST_F(RadEffectsTest, TonePortamentoStepsTowardTheTargetAndStopsOnIt) {
         {1025, 1000, 10, {1015, 1005, 1000}},
         {1000, 1020, 10, {1010, 1020}},  // landing exactly on it
         {500, 501, 40, {501}},
+        {50, 21, 60, {21}},  // a step past pitch 0 still lands on the target
+        {130, 21, 127, {21}},
         {2000, 100, 127, {1873, 1746, 1619, 1492, 1365, 1238, 1111, 984, 857, 730, 603, 476,
                           349, 222, 100}},
     };
