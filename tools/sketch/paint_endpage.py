@@ -90,7 +90,7 @@ def emblem(p):
                 lit = inside(c - 0.5, (r - 5) * 2 + 1.5) != "tree"    # the side facing the moon
                 colour = 0x09 if lit else 0x01
             else:
-                ch, colour = ("▒" if c % 2 else "░"), 0x01
+                ch, colour = ("▒" if c % 2 else "░"), (0x11 if c % 3 == 0 else 0x01)
             p.put(r, c, ch, colour)
 
 
