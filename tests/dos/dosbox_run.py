@@ -17,6 +17,7 @@ trace's changing writes for the first 20 s of music.
 """
 import argparse
 import os
+import random
 import shutil
 import signal
 import struct
@@ -222,22 +223,27 @@ class Session:
                     process.wait()
 
     def start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 60
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        if not number.strip():
-            raise Failure("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
+        # A random, high display number, clear of the servers other sessions on this
+        # machine may run. -noreset: by default the server resets whenever its last
+        # client leaves (here the probe below), and a client that connects during the
+        # reset is refused.
+        for _ in range(20):
+            number = random.randrange(1000, 30000)
+            if os.path.exists("/tmp/.X%d-lock" % number):
+                continue
+            server = self.start(["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp", "-noreset"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.display = ":%d" % number
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline and server.poll() is None:
+                probe = subprocess.run(["xdotool", "getdisplaygeometry"],
+                                       env=self.environment(), capture_output=True)
+                if probe.returncode == 0:
+                    return
+                time.sleep(0.25)
+            self.stop_all()
+        raise Failure("Xvfb did not start")
 
     def environment(self):
         env = dict(os.environ)
@@ -269,8 +275,7 @@ def screenshot(session, captures, what):
 
 
 def start_dosbox(session, config, work, attempts=3):
-    """dosbox with its window up; a start that could not reach the X server is retried
-    on a fresh Xvfb."""
+    """dosbox with its window up; a start that fails anyway is retried on a fresh Xvfb."""
     for attempt in range(attempts):
         session.start_xvfb()
         log_path = os.path.join(work, "dosbox-%d.log" % attempt)
