@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/show.h"
 #include "tools/rad/rad_module.h"
 
 namespace host {
@@ -37,7 +36,5 @@ bool module_read(const std::string& path, std::vector<uint8_t>* bytes, std::stri
     *error = module_check(*bytes, "module " + path);
     return error->empty();
 }
-
-void module_use(const std::vector<uint8_t>& bytes) { show_module = bytes.data(); }
 
 }  // namespace host

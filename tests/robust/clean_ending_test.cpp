@@ -1,0 +1,121 @@
+// The native program ended from outside: SIGINT or SIGTERM in a headless or a window
+// run, and a disk that fills up during a capture. Every recording it leaves is whole.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/robust/child_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using robust::read_file;
+
+uint32_t le32(const std::string& b, size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
+                                 static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
+}
+
+// A capture folder as a finished run leaves it: the WAV's header sizes match its
+// length, every frame in the index is a PNG that ends in its IEND chunk, and only those.
+void expect_whole_capture(const fs::path& dir) {
+    const std::string wav = read_file(dir / "sound.wav");
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(le32(wav, 4) + 8, wav.size());
+    EXPECT_EQ(le32(wav, 40) + 44, wav.size());
+    std::istringstream index(read_file(dir / "index.txt"));
+    std::string line;
+    size_t listed = 0;
+    const std::string iend("IEND\xAE\x42\x60\x82", 8);
+    while (std::getline(index, line)) {
+        const std::string name = line.substr(line.rfind(' ') + 1);
+        const std::string png = read_file(dir / name);
+        ASSERT_GE(png.size(), 8u) << name;
+        EXPECT_EQ(png.substr(png.size() - 8), iend) << name;
+        ++listed;
+    }
+    size_t frames = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".png") ++frames;
+    EXPECT_GT(listed, 10u);
+    EXPECT_EQ(frames, listed);
+    EXPECT_TRUE(fs::exists(dir / "dos-output.bin"));
+}
+
+struct SignalCase {
+    const char* name;
+    int signal_number;
+    int exit_code;
+    bool window;
+};
+
+TEST(CleanEnding, SignalFinishesTheRecordings) {
+    const std::vector<SignalCase> cases = {
+        {"SIGINT headless", SIGINT, 130, false},
+        {"SIGTERM headless", SIGTERM, 143, false},
+        {"SIGINT in a window", SIGINT, 130, true},
+        {"SIGTERM in a window", SIGTERM, 143, true},
+    };
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = robust::scratch_dir("signal");
+        std::vector<std::string> args = {"--ticks", "0", "--keys", "1,600", "--capture", (dir / "cap").string(),
+                                         "--vgm", (dir / "t.vgm").string(), "--trace", (dir / "t.txt").string(),
+                                         "--trace-ports", "388-389", "--no-end-page", "/NS"};
+        std::vector<std::string> env;
+        if (c.window)
+            env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+        else
+            args.insert(args.begin(), "--headless");
+        robust::Child child = robust::child_start(args, env);
+        ASSERT_GT(child.pid, 0);
+        // Into the show: the music plays from the opening on.
+        ASSERT_TRUE(robust::child_wait_for_file(child, dir / "cap" / "frame-000150.png")) << read_file(child.err_path);
+        kill(child.pid, c.signal_number);
+        EXPECT_EQ(robust::child_wait(child), c.exit_code);
+        EXPECT_EQ(read_file(child.err_path), "");
+        expect_whole_capture(dir / "cap");
+        const std::string vgm = read_file(dir / "t.vgm");
+        ASSERT_GE(vgm.size(), 64u);
+        EXPECT_EQ(vgm.substr(0, 4), "Vgm ");
+        EXPECT_EQ(le32(vgm, 4) + 4, vgm.size());
+        const std::string trace = read_file(dir / "t.txt");
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back(), '\n');
+        fs::remove_all(dir);
+        fs::remove(child.err_path);
+    }
+}
+
+// A small tmpfs stands for a full disk; mounting one needs root, so elsewhere the test
+// is skipped.
+TEST(CleanEnding, FullDiskDuringCaptureIsOneErrorAndNoCapture) {
+    const fs::path dir = robust::scratch_dir("full");
+    if (geteuid() != 0 || mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    robust::Child child = robust::child_start(
+        {"--headless", "--ticks", "0", "--keys", "1,600", "--capture", (dir / "cap").string(), "/NS"});
+    const int code = robust::child_wait(child);
+    const std::string err = read_file(child.err_path);
+    std::vector<std::string> left;
+    std::error_code ec;  // the folder goes too, as the run made it
+    for (const auto& entry : fs::directory_iterator(dir / "cap", ec)) left.push_back(entry.path().filename().string());
+    umount(dir.c_str());
+    fs::remove_all(dir);
+    fs::remove(child.err_path);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_TRUE(left.empty()) << left.size() << " files left, such as " << left.front();
+}
+
+}  // namespace
