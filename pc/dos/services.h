@@ -6,7 +6,7 @@
 namespace dos {
 
 // The BIOS keeps only the 16-bit halves it documents, so every register is passed
-// whole and taken back whole. `segment` goes to ES (or to DS for `data_segment`
+// whole and taken back whole. `segment` goes to ES (or to DS for `data_service`
 // calls), `pointer` to BP.
 struct Registers {
     uint32_t ax = 0;
