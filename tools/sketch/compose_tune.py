@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Composes the LUNA GROVE theme and writes it as assets/tune.txt, the score text that
 the build compiles into the embedded RAD module. The score is the source; this program
-only makes a fresh one: python3 tools/sketch/compose_tune.py
+only makes a fresh one: python3 tools/sketch/compose_tune.py /tmp/tune.txt, then
+lunagrove_rad module /tmp/tune.txt /tmp/tune.rad && lunagrove_rad text /tmp/tune.rad >
+assets/tune.txt puts it in the tool's own layout (the form the round-trip test expects).
 
 Speed 4 (80 ms a line), eight lines a beat, two bars of four beats a pattern, in A
 minor. Channels: 0 kick, 1 snare and swells, 2 hats, 3 bass, 4 lead, 5-7 chords,
