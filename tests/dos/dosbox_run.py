@@ -52,7 +52,7 @@ cycles=fixed 30000
 [sblaster]
 oplmode=opl2
 [autoexec]
-mount c {drive}
+mount c "{drive}"
 c:
 CALL RUN.BAT
 exit
