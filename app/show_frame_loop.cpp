@@ -2,9 +2,9 @@
 // the two block copies.
 #include "app/flags.h"
 #include "app/show.h"
+#include "effects/frame.h"
 #include "effects/lens.h"
 #include "effects/scroller.h"
-#include "effects/sprites.h"
 #include "effects/stars.h"
 #include "palette/morph.h"
 #include "palette/pulse.h"
@@ -16,13 +16,7 @@ namespace {
 constexpr uint8_t FramesPerMorphStep = 16;
 
 void frame_draw() {
-    lens_move();
-    sprites_move();
-    sprites_draw_back();
-    lens_render();
-    sprites_draw_front();
-    band_clear();
-    stars_step();
+    effects_draw();
     scroller_step();
 }
 

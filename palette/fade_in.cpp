@@ -1,8 +1,8 @@
 // After the white flash the picture's colours emerge in 32 frames while the lens,
 // sprites and stars already run and the band's red frame lines grow outward.
 #include "app/flags.h"
+#include "effects/frame.h"
 #include "effects/lens.h"
-#include "effects/sprites.h"
 #include "effects/stars.h"
 #include "palette/fades.h"
 #include "palette/palette_bytes.h"
@@ -53,13 +53,7 @@ void fade_in() {
     fade_in_pulse_step();
     for (int k = Frames - 1; k >= 0; --k) {
         fade_in_compute(k);
-        lens_move();
-        sprites_move();
-        sprites_draw_back();
-        lens_render();
-        sprites_draw_front();
-        band_clear();
-        stars_step();
+        effects_draw();  // no scroller yet
         fade_in_pulse_step();  // reaches the DAC through the next frame's computation
         if (turbo_mode == 0) {
             wait_retrace();

@@ -1,9 +1,9 @@
 // When a key has ended the show, everything fades to black in 63 frames while the
 // effects and the scroller keep running.
 #include "app/flags.h"
+#include "effects/frame.h"
 #include "effects/lens.h"
 #include "effects/scroller.h"
-#include "effects/sprites.h"
 #include "effects/stars.h"
 #include "palette/fades.h"
 #include "palette/palette_bytes.h"
@@ -31,13 +31,7 @@ void fade_out() {
     dac_read(128, picture_palette() + UpperHalfFirstByte, HalfBytes);
     for (int k = Frames; k >= 1; --k) {
         fade_out_compute(k);
-        lens_move();
-        sprites_move();
-        sprites_draw_back();
-        lens_render();
-        sprites_draw_front();
-        band_clear();
-        stars_step();
+        effects_draw();
         scroller_step();
         if (turbo_mode == 0) {
             wait_retrace();
