@@ -68,6 +68,13 @@ TEST_F(Scroller, ColumnTablesUnrollTheTextsBetweenBlankMargins) {
               unrolled(TitleTextFirst, TitleTextWidth, TitleTextCount));
     EXPECT_EQ(std::vector<uint16_t>(std::begin(WaveColumns), std::end(WaveColumns)),
               unrolled(WaveTextFirst, WaveTextWidth, WaveTextCount));
+    // Every entry is a whole column inside the Font, so drawing never reads past it.
+    auto whole_columns_inside = [](const auto& table) {
+        return std::all_of(std::begin(table), std::end(table),
+                           [](uint16_t e) { return e % 16 == 0 && e + 16u <= sizeof Font; });
+    };
+    EXPECT_TRUE(whole_columns_inside(TitleColumns));
+    EXPECT_TRUE(whole_columns_inside(WaveColumns));
 }
 
 // At its last position each scroll shows the text's last column in screen column 0.
