@@ -7,11 +7,12 @@
 #include "palette/pulse.h"
 #include "pc/pc.h"
 #include "vga/vga.h"
+#include "vga/vga_ports.h"
 
 namespace {
 
-constexpr uint16_t SequencerIndexPort = 0x3C4;
-constexpr uint16_t CrtcIndexPort = 0x3D4;
+using vga::CrtcIndexPort;
+using vga::SequencerIndexPort;
 
 constexpr uint8_t SequencerMapMask = 0x02;
 constexpr uint8_t SequencerMemoryMode = 0x04;

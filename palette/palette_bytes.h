@@ -4,12 +4,13 @@
 #include <cstdint>
 
 #include "assets/assets.h"
+#include "vga/vga_ports.h"
 
 namespace palette {
 
-constexpr uint16_t DacReadIndexPort = 0x3C7;
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
+using vga::DacDataPort;
+using vga::DacReadIndexPort;
+using vga::DacWriteIndexPort;
 
 constexpr uint16_t PaletteBytes = 768;
 constexpr uint16_t UpperHalfFirstByte = 128 * 3;  // entries 128-255: the lens's half

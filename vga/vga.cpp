@@ -4,15 +4,11 @@
 
 #include "assets/assets.h"
 #include "pc/pc.h"
+#include "vga/vga_ports.h"
 
 namespace {
 
-constexpr uint16_t CrtcIndexPort = 0x3D4;
-constexpr uint16_t CrtcDataPort = 0x3D5;
-constexpr uint16_t InputStatusPort = 0x3DA;
-constexpr uint16_t DacReadIndexPort = 0x3C7;
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
+using namespace vga;
 
 constexpr uint8_t VerticalRetraceBit = 0x08;
 constexpr uint8_t CursorStartRegister = 0x0A;
