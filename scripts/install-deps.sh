@@ -10,6 +10,7 @@ packages=(
     kbd console-setup-linux   # the console fonts the text mode's font is built from
     ffmpeg   # --video, and the tests of it
     xvfb xdotool   # the window test on a virtual display
+    dosbox python3   # the DOS build's session test in DOSBox
     "$@"
 )
 
