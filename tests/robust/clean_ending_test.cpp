@@ -4,9 +4,11 @@
 
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,6 +98,31 @@ TEST(CleanEnding, SignalFinishesTheRecordings) {
         fs::remove_all(dir);
         fs::remove(child.err_path);
     }
+}
+
+// Closing the window mid-show, under a virtual X server: the run ends at once with exit
+// code 0 and whole recordings.
+TEST(CleanEnding, ClosingTheWindowMidShow) {
+#ifndef LUNAGROVE_WINDOW_CLOSE
+    GTEST_SKIP() << "needs the X11 development files";
+#else
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs the package xvfb";
+    const fs::path dir = robust::scratch_dir("close");
+    const fs::path cap = dir / "cap";
+    std::ostringstream script;
+    script << "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1,600 --capture '"
+           << cap.string() << "' --no-end-page /NS 2>'" << (dir / "err.txt").string() << "' & pid=$!; "
+           << "while kill -0 $pid 2>/dev/null && [ ! -e '" << (cap / "frame-000150.png").string() << "' ]; do sleep 0.05; done; "
+           << "'" << LUNAGROVE_WINDOW_CLOSE << "' 'LUNA GROVE BBS' || echo 'no window' >>'" << (dir / "err.txt").string() << "'; "
+           << "wait $pid";
+    std::ofstream(dir / "drive.sh") << script.str() << "\n";
+    const int status = std::system(("xvfb-run -a -s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(dir / "err.txt"), "");
+    expect_whole_capture(cap);
+    fs::remove_all(dir);
+#endif
 }
 
 // A small tmpfs stands for a full disk; mounting one needs root, so elsewhere the test
