@@ -125,6 +125,34 @@ TEST(CleanEnding, ClosingTheWindowMidShow) {
 #endif
 }
 
+// SDL's disk audio driver writes the sound to a file and drops the device when a write
+// fails: on a small tmpfs it goes away a second or so into the run. The show runs on
+// (silent) to the frames long after that; a signal then ends it as usual.
+TEST(CleanEnding, AudioDeviceGoneMidShowLeavesTheShowRunning) {
+    const fs::path dir = robust::scratch_dir("audio");
+    fs::create_directories(dir / "device");
+    if (geteuid() != 0 || mount("tmpfs", (dir / "device").c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    const fs::path cap = dir / "cap";
+    robust::Child child = robust::child_start(
+        {"--ticks", "0", "--keys", "1,600", "--capture", cap.string(), "--no-end-page", "/NS"},
+        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "device" / "sound.raw").string(),
+         "ASAN_OPTIONS=detect_leaks=0"});
+    // Five seconds in: the show proper, well after the device has gone.
+    const bool ran_on = robust::child_wait_for_file(child, cap / "frame-000350.png");
+    const auto device_bytes = fs::file_size(dir / "device" / "sound.raw");
+    kill(child.pid, SIGTERM);
+    const int code = robust::child_wait(child);
+    umount((dir / "device").c_str());
+    EXPECT_TRUE(ran_on) << read_file(child.err_path);
+    EXPECT_EQ(device_bytes, 256u * 1024) << "the device had not gone away";
+    EXPECT_EQ(code, 143);
+    EXPECT_EQ(read_file(child.err_path), "");
+    expect_whole_capture(cap);
+    fs::remove_all(dir);
+    fs::remove(child.err_path);
+}
+
 // A small tmpfs stands for a full disk; mounting one needs root, so elsewhere the test
 // is skipped.
 TEST(CleanEnding, FullDiskDuringCaptureIsOneErrorAndNoCapture) {
