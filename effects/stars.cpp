@@ -30,7 +30,7 @@ void stars_init() {
     for (uint8_t& speed : star_speed) speed = static_cast<uint8_t>(1 + random_below(3));
 }
 
-// A star that leaves on the left comes back at column 319 in a new row and is not drawn
+// A star that leaves on the left comes back at column 319 in a fresh row and is not drawn
 // in that frame, so column 319 never shows a star. Every 128th drawn star twinkles.
 void stars_step() {
     for (int8_t i = 49; i >= 0; --i) {

@@ -1,6 +1,6 @@
 // The tint cycle of the lens's half of the palette: 32 steps from the start colours
 // (WorkPalette's upper half) to the target (the Picture palette's upper half), 16 steps
-// of hold, then a new target. Entries 0-127 are never written.
+// of hold, then a fresh target. Entries 0-127 are never written.
 #include "palette/morph.h"
 
 #include "app/flags.h"
@@ -42,7 +42,7 @@ void morph_step() {
     }
 }
 
-// The new cycle starts where the last one was aimed; the target is the picture's own
+// Each cycle starts where the last one was aimed; the target is the picture's own
 // colours less one tint, clamped at 0.
 void morph_pick_target() {
     uint8_t* palette = picture_palette();

@@ -4,6 +4,6 @@
 
 #include <cstdint>
 
-extern uint16_t random_state;  // 0: take a new seed from the clock before the next step
+extern uint16_t random_state;  // 0: take a fresh seed from the clock before the next step
 
 uint16_t random_below(uint16_t range);
