@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/intro.h"
+#include "effects/frame.h"
 #include "effects/lens.h"
 #include "effects/scroller.h"
 #include "effects/sprites.h"
@@ -44,13 +45,7 @@ void BM_frame_drawing(benchmark::State& state) {
     pc::bios_set_mode(0x13);
     start_show();
     for (auto _ : state) {
-        lens_move();
-        sprites_move();
-        sprites_draw_back();
-        lens_render();
-        sprites_draw_front();
-        band_clear();
-        stars_step();
+        effects_draw();
         scroller_step();
         band_copy();
         lens_copy();
@@ -65,13 +60,7 @@ void BM_frame_into_memory(benchmark::State& state) {
     emu::Binding bind(machine);
     start_show();
     for (auto _ : state) {
-        lens_move();
-        sprites_move();
-        sprites_draw_back();
-        lens_render();
-        sprites_draw_front();
-        band_clear();
-        stars_step();
+        effects_draw();
         scroller_step();
         benchmark::ClobberMemory();
     }
