@@ -11,6 +11,7 @@ packages=(
     ffmpeg   # --video, and the tests of it
     xvfb xdotool   # the window test on a virtual display
     dosbox python3   # the DOS build's session test in DOSBox
+    valgrind   # the memcheck run of a short headless show
     "$@"
 )
 
