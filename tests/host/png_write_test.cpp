@@ -3,44 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdio>
 #include <filesystem>
+
+#include "png_read_back.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Decoded {
-    png_uint_32 width = 0, height = 0;
-    int bit_depth = 0, colour_type = 0, palette_size = 0;
-    std::vector<png_color> palette;
-    std::vector<uint8_t> pixels;
-};
-
-// Reads the file back through libpng without any transformation.
-Decoded read_png(const fs::path& path) {
-    Decoded d;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return d;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_read_info(png, info);
-        d.width = png_get_image_width(png, info);
-        d.height = png_get_image_height(png, info);
-        d.bit_depth = png_get_bit_depth(png, info);
-        d.colour_type = png_get_color_type(png, info);
-        png_colorp colours = nullptr;
-        png_get_PLTE(png, info, &colours, &d.palette_size);
-        d.palette.assign(colours, colours + d.palette_size);
-        d.pixels.resize(d.width * d.height);
-        for (png_uint_32 y = 0; y < d.height; ++y) png_read_row(png, d.pixels.data() + y * d.width, nullptr);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return d;
-}
 
 TEST(PngWriteIndexed, ReadsBackAsEightBitPaletteImage) {
     std::array<uint8_t, 768> palette{};
@@ -53,7 +22,7 @@ TEST(PngWriteIndexed, ReadsBackAsEightBitPaletteImage) {
     const std::vector<uint8_t> pixels = {0, 255, 1, 128, 4, 5};
     fs::path path = fs::temp_directory_path() / "lunagrove_png_test.png";
     ASSERT_TRUE(host::png_write_indexed(path.string(), 3, 2, pixels, palette));
-    Decoded d = read_png(path);
+    DecodedPng d = read_png(path);
     EXPECT_EQ(d.width, 3u);
     EXPECT_EQ(d.height, 2u);
     EXPECT_EQ(d.bit_depth, 8);

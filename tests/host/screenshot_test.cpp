@@ -6,37 +6,11 @@
 #include <filesystem>
 
 #include "host/frame_scale.h"
+#include "png_read_back.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct PngInfo {
-    png_uint_32 width = 0, height = 0;
-    int colour_type = -1;
-    std::vector<uint8_t> pixels;
-};
-
-PngInfo read_png(const fs::path& path) {
-    PngInfo info_out;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return info_out;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_read_info(png, info);
-        info_out.width = png_get_image_width(png, info);
-        info_out.height = png_get_image_height(png, info);
-        info_out.colour_type = png_get_color_type(png, info);
-        info_out.pixels.resize(info_out.width * info_out.height);
-        for (png_uint_32 y = 0; y < info_out.height; ++y)
-            png_read_row(png, info_out.pixels.data() + y * info_out.width, nullptr);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return info_out;
-}
 
 // A frame whose pixel tells where it is: index = column % 16 + 16 * (row % 16).
 emu::Frame pattern_frame(int width, int height) {
@@ -59,8 +33,8 @@ TEST(Screenshot, SavesTheFrameAndAFourByThreeUpscale) {
         fs::path stem = fs::temp_directory_path() / ("lunagrove_shot_" + std::to_string(c.width));
         emu::Frame frame = pattern_frame(c.width, c.height);
         ASSERT_TRUE(host::screenshot_save(frame, stem.string()));
-        PngInfo small = read_png(stem.string() + ".png");
-        PngInfo big = read_png(stem.string() + "-4x3.png");
+        DecodedPng small = read_png(stem.string() + ".png");
+        DecodedPng big = read_png(stem.string() + "-4x3.png");
         EXPECT_EQ(small.width, static_cast<png_uint_32>(c.width));
         EXPECT_EQ(small.height, static_cast<png_uint_32>(c.height));
         EXPECT_EQ(small.colour_type, PNG_COLOR_TYPE_PALETTE);
