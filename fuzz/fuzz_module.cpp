@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "fuzz/fuzz_music_state.h"
+#include "tests/music/music_state_reset.h"
 #include "host/module_option.h"
 #include "music/rad.h"
 #include "pc/emu/machine.h"
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static emu::Machine machine(emu::Config{});
     emu::Binding bind(machine);
-    fuzz_music_state_reset();
+    radtest::reset_music_state();
     if (!rad_load(module.get())) __builtin_trap();  // the validator accepted it
     int16_t samples[1024];
     for (int t = 0; t < kTicks; ++t) {

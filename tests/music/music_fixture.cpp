@@ -19,18 +19,6 @@ std::ostream& operator<<(std::ostream& out, const NoteOn& n) {
                << int(n.fnum_low) << " B0=" << int(n.key_block) << std::dec;
 }
 
-void reset_music_state() {
-    rad_player = RadPlayer{};
-    for (RadChannel& c : rad_channels) {
-        c = RadChannel{};
-        c.porta_speed = 1;
-    }
-    old_timer_vector = pc::FarPtr{0, 0};
-    timer_divisor = 0;
-    bios_tick_accumulator = 0;
-    adlib_present = 0;
-}
-
 MusicTest::MusicTest() : MusicTest(emu::Config{}) {}
 
 MusicTest::MusicTest(const emu::Config& config) : machine(config), binding(machine) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc/emu/machine.h"
+#include "tests/music/music_state_reset.h"
 
 namespace radtest {
 
@@ -28,9 +29,6 @@ struct NoteOn {
     bool operator==(const NoteOn&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const NoteOn& n);
-
-// The player's, the timer's and the detection's statics as the program loads them.
-void reset_music_state();
 
 class MusicTest : public ::testing::Test {
 protected:

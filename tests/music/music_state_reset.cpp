@@ -1,10 +1,12 @@
-#include "fuzz/fuzz_music_state.h"
+#include "tests/music/music_state_reset.h"
 
 #include "app/flags.h"
 #include "music/rad.h"
 #include "music/timer.h"
 
-void fuzz_music_state_reset() {
+namespace radtest {
+
+void reset_music_state() {
     rad_player = RadPlayer{};
     for (RadChannel& c : rad_channels) {
         c = RadChannel{};
@@ -15,3 +17,5 @@ void fuzz_music_state_reset() {
     bios_tick_accumulator = 0;
     adlib_present = 0;
 }
+
+}  // namespace radtest
