@@ -33,16 +33,25 @@ void nine_voices(emu::opl2::Core& chip) {
     }
 }
 
-void BM_NineChannels(benchmark::State& state) {
-    emu::opl2::Core chip;
-    nine_voices(chip);
+// Seconds of sound made per second of CPU, one block of kBlock samples an iteration.
+void count_sound_seconds(benchmark::State& state) {
+    state.counters["sound_s"] =
+        benchmark::Counter(double(kBlock) / emu::Opl2::kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void generate_blocks(benchmark::State& state, emu::opl2::Core& chip) {
     std::vector<int16_t> out(kBlock);
     for (auto _ : state) {
         chip.generate(out.data(), out.size());
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["sound_s"] =
-        benchmark::Counter(double(kBlock) / emu::Opl2::kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+    count_sound_seconds(state);
+}
+
+void BM_NineChannels(benchmark::State& state) {
+    emu::opl2::Core chip;
+    nine_voices(chip);
+    generate_blocks(state, chip);
 }
 BENCHMARK(BM_NineChannels);
 
@@ -67,20 +76,13 @@ void BM_NineChannelsThroughTheBus(benchmark::State& state) {
         chip.advance_to(t);
         benchmark::DoNotOptimize(chip.drain(out.data(), out.size()));
     }
-    state.counters["sound_s"] =
-        benchmark::Counter(double(kBlock) / emu::Opl2::kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+    count_sound_seconds(state);
 }
 BENCHMARK(BM_NineChannelsThroughTheBus);
 
 void BM_Silence(benchmark::State& state) {
     emu::opl2::Core chip;
-    std::vector<int16_t> out(kBlock);
-    for (auto _ : state) {
-        chip.generate(out.data(), out.size());
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["sound_s"] =
-        benchmark::Counter(double(kBlock) / emu::Opl2::kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+    generate_blocks(state, chip);
 }
 BENCHMARK(BM_Silence);
 
