@@ -10,6 +10,8 @@ namespace assettools {
 std::string read_text_file(const std::string& path);
 std::vector<uint8_t> read_binary_file(const std::string& path);
 void write_file(const std::string& path, const std::string& content);
+// The lines of a text, without their line ends (LF or CR LF).
+std::vector<std::string> split_lines(const std::string& text);
 
 // "const uint8_t Name[N] = {...};" with the given declaration and values.
 std::string cpp_array(const std::string& declaration, const std::vector<unsigned>& values);

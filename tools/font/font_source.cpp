@@ -4,19 +4,10 @@
 #include <sstream>
 
 #include "tools/common/tool_error.h"
+#include "tools/common/tool_files.h"
 
 namespace assettools {
 namespace {
-
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // Glyph rows hold only '#' and '.'; any other line that starts with '#' is a comment.
 bool is_pixel_row(const std::string& s) { return !s.empty() && s.find_first_not_of("#.") == std::string::npos; }

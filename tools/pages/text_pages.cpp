@@ -5,22 +5,13 @@
 
 #include "tools/common/cp437.h"
 #include "tools/common/tool_error.h"
+#include "tools/common/tool_files.h"
 
 namespace assettools {
 namespace {
 
 constexpr char BoardName[] = "LUNA GROVE BBS";
 constexpr uint8_t Separator = 0xFA, SeparatorColour = 0x8C;
-
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::string cell_place(int row, int column) {
     return "row " + std::to_string(row) + " column " + std::to_string(column);
