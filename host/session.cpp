@@ -7,17 +7,10 @@
 #include "pc/emu/opl2/opl2.h"
 
 namespace host {
-namespace {
 
 constexpr uint32_t kRate = emu::Opl2::kSampleRate;
 
-uint64_t samples_at(emu::Nanos t) {
-    return static_cast<uint64_t>(static_cast<unsigned __int128>(t) * kRate / 1000000000u);
-}
-
-}  // namespace
-
-Session::Session(const Options& options) : options_(options), buffer_(4096) {}
+Session::Session(const Options& options) : options_(options) {}
 
 bool Session::open(std::string* error) {
     if (!options_.trace_file.empty()) {
@@ -63,38 +56,24 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
     sound_sink_ = std::move(sound_sink);
     if (!options_.trace_file.empty())
         machine.on_port = [this](const emu::PortAccess& access) { trace_.write(access); };
-    if (vgm_)
-        machine.on_opl_write = [this](emu::Nanos t, uint8_t reg, uint8_t value) { vgm_->write(t, reg, value); };
+    if (emu::Opl2* opl = machine.opl(); opl && vgm_)
+        opl->add_write_observer([this](emu::Nanos t, uint8_t reg, uint8_t value) { vgm_->write(t, reg, value); });
     machine.on_frame = [this, &machine, frame_sink = std::move(frame_sink)](const emu::Frame& frame) {
         capture_.frame(frame);
         // A capture that can no longer be written (a full disk) ends the run.
         if (capture_.failed()) machine.request_stop();
         video_.frame(frame);
-        pump_sound(machine, frame.time);
         if (frame_sink) frame_sink(frame);
     };
-}
-
-void Session::pump_sound(emu::Machine& machine, emu::Nanos t) {
-    auto deliver = [&](const int16_t* samples, size_t count) {
+    machine.on_sound = [this](const int16_t* samples, size_t count) {
         capture_.sound(samples, count);
         video_.sound(samples, count);
         if (sound_sink_) sound_sink_(samples, count);
-        samples_out_ += count;
     };
-    if (emu::Opl2* opl = machine.opl()) {
-        opl->advance_to(t);
-        while (size_t n = opl->drain(buffer_.data(), buffer_.size())) deliver(buffer_.data(), n);
-        return;
-    }
-    // No card: the recordings still run as long as the show, in silence.
-    std::fill(buffer_.begin(), buffer_.end(), int16_t{0});
-    for (uint64_t due = samples_at(t); samples_out_ < due;)
-        deliver(buffer_.data(), static_cast<size_t>(std::min<uint64_t>(buffer_.size(), due - samples_out_)));
 }
 
 bool Session::finish(emu::Machine& machine, std::string* error) {
-    pump_sound(machine, machine.now());
+    machine.sound_flush();
     bool ok = true;
     std::string failure;
     auto note = [&](bool step_ok, const std::string& why) {

@@ -30,9 +30,6 @@ public:
     void attach(emu::Machine& machine, std::function<void(const emu::Frame&)> frame_sink,
                 std::function<void(const int16_t*, size_t)> sound_sink);
 
-    // Moves the OPL2's output up to `t` to the sinks (or silence without a card).
-    void pump_sound(emu::Machine& machine, emu::Nanos t);
-
     // After the run: the last sound, dos-output.bin, the VGM file, the video.
     bool finish(emu::Machine& machine, std::string* error);
     // For a run that was refused: removes every file open() made.
@@ -47,8 +44,6 @@ private:
     std::function<void(const int16_t*, size_t)> sound_sink_;
     bool trace_made_ = false;
     bool vgm_made_ = false;
-    uint64_t samples_out_ = 0;
-    std::vector<int16_t> buffer_;
 };
 
 // The BIOS tick count of the host clock's time of day (18.2065 ticks a second).

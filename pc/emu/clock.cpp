@@ -69,7 +69,7 @@ void Machine::Impl::events_run() {
         Nanos frame_at = next_frame;
         Nanos pit_at = pit.next_edge;
         Nanos key_at = scheduled_keys.empty() ? kNever : scheduled_keys.begin()->first;
-        Nanos first = std::min({frame_at, pit_at, key_at});
+        Nanos first = std::min({frame_at, pit_at, key_at, next_sound});
         if (first > now) {
             return;
         }
@@ -81,9 +81,12 @@ void Machine::Impl::events_run() {
             ++pit.edges;
             pit.next_edge = pit_edge_time(pit.edges + 1);
             pic.irr |= 0x01;
-        } else {
+        } else if (first == key_at) {
             key_put(scheduled_keys.begin()->second);
             scheduled_keys.erase(scheduled_keys.begin());
+        } else {
+            sound_pump(next_sound);
+            next_sound += kSoundInterval;
         }
     }
 }
@@ -92,7 +95,7 @@ Nanos Machine::Impl::next_event() const {
     Nanos pit_at = pit.next_edge;
     Nanos key_at = scheduled_keys.empty() ? kNever : scheduled_keys.begin()->first;
     Nanos limit = config.time_limit ? *config.time_limit : kNever;
-    return std::min({next_frame, pit_at, key_at, limit});
+    return std::min({next_frame, pit_at, key_at, next_sound, limit});
 }
 
 Nanos Machine::Impl::host_virtual_now() const {

@@ -70,6 +70,8 @@ inline constexpr Nanos kMemoryCost = 100;
 inline constexpr Nanos kServiceCost = 20000;
 inline constexpr Nanos kInterruptCost = 2000;
 
+inline constexpr Nanos kSoundInterval = 5'000'000;  // on_sound's blocks: 5 ms of sound
+
 inline constexpr uint16_t kPspSegment = 0x1000;
 inline constexpr uint16_t kEntrySegment = 0xD000;
 
@@ -131,14 +133,18 @@ public:
     void request_stop();
 
     // ---- observers (host and tests) ----
-    // once per refresh; before it is called the OPL2 has synthesised up to the frame's
-    // time, so a host may drain the samples from on_frame.
-    // The Frame passed is reused from refresh to refresh: copy what you keep. All
-    // observers run on the machine's thread, inside the pc:: call that reached the time.
+    // All observers run on the machine's thread, inside the pc:: call that reached the
+    // time. OPL2 register writes are reported by the chip itself (opl()).
+    // Once per refresh. The Frame passed is reused from refresh to refresh: copy what
+    // you keep.
     std::function<void(const Frame&)> on_frame;
     std::function<void(const PortAccess&)> on_port;        // every port access
-    // Every write to 389h, with the register selected at 388h and the write's time.
-    std::function<void(Nanos, uint8_t reg, uint8_t value)> on_opl_write;
+    // The sound, mono signed 16-bit at Opl2::kSampleRate (silence without a card), in
+    // blocks: every kSoundInterval of virtual time the samples up to that time arrive,
+    // so a host consumes them as they come whatever the program does with the display.
+    std::function<void(const int16_t*, size_t)> on_sound;
+    // Hands every sample up to now() to on_sound (after a run, before closing a file).
+    void sound_flush();
 
     // ---- inspection (tests) ----
     uint8_t plane_byte(int plane, uint16_t offset) const;   // display memory

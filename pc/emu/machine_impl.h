@@ -61,7 +61,6 @@ struct Machine::Impl {
 
     std::unique_ptr<Opl2> opl;
     std::optional<uint8_t> opl_status_override;
-    uint8_t opl_index = 0;  // the register last selected at 388h
 
     std::vector<pc::InterruptHandler> entries;
     std::string dos_out;
@@ -71,6 +70,12 @@ struct Machine::Impl {
     Nanos next_frame = 0;
     Frame frame;
     std::multimap<Nanos, uint16_t> scheduled_keys;
+    Nanos next_sound = kSoundInterval;
+
+    // Sound (sound.cpp).
+    std::vector<int16_t> sound_block = std::vector<int16_t>(4096);
+    uint64_t silence_out = 0;  // samples of silence handed out (no card)
+    void sound_pump(Nanos t);  // the samples before `t` to on_sound
 
     // Host side: keys from another thread, the stop request, the realtime pacing.
     std::mutex host_mutex;

@@ -43,13 +43,9 @@ void Machine::Impl::port_out(uint16_t port, uint8_t value) {
     } else if (is_vga(port)) {
         vga_out(port, value);
     } else if (port == 0x388 && opl) {
-        opl_index = value;
         opl->write_address(now, value);
     } else if (port == 0x389 && opl) {
         opl->write_data(now, value);
-        if (owner.on_opl_write) {
-            owner.on_opl_write(now, opl_index, value);
-        }
     }
 }
 

@@ -132,9 +132,6 @@ void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
 }  // namespace
 
 void Machine::Impl::frame_sample(Nanos at) {
-    if (opl) {
-        opl->advance_to(at);
-    }
     if (!owner.on_frame) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "app/intro.h"
 #include "fresh_process.h"
 #include "pc/emu/machine.h"
+#include "pc/emu/opl2/opl2.h"
 #include "port_log.h"
 
 namespace {
@@ -184,14 +185,14 @@ TEST(ShowOrder, ShutDownClearsTakesTheKeyStopsTheTimerThenSilencesTheCard) {
             if (a.port == 0x3C9 && a.is_out) last_dac_write = a.time;
         };
         std::vector<OplWrite> opl;
-        machine.on_opl_write = [&](emu::Nanos time, uint8_t reg, uint8_t value) {
+        const int observer = machine.opl()->add_write_observer([&](emu::Nanos time, uint8_t reg, uint8_t value) {
             const bool restored = machine.memory(0x20) == bios_vector[0] && machine.memory(0x21) == bios_vector[1] &&
                                   machine.memory(0x22) == bios_vector[2] && machine.memory(0x23) == bios_vector[3];
             opl.push_back({time, reg, value, restored});
-        };
+        });
         ASSERT_EQ(machine.run(intro_main), 0);
         machine.on_port = nullptr;
-        machine.on_opl_write = nullptr;
+        machine.opl()->remove_write_observer(observer);
 
         // timer_start's accesses, then timer_stop's after the fade-out.
         ASSERT_GE(timer.size(), 2u);

@@ -75,11 +75,9 @@ Record run_once() {
         r.pixels.push_back(f.pixels);
         r.palettes.push_back(f.palette);
         r.times.push_back(f.time);
-        int16_t block[4096];
-        size_t n;
-        while ((n = m.opl()->drain(block, 4096)) > 0) {
-            r.samples.insert(r.samples.end(), block, block + n);
-        }
+    };
+    m.on_sound = [&](const int16_t* block, size_t n) {
+        r.samples.insert(r.samples.end(), block, block + n);
     };
     EXPECT_EQ(m.run(small_show), 0);
     return r;
@@ -94,7 +92,7 @@ TEST(Determinism, IdenticalInputsGiveIdenticalFramesAndTraces) {
     EXPECT_TRUE(a.pixels == b.pixels);
     EXPECT_TRUE(a.palettes == b.palettes);
     EXPECT_EQ(a.times, b.times);
-    EXPECT_GT(a.samples.size(), 49716u);  // the sound kept up with the frames
+    EXPECT_GT(a.samples.size(), 49716u);  // the sound kept up with the run
     EXPECT_TRUE(a.samples == b.samples);
 }
 

@@ -19,9 +19,9 @@ TEST(OplPorts, DataWritesReachTheChipAndAreReportedWithRegisterAndTime) {
     emu::Machine m(emu::Config{});
     emu::Binding bind(m);
     std::vector<Write> writes;
-    m.on_opl_write = [&](emu::Nanos t, uint8_t reg, uint8_t value) {
+    m.opl()->add_write_observer([&](emu::Nanos t, uint8_t reg, uint8_t value) {
         writes.push_back({t, reg, value});
-    };
+    });
     pc::out8(0x388, 0xA0);
     emu::Nanos data_time = m.now();
     pc::out8(0x389, 0x41);
@@ -52,13 +52,10 @@ TEST(OplPorts, TheStatusOverrideAnswersEveryStatusRead) {
 TEST(OplPorts, WithoutACardBothPortsReadFFhAndWritesGoNowhere) {
     emu::Machine m(quiet_config());
     emu::Binding bind(m);
-    int reported = 0;
-    m.on_opl_write = [&](emu::Nanos, uint8_t, uint8_t) { ++reported; };
     pc::out8(0x388, 0x04);
     pc::out8(0x389, 0x60);
     EXPECT_EQ(pc::in8(0x388), 0xFF);
     EXPECT_EQ(pc::in8(0x389), 0xFF);
-    EXPECT_EQ(reported, 0);
     EXPECT_EQ(m.opl(), nullptr);
 }
 

@@ -23,9 +23,11 @@ MusicTest::MusicTest() : MusicTest(emu::Config{}) {}
 
 MusicTest::MusicTest(const emu::Config& config) : machine(config), binding(machine) {
     reset_music_state();
-    machine.on_opl_write = [this](emu::Nanos, uint8_t reg, uint8_t value) {
-        writes.push_back({reg, value});
-    };
+    if (emu::Opl2* opl = machine.opl()) {
+        opl->add_write_observer([this](emu::Nanos, uint8_t reg, uint8_t value) {
+            writes.push_back({reg, value});
+        });
+    }
 }
 
 bool MusicTest::load(std::vector<uint8_t> bytes) {

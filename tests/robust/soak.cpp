@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
     Sample start, end;
     uint64_t seen = 0;
     uint64_t opl_writes = 0, opl_hash = 0xCBF29CE484222325ull;
-    machine.on_opl_write = [&](emu::Nanos, uint8_t reg, uint8_t value) {
+    machine.opl()->add_write_observer([&](emu::Nanos, uint8_t reg, uint8_t value) {
         ++opl_writes;
         opl_hash = fnv(fnv(opl_hash, reg), value);
-    };
+    });
     auto sample = [&](const emu::Frame& f) {
         return Sample{f.time, bios_ticks(machine), tick_lead(machine, f.time), peak_rss_kb()};
     };

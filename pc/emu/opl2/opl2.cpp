@@ -13,6 +13,8 @@ struct Opl2::Impl {
     uint8_t address = 0;
     std::vector<int16_t> queue;
     size_t head = 0;  // first undrained sample in `queue`
+    std::vector<std::pair<int, WriteObserver>> observers;
+    int next_observer = 0;
 };
 
 Opl2::Opl2() : impl_(new Impl) {}
@@ -33,6 +35,16 @@ void Opl2::write_address(Nanos t, uint8_t index) {
 void Opl2::write_data(Nanos t, uint8_t value) {
     advance_to(t);
     impl_->core.write(impl_->address, value);
+    for (const auto& [id, observer] : impl_->observers) observer(t, impl_->address, value);
+}
+
+int Opl2::add_write_observer(WriteObserver observer) {
+    impl_->observers.emplace_back(impl_->next_observer, std::move(observer));
+    return impl_->next_observer++;
+}
+
+void Opl2::remove_write_observer(int id) {
+    std::erase_if(impl_->observers, [id](const auto& entry) { return entry.first == id; });
 }
 
 uint8_t Opl2::read_status(Nanos t) {
@@ -66,7 +78,5 @@ size_t Opl2::drain(int16_t* out, size_t max) {
 }
 
 size_t Opl2::queued() const { return impl_->queue.size() - impl_->head; }
-
-const opl2::Core& Opl2::core() const { return impl_->core; }
 
 }  // namespace emu

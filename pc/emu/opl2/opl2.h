@@ -7,13 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace emu {
-
-namespace opl2 {
-class Core;
-}
 
 class Opl2 {
 public:
@@ -31,6 +28,13 @@ public:
 
     uint8_t reg(uint8_t index) const;  // the register file as last written
 
+    // Told of every data write with the register the address latch selects and the
+    // write's time (a VGM log, tests). Observers run inside write_data, in the order
+    // they were added; the id removes one again.
+    using WriteObserver = std::function<void(Nanos t, uint8_t reg, uint8_t value)>;
+    int add_write_observer(WriteObserver observer);
+    void remove_write_observer(int id);
+
     // Synthesises every sample whose time is below `t` into the output queue.
     void advance_to(Nanos t);
     // Moves up to `max` queued samples to `out`; returns how many.
@@ -39,8 +43,6 @@ public:
 
     // Number of samples whose time is below `t`: sample n is at n * 1e9 / 49716 ns.
     static uint64_t samples_before(Nanos t);
-    // The chip's state, for tests.
-    const opl2::Core& core() const;
 
 private:
     struct Impl;
