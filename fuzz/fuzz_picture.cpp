@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     try {
-        assettools::picture_compile(assettools::png_read_indexed(scratch_path()), "picture.png");
+        assettools::picture_compile(formats::png_read_indexed(scratch_path()), "picture.png");
     } catch (const assettools::ToolError&) {
     }
     std::remove(scratch_path().c_str());

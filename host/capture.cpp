@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/png_write.h"
+#include "formats/png_indexed.h"
 
 namespace host {
 namespace fs = std::filesystem;
@@ -47,7 +47,7 @@ bool Capture::open(const std::string& dir, uint32_t sample_rate, std::string* er
 void Capture::frame(const emu::Frame& frame) {
     if (!index_ || failed_) return;
     std::string name = frame_name(frame.number);
-    if (!png_write_indexed(dir_ + "/" + name, frame.width, frame.height, frame.pixels, frame.palette)) {
+    if (!formats::png_write_indexed(dir_ + "/" + name, frame.width, frame.height, frame.pixels, frame.palette)) {
         failed_ = true;
         failure_ = "cannot write " + dir_ + "/" + name + ": " + std::strerror(errno);
         return;

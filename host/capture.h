@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/wav_write.h"
+#include "formats/wav_write.h"
 #include "pc/emu/machine.h"
 
 namespace host {
@@ -35,7 +35,7 @@ public:
 private:
     std::string dir_;
     std::FILE* index_ = nullptr;
-    WavWriter wav_;
+    formats::WavWriter wav_;
     bool failed_ = false;
     bool created_dir_ = false;
     std::string failure_;

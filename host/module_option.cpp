@@ -5,14 +5,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "tools/rad/rad_module.h"
+#include "formats/rad_file.h"
 
 namespace host {
 
 std::string module_check(const std::vector<uint8_t>& bytes, const std::string& name) {
     try {
-        radtools::rad_read(bytes);
-    } catch (const radtools::RadError& e) {
+        formats::rad_read(bytes);
+    } catch (const formats::RadError& e) {
         return e.describe(name);
     }
     return {};

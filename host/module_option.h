@@ -1,6 +1,6 @@
 // --module FILE: a RAD 1.0 module from disk played in place of the embedded tune.
 //
-// The file is walked whole by the module tool's validator before the player sees it;
+// The file is walked whole by the RAD file validator before the player sees it;
 // the player reads the module in place and trusts every offset in it.
 #pragma once
 

@@ -3,16 +3,16 @@
 #include <ctime>
 #include <filesystem>
 
+#include "formats/png_indexed.h"
 #include "host/frame_scale.h"
-#include "host/png_write.h"
 
 namespace host {
 
 bool screenshot_save(const emu::Frame& frame, const std::string& stem) {
     int w = 0, h = 0;
     frame_upscaled_size(frame.width, frame.height, &w, &h);
-    return png_write_indexed(stem + ".png", frame.width, frame.height, frame.pixels, frame.palette) &&
-           png_write_indexed(stem + "-4x3.png", w, h, frame_scale_indexed(frame, w, h), frame.palette);
+    return formats::png_write_indexed(stem + ".png", frame.width, frame.height, frame.pixels, frame.palette) &&
+           formats::png_write_indexed(stem + "-4x3.png", w, h, frame_scale_indexed(frame, w, h), frame.palette);
 }
 
 std::string screenshot_stem() {

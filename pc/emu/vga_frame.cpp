@@ -1,5 +1,6 @@
 // One displayed refresh: the CRTC's scan of display memory as it stands when the active
 // period ends, drawn into palette indices, with the DAC beside them.
+#include "formats/dac_colour.h"
 #include "pc/emu/font.h"
 #include "pc/emu/machine_impl.h"
 
@@ -145,7 +146,7 @@ void Machine::Impl::frame_sample(Nanos at) {
     }
     for (size_t i = 0; i < 256; ++i) {
         for (size_t c = 0; c < 3; ++c) {
-            frame.palette[i * 3 + c] = static_cast<uint8_t>((vga.dac[i][c] * 255 + 31) / 63);
+            frame.palette[i * 3 + c] = formats::dac_to_8bit(vga.dac[i][c]);
         }
     }
     owner.on_frame(frame);

@@ -6,7 +6,7 @@
 
 #include "assets/assets.h"
 #include "tests/assets/asset_fixture.h"
-#include "tools/rad/rad_module.h"
+#include "tools/rad/rad_score.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ TEST(RadScore, TuneLoopsThroughAJumpAndLastsNinetyToOneHundredTwentySeconds) {
     const RadModuleParts parts = rad_read(std::vector<uint8_t>(RadModule, RadModule + RadModuleSize));
     EXPECT_GE(parts.speed(), 4);
     EXPECT_LE(parts.speed(), 6);
-    ASSERT_TRUE(parts.orders.back() & RadJumpBit);
+    ASSERT_TRUE(parts.orders.back() & RadJumpMarker);
     int patterns = 0;
-    for (uint8_t o : parts.orders) patterns += !(o & RadJumpBit);
+    for (uint8_t o : parts.orders) patterns += !(o & RadJumpMarker);
     const double seconds = patterns * 64.0 * parts.speed() / 50.0;
     EXPECT_GE(seconds, 90.0);
     EXPECT_LE(seconds, 120.0);
@@ -49,7 +49,7 @@ TEST(RadScore, EveryPlayedPatternHasDrumsBassAndMelody) {
     if (std::string(LUNAGROVE_MODULE_SETTING).size()) GTEST_SKIP() << "a module file is embedded instead";
     const RadModuleParts parts = rad_read(std::vector<uint8_t>(RadModule, RadModule + RadModuleSize));
     for (uint8_t o : parts.orders) {
-        if (o & RadJumpBit) continue;
+        if (o & RadJumpMarker) continue;
         int drums = 0, bass = 0, melody = 0;
         for (const RadLine& line : parts.patterns[o].lines)
             for (const RadEntry& e : line.entries) {

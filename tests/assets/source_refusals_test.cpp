@@ -9,8 +9,9 @@
 
 #include <png.h>
 
+#include "formats/dac_colour.h"
+#include "formats/png_indexed.h"
 #include "tests/assets/asset_fixture.h"
-#include "tools/common/png_io.h"
 #include "tools/common/tool_error.h"
 #include "tools/font/font_source.h"
 #include "tools/pages/text_pages.h"
@@ -20,6 +21,9 @@
 namespace {
 
 using namespace assettools;
+using formats::dac_to_8bit;
+using formats::IndexedImage;
+using formats::png_read_indexed;
 
 template <typename F>
 std::string refusal(F compile) {

@@ -1,12 +1,11 @@
 #include "host/screenshot.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 
+#include "formats/png_indexed.h"
 #include "host/frame_scale.h"
-#include "png_read_back.h"
 
 namespace {
 
@@ -33,15 +32,13 @@ TEST(Screenshot, SavesTheFrameAndAFourByThreeUpscale) {
         fs::path stem = fs::temp_directory_path() / ("lunagrove_shot_" + std::to_string(c.width));
         emu::Frame frame = pattern_frame(c.width, c.height);
         ASSERT_TRUE(host::screenshot_save(frame, stem.string()));
-        DecodedPng small = read_png(stem.string() + ".png");
-        DecodedPng big = read_png(stem.string() + "-4x3.png");
-        EXPECT_EQ(small.width, static_cast<png_uint_32>(c.width));
-        EXPECT_EQ(small.height, static_cast<png_uint_32>(c.height));
-        EXPECT_EQ(small.colour_type, PNG_COLOR_TYPE_PALETTE);
+        const formats::IndexedImage small = formats::png_read_indexed(stem.string() + ".png");
+        const formats::IndexedImage big = formats::png_read_indexed(stem.string() + "-4x3.png");
+        EXPECT_EQ(small.width, c.width);
+        EXPECT_EQ(small.height, c.height);
         EXPECT_EQ(small.pixels, frame.pixels);
-        EXPECT_EQ(big.width, static_cast<png_uint_32>(c.up_width));
-        EXPECT_EQ(big.height, static_cast<png_uint_32>(c.up_height));
-        EXPECT_EQ(big.colour_type, PNG_COLOR_TYPE_PALETTE);
+        EXPECT_EQ(big.width, c.up_width);
+        EXPECT_EQ(big.height, c.up_height);
         ASSERT_EQ(big.pixels.size(), static_cast<size_t>(c.up_width * c.up_height));
         // Nearest neighbour: each output pixel is the source pixel under it.
         for (int y : {0, c.up_height / 2, c.up_height - 1})

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/module_option.h"
-#include "tools/rad/rad_module.h"
+#include "tools/rad/rad_score.h"
 
 namespace {
 

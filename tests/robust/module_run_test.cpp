@@ -7,7 +7,7 @@
 
 #include "tests/robust/child_run.h"
 #include "tools/common/tool_files.h"
-#include "tools/rad/rad_module.h"
+#include "tools/rad/rad_score.h"
 
 namespace {
 

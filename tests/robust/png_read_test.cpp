@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/png_io.h"
+#include "formats/png_indexed.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/font/font_source.h"
@@ -27,21 +27,21 @@ fs::path scratch_file(const std::string& name) {
 
 TEST(PngRead, ImageCutShortIsRefusedWithOneLine) {
     const fs::path whole = scratch_file("whole.png");
-    assettools::IndexedImage image;
+    formats::IndexedImage image;
     image.width = 64;
     image.height = 48;
     for (int i = 0; i < 64 * 48; ++i) image.pixels.push_back(static_cast<uint8_t>(i * 7));
     for (int i = 0; i < 256; ++i) image.palette.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
-    assettools::png_write_indexed(whole.string(), image);
+    ASSERT_TRUE(formats::png_write_indexed(whole.string(), image));
     const std::vector<uint8_t> bytes = assettools::read_binary_file(whole.string());
-    ASSERT_EQ(assettools::png_read_indexed(whole.string()).pixels, image.pixels);
+    ASSERT_EQ(formats::png_read_indexed(whole.string()).pixels, image.pixels);
 
     // Cut in the header, in the palette, in the image data and just before the end.
     for (size_t size : {size_t{20}, size_t{60}, bytes.size() / 2, bytes.size() - 13}) {
         SCOPED_TRACE(size);
         const fs::path part = scratch_file("part.png");
         assettools::write_file(part.string(), std::string(bytes.begin(), bytes.begin() + static_cast<long>(size)));
-        EXPECT_THROW(assettools::png_read_indexed(part.string()), assettools::ToolError);
+        EXPECT_THROW(formats::png_read_indexed(part.string()), assettools::ToolError);
     }
     fs::remove_all(whole.parent_path());
 }

@@ -34,7 +34,7 @@ ColumnFont font_parse(const std::string& text, const std::string& file) {
             name = "blank";
         } else if (head.rfind("glyph ", 0) == 0) {
             name = trimmed(head.substr(6));
-            if (name.empty()) name = " ";
+            if (name.empty()) name.assign(1, ' ');
             if (name.size() != 1 && name != "space") throw ToolError(file, place(i), "glyph name \"" + name + "\" is not one character or space");
             if (font.glyphs.count(name)) throw ToolError(file, place(i), "glyph " + name + " is drawn twice");
         } else {

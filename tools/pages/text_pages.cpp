@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "tools/common/cp437.h"
+#include "formats/cp437.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 
@@ -56,7 +56,7 @@ void read_characters(Page& page, const std::string& text, const std::string& pho
     const auto lines = split_lines(text);
     if (lines.size() != PageRows) throw ToolError(page.chars_file, "end", "page has " + std::to_string(lines.size()) + " rows, not 24");
     for (int r = 0; r < PageRows; ++r) {
-        const auto decoded = utf8_decode(lines[r]);
+        const auto decoded = formats::utf8_decode(lines[r]);
         if (!decoded) throw ToolError(page.chars_file, "row " + std::to_string(r), "is not UTF-8");
         std::u32string row = *decoded;
         if (row.size() != PageColumns)
@@ -75,7 +75,7 @@ void read_characters(Page& page, const std::string& text, const std::string& pho
             for (size_t i = 0; i < phone.size(); ++i) row[start + pad + i] = static_cast<unsigned char>(phone[i]);
         }
         for (int c = 0; c < PageColumns; ++c) {
-            const auto code = cp437_from_unicode(row[c]);
+            const auto code = formats::cp437_from_unicode(row[c]);
             if (!code) throw ToolError(page.chars_file, cell_place(r, c), "character U+" + [&] {
                 char s[12];
                 std::snprintf(s, sizeof s, "%04X", static_cast<unsigned>(row[c]));

@@ -1,5 +1,6 @@
 #include "tools/picture/picture_source.h"
 
+#include "formats/dac_colour.h"
 #include "tools/common/tool_error.h"
 
 namespace assettools {
@@ -35,7 +36,7 @@ const std::vector<FixedEntry>& picture_fixed_entries() {
     return entries;
 }
 
-std::vector<uint8_t> picture_compile(const IndexedImage& image, const std::string& file) {
+std::vector<uint8_t> picture_compile(const formats::IndexedImage& image, const std::string& file) {
     if (image.width != PictureWidth || image.height != PictureImageRows)
         throw ToolError(file, "header", "image is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", not 320x159");
     std::vector<uint8_t> block(PictureWidth * PictureRows + 768, 0);
@@ -55,7 +56,7 @@ std::vector<uint8_t> picture_compile(const IndexedImage& image, const std::strin
                 throw ToolError(file, "palette entry " + std::to_string(e), "entries 128-255 must be black");
             continue;
         }
-        for (int k = 0; k < 3; ++k) pal[3 * e + k] = dac_from_8bit(c[k]);
+        for (int k = 0; k < 3; ++k) pal[3 * e + k] = formats::dac_from_8bit(c[k]);
     }
     for (const FixedEntry& f : picture_fixed_entries()) {
         const uint8_t* c = &pal[3 * f.index];

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/png_io.h"
+#include "formats/png_indexed.h"
 
 namespace assettools {
 
@@ -26,6 +26,6 @@ const std::vector<FixedEntry>& picture_fixed_entries();
 inline constexpr uint8_t WaveRampGreen[13] = {63, 58, 53, 47, 42, 37, 32, 26, 21, 16, 10, 5, 0};
 
 // Pixels (rows 159 to 199 zero) followed by the 768-byte palette in 6-bit components.
-std::vector<uint8_t> picture_compile(const IndexedImage& image, const std::string& file);
+std::vector<uint8_t> picture_compile(const formats::IndexedImage& image, const std::string& file);
 
 }  // namespace assettools

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "tools/rad/rad_module.h"
+#include "tools/rad/rad_score.h"
 #include "tools/rad/rad_text_format.h"
 
 namespace radtools {
@@ -79,7 +79,7 @@ struct TextReader {
         const std::string s = quoted(rest);
         if (s.find('\0') != std::string::npos) fail("description holds a 00h byte");
         parts.description = s;
-        parts.flags |= 0x80;
+        parts.flags |= RadFlagDescription;
     }
 
     void instrument(const std::vector<std::string>& w) {
@@ -96,7 +96,7 @@ struct TextReader {
         seen_order = true;
         for (size_t i = 1; i < w.size(); ++i) {
             if (w[i][0] == '>')
-                parts.orders.push_back(static_cast<uint8_t>(RadJumpBit | number(w[i].substr(1), 0, 127, "jump target")));
+                parts.orders.push_back(static_cast<uint8_t>(RadJumpMarker | number(w[i].substr(1), 0, 127, "jump target")));
             else
                 parts.orders.push_back(static_cast<uint8_t>(number(w[i], 0, 31, "pattern number")));
             parts.order_places.push_back({true, line_number});

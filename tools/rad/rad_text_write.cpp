@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "tools/rad/rad_module.h"
+#include "tools/rad/rad_score.h"
 #include "tools/rad/rad_text_format.h"
 
 namespace radtools {
@@ -44,8 +44,8 @@ std::string cell_text(const RadEntry& e) {
 bool in_channel_order(const RadLine& line) {
     int previous = -1;
     for (const RadEntry& e : line.entries) {
-        if ((e.channel & 0x0F) <= previous) return false;
-        previous = e.channel & 0x0F;
+        if ((e.channel & RadChannelBits) <= previous) return false;
+        previous = e.channel & RadChannelBits;
     }
     return true;
 }
@@ -54,7 +54,7 @@ bool in_channel_order(const RadLine& line) {
 // written as a list in stored order: "12 ! 3 C-4 01 --- ! 1 ...".
 void write_listed_line(std::ostringstream& out, const RadLine& line) {
     out << dec2(line.number);
-    for (const RadEntry& e : line.entries) out << " ! " << int(e.channel & 0x0F) << " " << cell_text(e);
+    for (const RadEntry& e : line.entries) out << " ! " << int(e.channel & RadChannelBits) << " " << cell_text(e);
     out << "\n";
 }
 
@@ -62,7 +62,7 @@ void write_pattern(std::ostringstream& out, int number, const RadPattern& patter
     out << "\npattern " << number << "\n";
     out << "#  | ch 0       | ch 1       | ch 2       | ch 3       | ch 4       | ch 5       | ch 6       | ch 7       | ch 8\n";
     size_t next = 0;
-    for (int l = 0; l < RadLineCount; ++l) {
+    for (int l = 0; l < RadLinesPerPattern; ++l) {
         std::string cells[RadChannelCount];
         for (auto& c : cells) c = RadAbsentCell;
         if (next < pattern.lines.size() && pattern.lines[next].number == l) {
@@ -71,7 +71,7 @@ void write_pattern(std::ostringstream& out, int number, const RadPattern& patter
                 write_listed_line(out, line);
                 continue;
             }
-            for (const RadEntry& e : line.entries) cells[e.channel & 0x0F] = cell_text(e);
+            for (const RadEntry& e : line.entries) cells[e.channel & RadChannelBits] = cell_text(e);
         }
         out << dec2(l);
         for (const auto& c : cells) out << RadCellSeparator << c;
@@ -87,7 +87,7 @@ std::string rad_note_text(uint8_t note) {
     if (n == 15) return "==" + std::to_string(octave);
     // Note 12 is the C above the block's B, so it is named with the next octave.
     if (n >= 1 && n <= 12) return RadNoteNames[n - 1] + std::to_string(octave + (n == 12));
-    return "?" + hex2(note);
+    return hex2(note).insert(0, 1, '?');
 }
 
 std::string rad_effect_text(uint8_t effect, uint8_t parameter) {
@@ -116,8 +116,8 @@ std::string rad_text_write(const RadModuleParts& parts) {
     }
     out << "\norder";
     for (uint8_t o : parts.orders) {
-        if (o & RadJumpBit)
-            out << " >" << int(o & 0x7F);
+        if (o & RadJumpMarker)
+            out << " >" << int(o & RadJumpTarget);
         else
             out << " " << int(o);
     }

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "tools/rad/rad_module.h"
+#include "formats/rad_file.h"
 
-namespace radtools {
+namespace formats {
 
 RadError::RadError(Place p, const std::string& r) : std::runtime_error(r), place(p), rule(r) {}
 
@@ -15,4 +15,4 @@ std::string RadError::describe(std::string_view name) const {
     return std::string(name) + where + rule;
 }
 
-}  // namespace radtools
+}  // namespace formats

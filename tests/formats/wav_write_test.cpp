@@ -1,4 +1,4 @@
-#include "host/wav_write.h"
+#include "formats/wav_write.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::vector<uint8_t> read_all(const fs::path& path) {
 
 TEST(WavWriter, WritesMonoSixteenBitPcmWithSizesFilledIn) {
     fs::path path = fs::temp_directory_path() / "lunagrove_wav_test.wav";
-    host::WavWriter wav;
+    formats::WavWriter wav;
     ASSERT_TRUE(wav.open(path.string(), 49716));
     const int16_t first[] = {0, 1, -1};
     const int16_t second[] = {32767, -32768};
@@ -50,7 +50,7 @@ TEST(WavWriter, WritesMonoSixteenBitPcmWithSizesFilledIn) {
 
 TEST(WavWriter, EmptyRecordingIsAValidFile) {
     fs::path path = fs::temp_directory_path() / "lunagrove_wav_empty.wav";
-    host::WavWriter wav;
+    formats::WavWriter wav;
     ASSERT_TRUE(wav.open(path.string(), 8000));
     ASSERT_TRUE(wav.close());
     std::vector<uint8_t> b = read_all(path);
@@ -61,7 +61,7 @@ TEST(WavWriter, EmptyRecordingIsAValidFile) {
 }
 
 TEST(WavWriter, ReportsAFileThatCannotBeWritten) {
-    host::WavWriter wav;
+    formats::WavWriter wav;
     EXPECT_FALSE(wav.open("/nonexistent-folder/sound.wav", 49716));
 }
 

@@ -1,7 +1,7 @@
 // Rules about a module's content that its byte layout alone does not show.
-#include "tools/rad/rad_module.h"
+#include "formats/rad_file.h"
 
-namespace radtools {
+namespace formats {
 namespace {
 
 void check_orders(const RadModuleParts& parts) {
@@ -10,11 +10,11 @@ void check_orders(const RadModuleParts& parts) {
     if (o.size() > 255) throw RadError(parts.order_places.back(), "order list is longer than 255 entries");
     for (size_t i = 0; i < o.size(); ++i) {
         const Place at = parts.order_places[i];
-        if (o[i] & RadJumpBit) {
-            const uint8_t target = o[i] & 0x7F;
+        if (o[i] & RadJumpMarker) {
+            const uint8_t target = o[i] & RadJumpTarget;
             if (i == 0) throw RadError(at, "first order entry is a jump marker");
             if (target >= o.size()) throw RadError(at, "jump target " + std::to_string(target) + " is not below the order length");
-            if (o[target] & RadJumpBit) throw RadError(at, "jump target " + std::to_string(target) + " holds a jump marker");
+            if (o[target] & RadJumpMarker) throw RadError(at, "jump target " + std::to_string(target) + " holds a jump marker");
         } else if (o[i] > 31) {
             throw RadError(at, "pattern number " + std::to_string(o[i]) + " is not 0..31");
         }
@@ -27,14 +27,14 @@ void check_entry(const RadEntry& e, const bool (&defined)[32]) {
         throw RadError(e.place, "note value " + std::to_string(n) + " is not 1..12 or 15");
     const uint8_t i = e.instrument();
     if (i != 0 && !defined[i]) throw RadError(e.place, "instrument " + std::to_string(i) + " is not defined");
-    if (e.effect() == 0x0D && e.parameter >= 64)
+    if (e.effect() == 0x0D && e.parameter >= RadLinesPerPattern)
         throw RadError(e.place, "pattern break to line " + std::to_string(e.parameter) + " (not 0..63)");
 }
 
 }  // namespace
 
 void rad_check(const RadModuleParts& parts) {
-    bool defined[32] = {};
+    bool defined[RadInstrumentSlots] = {};
     for (const RadInstrument& inst : parts.instruments) {
         if (inst.number < 1 || inst.number > 31)
             throw RadError(inst.place, "instrument number " + std::to_string(inst.number) + " is not 1..31");
@@ -54,4 +54,4 @@ void rad_check(const RadModuleParts& parts) {
     }
 }
 
-}  // namespace radtools
+}  // namespace formats

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace host {
+namespace formats {
 
 class WavWriter {
 public:
@@ -24,4 +24,4 @@ private:
     uint32_t rate_ = 0;
 };
 
-}  // namespace host
+}  // namespace formats

@@ -2,9 +2,9 @@
 // damaged or truncated module is refused at the first byte that does not fit.
 #include <cstring>
 
-#include "tools/rad/rad_module.h"
+#include "formats/rad_file.h"
 
-namespace radtools {
+namespace formats {
 namespace {
 
 class Reader {
@@ -37,7 +37,7 @@ uint32_t read_description(const Reader& in, RadModuleParts& parts, uint32_t p) {
 }
 
 uint32_t read_instruments(const Reader& in, RadModuleParts& parts, uint32_t p) {
-    bool defined[32] = {};
+    bool defined[RadInstrumentSlots] = {};
     for (;;) {
         const uint8_t n = in.byte(p, "the instrument list (no 00h end)");
         if (n == 0) return p + 1;
@@ -47,9 +47,9 @@ uint32_t read_instruments(const Reader& in, RadModuleParts& parts, uint32_t p) {
         RadInstrument inst;
         inst.number = n;
         inst.place = {false, p};
-        for (int i = 0; i < 11; ++i) inst.registers[i] = in.byte(p + 1 + i, "an instrument's register bytes");
+        for (int i = 0; i < RadInstrumentBytes; ++i) inst.registers[i] = in.byte(p + 1 + i, "an instrument's register bytes");
         parts.instruments.push_back(inst);
-        p += 12;
+        p += 1 + RadInstrumentBytes;
     }
 }
 
@@ -68,7 +68,7 @@ RadEntry read_entry(const Reader& in, uint32_t& p) {
     e.place = {false, p};
     e.channel = in.byte(p, "a channel entry");
     if (e.channel & 0x70) in.fail(p, "channel byte bits 6-4 are not 0");
-    if ((e.channel & 0x0F) > 8) in.fail(p, "channel " + std::to_string(e.channel & 0x0F) + " is not 0..8");
+    if ((e.channel & RadChannelBits) >= RadChannelCount) in.fail(p, "channel " + std::to_string(e.channel & RadChannelBits) + " is not 0..8");
     e.note = in.byte(p + 1, "a channel entry");
     e.inst_effect = in.byte(p + 2, "a channel entry");
     p += 3;
@@ -82,7 +82,7 @@ void read_pattern(const Reader& in, RadPattern& pattern, uint32_t p) {
         RadLine line;
         line.place = {false, p};
         const uint8_t line_byte = in.byte(p, "a pattern line");
-        line.number = line_byte & 0x7F;
+        line.number = line_byte & RadLineNumber;
         if (line.number > 63) in.fail(p, "line number " + std::to_string(line.number) + " is not 0..63");
         if (line.number <= previous) in.fail(p, "line " + std::to_string(line.number) + " is not after line " + std::to_string(previous));
         previous = line.number;
@@ -90,10 +90,10 @@ void read_pattern(const Reader& in, RadPattern& pattern, uint32_t p) {
         for (;;) {
             const RadEntry e = read_entry(in, p);
             line.entries.push_back(e);
-            if (e.channel & 0x80) break;
+            if (e.channel & RadLastEntry) break;
         }
         pattern.lines.push_back(line);
-        if (line_byte & 0x80) return;
+        if (line_byte & RadLastLine) return;
     }
 }
 
@@ -102,18 +102,18 @@ void read_pattern(const Reader& in, RadPattern& pattern, uint32_t p) {
 RadModuleParts rad_read(const std::vector<uint8_t>& bytes) {
     Reader in(bytes);
     RadModuleParts parts;
-    if (bytes.size() > 0xFFFF) in.fail(0xFFFF, "module is larger than 65535 bytes");
+    if (bytes.size() > RadLargestModule) in.fail(RadLargestModule, "module is larger than 65535 bytes");
     for (int i = 0; i < 16; ++i) parts.signature[i] = in.byte(i, "the signature");
     if (std::memcmp(parts.signature.data(), "RAD ", 4) != 0) in.fail(0, "signature does not start with \"RAD \"");
-    parts.version = in.byte(16, "the header");
-    if (parts.version != 0x10) in.fail(16, "version is not 10h");
-    parts.flags = in.byte(17, "the header");
-    uint32_t p = 18;
-    if (parts.flags & 0x80) p = read_description(in, parts, p);
+    parts.version = in.byte(RadVersionOffset, "the header");
+    if (parts.version != RadVersion) in.fail(RadVersionOffset, "version is not 10h");
+    parts.flags = in.byte(RadFlagsOffset, "the header");
+    uint32_t p = RadDescriptionOffset;
+    if (parts.flags & RadFlagDescription) p = read_description(in, parts, p);
     p = read_instruments(in, parts, p);
     p = read_orders(in, parts, p);
     const uint32_t table = p;
-    const uint32_t data_start = table + 64;
+    const uint32_t data_start = table + 2 * RadPatternCount;
     for (int n = 0; n < RadPatternCount; ++n) {
         const uint16_t offset = in.word(table + 2 * n, "the pattern offset table");
         if (offset == 0) continue;
@@ -125,4 +125,4 @@ RadModuleParts rad_read(const std::vector<uint8_t>& bytes) {
     return parts;
 }
 
-}  // namespace radtools
+}  // namespace formats

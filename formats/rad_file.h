@@ -1,5 +1,6 @@
-// A RAD 1.0 module held as its parts, for the host-side tools: reading and validating the
-// stored bytes, writing them, and the text score form that a person edits.
+// A RAD 1.0 module file held as its parts: the reader walks the stored bytes whole and
+// the validator checks the rules about content, so that a module they accept can be
+// handed to the intro's player, which reads it in place and trusts every offset in it.
 #pragma once
 
 #include <array>
@@ -10,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace radtools {
+#include "formats/rad_format.h"
+
+namespace formats {
 
 // Where a part came from: a byte offset in a module or a line number in a score text.
 struct Place {
@@ -56,26 +59,21 @@ struct RadPattern {
 
 struct RadInstrument {
     uint8_t number = 0;
-    std::array<uint8_t, 11> registers{};
+    std::array<uint8_t, RadInstrumentBytes> registers{};
     Place place;
 };
 
-constexpr uint8_t RadJumpBit = 0x80;
-constexpr int RadPatternCount = 32;
-constexpr int RadLineCount = 64;
-constexpr int RadChannelCount = 9;
-
 struct RadModuleParts {
     std::array<uint8_t, 16> signature{};
-    uint8_t version = 0x10;
-    uint8_t flags = 0;                       // bit 7 (description) follows `description`
+    uint8_t version = RadVersion;
+    uint8_t flags = 0;                       // RadFlagDescription follows `description`
     std::optional<std::string> description;  // without its 00h terminator
     std::vector<RadInstrument> instruments;  // in stored order
     std::vector<uint8_t> orders;
     std::vector<Place> order_places;
     std::array<RadPattern, RadPatternCount> patterns;
 
-    uint8_t speed() const { return flags & 0x1F; }
+    uint8_t speed() const { return flags & RadFlagSpeed; }
 };
 
 // Walks the whole module against its size and returns its parts; throws RadError with
@@ -86,16 +84,4 @@ RadModuleParts rad_read(const std::vector<uint8_t>& bytes);
 // defined instruments, pattern breaks, order entries and jump targets.
 void rad_check(const RadModuleParts& parts);
 
-// The stored module: header, description, instruments, order list, pattern offset
-// table, then the patterns in number order.
-std::vector<uint8_t> rad_write(const RadModuleParts& parts);
-
-// The score text; rad_text_read(rad_text_write(m)) gives m back, and for a score in
-// its written form the text comes back unchanged.
-std::string rad_text_write(const RadModuleParts& parts);
-RadModuleParts rad_text_read(std::string_view text);
-
-// Reads, checks, writes and reads back: the bytes of a valid module from a score.
-std::vector<uint8_t> rad_compile(std::string_view text);
-
-}  // namespace radtools
+}  // namespace formats

@@ -1,8 +1,8 @@
-#include "host/wav_write.h"
+#include "formats/wav_write.h"
 
 #include <array>
 
-namespace host {
+namespace formats {
 namespace {
 
 void put32(uint8_t* at, uint32_t value) {
@@ -71,4 +71,4 @@ bool WavWriter::close() {
 
 WavWriter::~WavWriter() { close(); }
 
-}  // namespace host
+}  // namespace formats

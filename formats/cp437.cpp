@@ -1,6 +1,6 @@
-#include "tools/common/cp437.h"
+#include "formats/cp437.h"
 
-namespace assettools {
+namespace formats {
 namespace {
 
 // Codes 00h-1Fh and 7Fh-FFh; 20h-7Eh are ASCII.
@@ -68,4 +68,4 @@ std::string utf8_encode(char32_t c) {
     return s;
 }
 
-}  // namespace assettools
+}  // namespace formats

@@ -1,19 +1,18 @@
-#include "tools/common/png_io.h"
+#include "formats/png_indexed.h"
 
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/common/tool_error.h"
+#include "formats/format_error.h"
 
-namespace assettools {
+namespace formats {
 namespace {
 
 struct File {
-    FILE* f;
+    std::FILE* f;
     ~File() {
         if (f) std::fclose(f);
     }
@@ -45,6 +44,15 @@ struct WriteStruct {
     ~WriteStruct() { png_destroy_write_struct(&png, &info); }
 };
 
+// What a write needs, borrowed from either kind of caller.
+struct ImageView {
+    int width;
+    int height;
+    const uint8_t* pixels;
+    size_t pixel_count;
+    std::vector<png_color> colours;
+};
+
 // The libpng calls of a read. libpng reports an error by a longjmp back to the setjmp
 // here, so this frame holds no object with a destructor: the jump skips none, and the
 // caller's image and row table are freed as usual.
@@ -70,42 +78,62 @@ const char* png_decode(png_structp png, png_infop info, std::FILE* f, IndexedIma
 }
 
 // The libpng calls of a write, under the same rule as png_decode.
-bool png_encode(png_structp png, png_infop info, std::FILE* f, const IndexedImage& image,
-                const std::vector<png_color>& colours) {
+bool png_encode(png_structp png, png_infop info, std::FILE* f, const ImageView& image, int level) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, f);
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    png_set_compression_level(png, level);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, image.colours.data(), static_cast<int>(image.colours.size()));
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * image.width));
+        png_write_row(png, image.pixels + static_cast<size_t>(y) * static_cast<size_t>(image.width));
     png_write_end(png, info);
     return true;
+}
+
+bool png_write_view(const std::string& path, const ImageView& image, int level) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixel_count != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) ||
+        image.colours.empty() || image.colours.size() > 256 || level < 0 || level > 9)
+        return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok;
+    {
+        WriteStruct write;
+        ok = write.png && write.info && png_encode(write.png, write.info, file, image, level);
+    }
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) std::remove(path.c_str());
+    return ok;
 }
 
 }  // namespace
 
 IndexedImage png_read_indexed(const std::string& path) {
     File file{std::fopen(path.c_str(), "rb")};
-    if (!file.f) throw ToolError(path, "open", "cannot be read");
+    if (!file.f) throw FormatError(path, "open", "cannot be read");
     ReadStruct read;
     IndexedImage image;
     std::vector<png_bytep> rows;
     const char* refusal = png_decode(read.png, read.info, file.f, &image, &rows);
-    if (refusal && read.message.text[0]) throw ToolError(path, "header", std::string(refusal) + " (" + read.message.text + ")");
-    if (refusal) throw ToolError(path, "header", refusal);
+    if (refusal && read.message.text[0]) throw FormatError(path, "header", std::string(refusal) + " (" + read.message.text + ")");
+    if (refusal) throw FormatError(path, "header", refusal);
     return image;
 }
 
-void png_write_indexed(const std::string& path, const IndexedImage& image) {
-    File file{std::fopen(path.c_str(), "wb")};
-    if (!file.f) throw ToolError(path, "open", "cannot be written");
-    WriteStruct write;
-    std::vector<png_color> colours;
-    for (const auto& c : image.palette) colours.push_back({c[0], c[1], c[2]});
-    if (!png_encode(write.png, write.info, file.f, image, colours))
-        throw ToolError(path, "write", std::string("PNG encoding failed (") + write.message.text + ")");
+bool png_write_indexed(const std::string& path, const IndexedImage& image, int level) {
+    ImageView view{image.width, image.height, image.pixels.data(), image.pixels.size(), {}};
+    for (const auto& c : image.palette) view.colours.push_back({c[0], c[1], c[2]});
+    return png_write_view(path, view, level);
 }
 
-}  // namespace assettools
+bool png_write_indexed(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+                       const std::array<uint8_t, 768>& palette, int level) {
+    ImageView view{width, height, pixels.data(), pixels.size(), std::vector<png_color>(256)};
+    for (int i = 0; i < 256; ++i) view.colours[i] = {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]};
+    return png_write_view(path, view, level);
+}
+
+}  // namespace formats

@@ -1,0 +1,15 @@
+// A refusal of a file: one line naming the file, the place in it and the rule it breaks.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace formats {
+
+class FormatError : public std::runtime_error {
+public:
+    FormatError(const std::string& file, const std::string& place, const std::string& rule)
+        : std::runtime_error(file + ": " + place + ": " + rule) {}
+};
+
+}  // namespace formats

@@ -1,0 +1,32 @@
+// 8-bit indexed PNG files, read and written with libpng.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace formats {
+
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;                  // one index a byte, rows top down
+    std::vector<std::array<uint8_t, 3>> palette;  // 8-bit red, green, blue
+};
+
+// zlib's level: 0 (stored) to 9 (smallest). Any fixed level gives the same bytes from
+// run to run; 6 is what every file so far was written with.
+constexpr int PngDefaultLevel = 6;
+
+// Refuses (FormatError) anything but an 8-bit palette image.
+IndexedImage png_read_indexed(const std::string& path);
+
+// Writes the image; false, leaving no file, when it cannot be written or the image is
+// not whole (no pixels, a pixel count that is not width x height, 0 or over 256 colours).
+bool png_write_indexed(const std::string& path, const IndexedImage& image, int level = PngDefaultLevel);
+// The same for a frame of the emulated VGA: `pixels` row by row, a 256-entry palette.
+bool png_write_indexed(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+                       const std::array<uint8_t, 768>& palette, int level = PngDefaultLevel);
+
+}  // namespace formats
