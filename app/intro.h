@@ -1,6 +1,15 @@
-// The intro's entry: the whole run, from the start-up report to the end page.
+// The intro's entry points: the only names of the intro that a host or a DOS entry calls.
 #pragma once
 
+#include <cstdint>
+
+// The whole run, from the start-up report to the end page.
 void intro_main();
+// The embedded tune alone: the player on the 50 Hz timer until a key.
+void music_main();
+// The RAD module that intro_main and music_main play, in place of the embedded one. It
+// must have passed the module validator and outlive the run.
+void intro_use_module(const uint8_t* module);
+
 void parse_options();
 void run_startup_checks();

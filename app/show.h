@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-// The RAD module show_start plays: the embedded RadModule unless the native host names
-// another (already validated) before the run.
+// The RAD module show_start and music_main play: the embedded RadModule unless a host
+// named another through intro_use_module before the run.
 extern const uint8_t* show_module;
 
 void show_start_up();    // options, checks, report, key wait, text fade

@@ -1,5 +1,6 @@
 // Music on, the lens and sprites in place, and the fade-in from white.
 #include "app/flags.h"
+#include "app/intro.h"
 #include "app/show.h"
 #include "assets/assets.h"
 #include "effects/lens.h"
@@ -10,6 +11,8 @@
 #include "palette/morph.h"
 
 const uint8_t* show_module = RadModule;
+
+void intro_use_module(const uint8_t* module) { show_module = module; }
 
 void show_start() {
     if (adlib_present != 0) {

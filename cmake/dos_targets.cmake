@@ -54,6 +54,9 @@ function(lunagrove_dos_targets)
     list(FILTER intro_sources EXCLUDE REGEX "cmake/empty\\.cpp$")
     lunagrove_dos_executable(lunagrv LUNAGRV.EXE ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_intro.cpp)
     add_dependencies(lunagrv_objects lunagrove_assets)
+    # The tune alone, from the same intro sources.
+    lunagrove_dos_executable(lunatune LUNATUNE.EXE ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_music.cpp)
+    add_dependencies(lunatune_objects lunagrove_assets)
     # The probe that reports the timer vector and rate after a run.
     lunagrove_dos_executable(vecprobe VECPROBE.EXE
         ${CMAKE_SOURCE_DIR}/tests/dos/vector_probe.cpp ${CMAKE_SOURCE_DIR}/app/messages.cpp)

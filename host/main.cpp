@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/intro.h"
 #include "host/headless.h"
 #include "host/module_option.h"
 #include "host/options.h"
-#include "host/programs.h"
 #include "host/session.h"
 #include "host/signals.h"
 #include "host/window.h"
@@ -41,12 +41,12 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> module;
     if (!options.module_file.empty()) {
         if (!host::module_read(options.module_file, &module, &error)) return fail(error);
-        host::module_use(module);
+        intro_use_module(module.data());
     }
     if (!options.headless && !host::window_open_display(&error)) return fail(error);
     host::Session session(options);
     if (!session.open(&error)) return fail(error);
-    void (*program)() = options.music_only ? host::program_music_only : host::program_show;
+    void (*program)() = options.music_only ? music_main : intro_main;
     return options.headless ? host::headless_run(options, session, program)
                             : host::window_run(options, session, program);
 }

@@ -17,8 +17,4 @@ std::string module_check(const std::vector<uint8_t>& bytes, const std::string& n
 // Reads and checks `path`; false with the one-line `error` when it cannot be played.
 bool module_read(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);
 
-// Hands the checked bytes to the intro (the show and the music-only program). They must
-// outlive the run.
-void module_use(const std::vector<uint8_t>& bytes);
-
 }  // namespace host

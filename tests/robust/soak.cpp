@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/intro.h"
 #include "host/headless.h"
 #include "host/options.h"
-#include "host/programs.h"
 #include "host/session.h"
 #include "music/rad.h"
 #include "pc/emu/machine.h"
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
                        }
                    },
                    nullptr);
-    const auto result = machine.run(host::program_show);
+    const auto result = machine.run(intro_main);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     session.finish(machine, &error);
 
