@@ -33,7 +33,9 @@ TEST(FontBlock, GlyphsAreBoldAndUseAllSixteenRows) {
                 widest_run = std::max(widest_run, run);
             }
         }
-        if (std::isalnum(static_cast<unsigned char>(name[0]))) EXPECT_GE(widest_run, 3) << "glyph " << name;
+        if (std::isalnum(static_cast<unsigned char>(name[0]))) {
+            EXPECT_GE(widest_run, 3) << "glyph " << name;
+        }
     }
     for (int r = 0; r < 16; ++r) EXPECT_TRUE(rows_used[r]) << "row " << r;
 }

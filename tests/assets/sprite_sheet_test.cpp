@@ -78,7 +78,9 @@ TEST(SpriteTables, EveryAngleAddressesAWholeImage) {
     for (int a = 0; a < 256; ++a) {
         const int w = SpriteSizeTable[a];
         EXPECT_LE(SpriteImageTable[a] + (w - 3) * w * 7, 3794) << a;
-        if (a >= 128) EXPECT_LE(w, 20) << a;
+        if (a >= 128) {
+            EXPECT_LE(w, 20) << a;
+        }
     }
 }
 

@@ -104,7 +104,7 @@ TEST(EndPage, CaptionPlaceAndYearAreCentredInBlue) {
     for (Row r : {Row{2, 0x09}, Row{3, 0x09}, Row{4, 0x09}, Row{13, 0x01}, Row{14, 0x01}}) {
         int first = -1, last = -1;
         for (int c = 20; c < 60; ++c)
-            if (ch(r.row, c) >= 'A' && ch(r.row, c) <= 'Z' || ch(r.row, c) >= '0' && ch(r.row, c) <= '9') {
+            if ((ch(r.row, c) >= 'A' && ch(r.row, c) <= 'Z') || (ch(r.row, c) >= '0' && ch(r.row, c) <= '9')) {
                 if (first < 0) first = c;
                 last = c;
                 EXPECT_EQ(at(r.row, c), r.colour) << r.row << "," << c;

@@ -71,7 +71,9 @@ TEST(ToolRuns, ConfigureRefusesATelephoneNumberThatBreaksItsRules) {
         const auto r = run_command(std::string(LUNAGROVE_CMAKE) + " " + quoted("-DLUNAGROVE_PHONE=" + std::string(c.phone)) +
                                    " -DEND_PAGE=" + source_path("endpage.txt") + " -P " + source_path("check_phone.cmake"));
         EXPECT_EQ(r.code == 0, c.accepted) << c.phone << ": " << r.err;
-        if (!c.accepted) EXPECT_NE(r.err.find("LUNAGROVE_PHONE"), std::string::npos) << c.phone;
+        if (!c.accepted) {
+            EXPECT_NE(r.err.find("LUNAGROVE_PHONE"), std::string::npos) << c.phone;
+        }
     }
 }
 
