@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
-cmake --preset debug >/dev/null
+cmake --preset debug -DLUNAGROVE_WERROR="${LUNAGROVE_WERROR:-OFF}" >/dev/null
 cmake --build --preset debug
 ctest --preset debug

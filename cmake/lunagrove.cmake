@@ -1,11 +1,17 @@
+# Warnings for every C++ target of the tree. CI makes them errors; a developer's build
+# does not, so that a newer compiler's new warnings do not stop it.
+option(LUNAGROVE_WERROR "Treat compiler warnings as errors" OFF)
 set(LUNAGROVE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(LUNAGROVE_WERROR)
+    list(APPEND LUNAGROVE_WARNINGS -Werror)
+endif()
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${LUNAGROVE_WARNINGS}>")
 
 # lunagrove_add_test(name source...): a GoogleTest executable registered with CTest.
 function(lunagrove_add_test name)
     find_package(GTest REQUIRED)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE lunagrove_intro lunagrove_emu GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_options(${name} PRIVATE ${LUNAGROVE_WARNINGS})
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()

@@ -12,6 +12,7 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DLUNAGROVE_FUZZ=ON -DLUNAGROVE_TESTS=OFF -DLUNAGROVE_BENCH=OFF >/dev/null
+    -DLUNAGROVE_FUZZ=ON -DLUNAGROVE_TESTS=OFF -DLUNAGROVE_BENCH=OFF \
+    -DLUNAGROVE_WERROR="${LUNAGROVE_WERROR:-OFF}" >/dev/null
 targets=$(sed -n 's/^lunagrove_add_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 cmake --build "$dir" --target $targets
