@@ -104,7 +104,7 @@ std::string valid_sprites() {
     for (int w : {17, 19})
         for (int i = 0; i < 7; ++i) {
             s += "sprite " + std::to_string(i) + " " + std::to_string(w) + "x" + std::to_string(w - 3) + "\n";
-            for (int y = 0; y < w - 3; ++y) s += "." + std::string(w - 2, '0') + "r\n";
+            for (int y = 0; y < w - 3; ++y) s += '.' + std::string(w - 2, '0') + "r\n";
         }
     return s;
 }
