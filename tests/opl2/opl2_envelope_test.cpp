@@ -1,7 +1,7 @@
 // The envelope generator, measured on the output: attack, decay, sustain, release.
 //
 // The probe tone is F-number 512, block 7, multiple 4: four samples a cycle, exactly, with
-// the phase reset at key-on, so every fourth sample after the key-on sample is a crest.
+// the phase reset at key-on, so the key-on sample and every fourth after it is a crest.
 // Its key scale number is 15, so the effective rate is 4R + 3, or 4R + 15 with KSR.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ double ms(double samples) { return samples * 1000.0 / kRate; }
 // The crests of the probe tone from the key-on sample `from` on.
 std::vector<int16_t> crests(const std::vector<int16_t>& s, size_t from) {
     std::vector<int16_t> c;
-    for (size_t i = from + 1; i < s.size(); i += 4) c.push_back(s[i]);
+    for (size_t i = from; i < s.size(); i += 4) c.push_back(s[i]);
     return c;
 }
 
@@ -188,8 +188,8 @@ TEST(Opl2Envelope, KeyScaleRateCanMakeTheAttackInstant) {
     voice_write(slow, 0, probe(0x20, 0xE0, 0x0F));
     key_on(fast, 0, 512, 7);
     key_on(slow, 0, 512, 7);
-    EXPECT_EQ(render(fast, 2)[1], 4080);  // the first crest, through the DAC's 10 bits
-    EXPECT_LT(render(slow, 2)[1], 4000);
+    EXPECT_EQ(render(fast, 1)[0], 4080);  // the first crest, through the DAC's 10 bits
+    EXPECT_LT(render(slow, 1)[0], 4000);
 }
 
 // The instant attack happens only at the key-on: an attack rate raised to 15 during the

@@ -22,7 +22,7 @@ std::vector<double> tremolo_crests_db(uint8_t rBD, uint8_t r20, size_t samples) 
     key_on(chip, 0, 512, 7);
     const auto s = render(chip, samples);
     std::vector<double> c;
-    for (size_t i = 1; i < s.size(); i += 4) c.push_back(db(s[i] / 4084.0));
+    for (size_t i = 0; i < s.size(); i += 4) c.push_back(db(s[i] / 4084.0));
     return c;
 }
 

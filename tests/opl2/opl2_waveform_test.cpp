@@ -9,6 +9,14 @@ using namespace opl2_test;
 
 constexpr int kPeriod = 64;  // F-number 200h at block 5: exactly 64 samples a cycle
 
+// The key-on sample resets the phase and then moves it: it plays step 1 of the cycle.
+std::vector<int16_t> cycle_from_key_on(emu::opl2::Core& chip) {
+    const auto s = render(chip, kPeriod);
+    std::vector<int16_t> cycle(kPeriod);
+    for (int n = 0; n < kPeriod; ++n) cycle[(n + 1) % kPeriod] = s[n];
+    return cycle;
+}
+
 std::vector<int16_t> one_cycle(uint8_t r01, uint8_t waveform, uint8_t r40 = 0x00) {
     emu::opl2::Core chip;
     chip.write(0x01, r01);
@@ -17,7 +25,7 @@ std::vector<int16_t> one_cycle(uint8_t r01, uint8_t waveform, uint8_t r40 = 0x00
     v.carrier.r40 = r40;
     voice_write(chip, 0, v);
     key_on(chip, 0, 0x200, 5);
-    return render(chip, kPeriod);  // the key-on sample starts the cycle at phase 0
+    return cycle_from_key_on(chip);
 }
 
 double sine(int n) { return 4084 * std::sin(2 * std::numbers::pi * (n + 0.5 / 16) / kPeriod); }
@@ -76,7 +84,7 @@ TEST(Opl2Waveform, SelectionIsIgnoredUnlessEnabledAndKeptWhenDisabledAgain) {
     voice_write(chip, 0, v);
     chip.write(0x01, 0x00);  // disabling keeps the absolute sine
     key_on(chip, 0, 0x200, 5);
-    EXPECT_EQ(render(chip, kPeriod), one_cycle(0x20, 2));
+    EXPECT_EQ(cycle_from_key_on(chip), one_cycle(0x20, 2));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // opl2_registers.cpp decodes the register groups, opl2_derived.cpp turns them into what
 // the sample loop reads, opl2_timers.cpp holds timers 1 and 2 and the status byte,
 // opl2_generate.cpp the per-sample signal path with the envelope step of
-// opl2_envelope.h, opl2_tables.cpp the chip's ROMs. Rhythm mode (BDh bit 5), CSM
-// speech mode (08h bit 7) and the LSI test bits of 01h are not modelled: the intro never
-// sets them, and a write of those bits changes nothing but the register file.
+// opl2_envelope.h, opl2_rhythm.cpp the percussion voices and the noise generator,
+// opl2_tables.cpp the chip's ROMs. The LSI test bits of 01h are not modelled: software
+// writes 0 there, and a write of them changes nothing but the register file.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 namespace emu::opl2 {
 
 struct Tables;
+struct SampleClock;
 
 enum class EgState : uint8_t { attack, decay, sustain, release };
 
@@ -44,7 +45,8 @@ struct Operator {
     uint32_t phase = 0;       // 19-bit accumulator
     uint16_t level = 511;     // envelope attenuation, 0 = loudest
     EgState state = EgState::release;
-    bool key = false;
+    bool key = false;         // the channel's KEY-ON
+    bool rhythm_key = false;  // a drum key of BDh, in rhythm mode
 };
 
 struct Channel {
@@ -109,10 +111,16 @@ private:
 
     // Timers (opl2_timers.cpp).
     void timers_tick();
+    void write_rhythm_keys();
+
+    // Rhythm mode (opl2_rhythm.cpp): channels 6-8 as five drums.
+    int32_t rhythm_channels(const Tables& t, const SampleClock& clock);
 
     // Per-sample work (opl2_generate.cpp, with opl2_envelope.h).
     int32_t sample_once(const Tables& t);
     bool silent() const;
+    int32_t melodic_channel(int ch, const Tables& t, const SampleClock& clock);
+    int32_t channel_operators(int ch, const Tables& t, const SampleClock& clock, int32_t& modulator);
 
     std::array<uint8_t, 256> registers_{};
     std::array<Operator, 18> operators_{};
@@ -122,6 +130,10 @@ private:
     bool note_select_ = false;      // 08h bit 6
     bool deep_tremolo_ = false;     // BDh bit 7
     bool deep_vibrato_ = false;     // BDh bit 6
+    bool rhythm_ = false;           // BDh bit 5
+    bool csm_ = false;              // 08h bit 7
+    bool csm_pulse_ = false;        // timer 1 overflowed this sample in CSM mode
+    uint32_t noise_ = 1;            // 23-bit shift register
     uint64_t sample_ = 0;           // samples since power-on; drives LFOs, EG and timers
 };
 

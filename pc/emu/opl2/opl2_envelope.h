@@ -24,8 +24,10 @@ inline void key_on(Operator& op) {
 
 // A key-on starts the attack only from the release state, so a retrigger needs the key
 // to be seen off for at least one sample; the level carries over from the release.
-inline void envelope_step(Operator& op, uint64_t sample) {
-    if (op.key) {
+// `counter_zeros` is the trailing zero count of the chip's envelope counter this sample
+// (envelope_counter_zeros), which picks the rates that step.
+inline void envelope_step(Operator& op, bool key, uint8_t counter_zeros) {
+    if (key) {
         if (op.state == EgState::release) envelope::key_on(op);
     } else if (op.state != EgState::release) {
         op.state = EgState::release;
@@ -35,15 +37,12 @@ inline void envelope_step(Operator& op, uint64_t sample) {
     EgState state = op.state;
     int level = op.level;
     const uint8_t rate = op.rate[static_cast<int>(state)];
-    const RateStep& step = kRateSteps[rate];
-    if ((sample & step.mask) == 0) {
-        const uint8_t size = step.sizes[(sample >> step.shift) & 7];
-        if (state != EgState::attack) {
-            level += size;
-        } else if (size != 0 && rate < envelope::kInstantAttack) {
-            // A rate raised to 60 or more during the attack freezes it.
-            level += (~level) >> envelope::kAttackShift[size];
-        }
+    const uint8_t size = kEnvelopeSteps[rate][counter_zeros];
+    if (state != EgState::attack) {
+        level += size;
+    } else if (size != 0 && rate < envelope::kInstantAttack) {
+        // A rate raised to 60 or more during the attack freezes it.
+        level += (~level) >> envelope::kAttackShift[size];
     }
 
     if (state == EgState::attack && level == 0) state = EgState::decay;

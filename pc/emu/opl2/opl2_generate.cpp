@@ -3,12 +3,11 @@
 
 #include "pc/emu/opl2/opl2_core.h"
 #include "pc/emu/opl2/opl2_envelope.h"
+#include "pc/emu/opl2/opl2_operator.h"
 #include "pc/emu/opl2/opl2_tables.h"
 
 namespace emu::opl2 {
 namespace {
-
-constexpr uint32_t kPhaseMask = (1u << 19) - 1;
 
 // Tremolo: a triangle 0..105..1 stepping every 64 samples (3.7 Hz).
 uint16_t tremolo_units(uint64_t sample, bool deep) {
@@ -17,19 +16,12 @@ uint16_t tremolo_units(uint64_t sample, bool deep) {
     return static_cast<uint16_t>(deep ? tri >> 2 : tri >> 4);
 }
 
-// exp(logsin(phase) + attenuation): a 13-bit signed value, the negative half in one's
-// complement. A fully released envelope contributes nothing.
-int32_t operator_output(const Operator& op, const Tables& t, int32_t modulation, uint16_t tremolo) {
-    int att = op.level + op.level_offset + (tremolo & op.tremolo_mask);
-    if (att > 511) att = 511;
-    const uint32_t p = ((op.phase >> 9) + static_cast<uint32_t>(modulation)) & 1023;
-    const uint16_t w = t.waveform[op.waveform][p];
-    int a = (w & 0x0FFF) + (att << 3);
-    if (a > 4095) a = 4095;
-    const int32_t magnitude = ((t.exponent[255 - (a & 255)] + 1024) << 1) >> (a >> 8);
-    const int32_t sign = -static_cast<int32_t>(w >> 15);
-    const int32_t audible = op.level < 511 ? -1 : 0;
-    return (magnitude ^ sign) & audible;
+// The noise generator: a 23-bit shift register stepped once a sample, fed back from its
+// bits 0 and 14 (right-shift form); bit 0 is the noise bit.
+uint32_t noise_step(uint32_t& reg) {
+    const uint32_t out = reg & 1;
+    reg = (reg >> 1) | (((reg ^ (reg >> 14)) & 1) << 22);
+    return out;
 }
 
 // The 16-bit sum as the DAC receives it: ten significant bits and an exponent.
@@ -44,34 +36,56 @@ int16_t dac(int32_t sum) {
 
 }  // namespace
 
+// Silent means no key anywhere and every envelope released to the bottom: a key-off not
+// yet seen by an envelope (state still attack, decay or sustain) still has work to do.
 bool Core::silent() const {
+    if (csm_ || rhythm_) return false;  // CSM keys from the timer; drums read idle phases
     for (const Operator& op : operators_) {
-        if (op.key || op.level < 511) return false;
+        if (op.key || op.rhythm_key || op.state != EgState::release || op.level < 511) return false;
     }
     return true;
 }
 
+// One two-operator channel: the carrier's output, with the modulator's in `modulator`.
+// In FM the modulator's previous output moves the carrier's phase.
+int32_t Core::channel_operators(int ch, const Tables& t, const SampleClock& clock, int32_t& modulator) {
+    Channel& c = channels_[ch];
+    Operator& mod = operators_[kChannelSlots[ch].modulator];
+    Operator& car = operators_[kChannelSlots[ch].carrier];
+    envelope_step(mod, mod.key || mod.rhythm_key || csm_pulse_, clock.counter_zeros);
+    envelope_step(car, car.key || car.rhythm_key || csm_pulse_, clock.counter_zeros);
+    const int32_t feedback = ((c.previous[0] + c.previous[1]) >> c.feedback_shift) & c.feedback_mask;
+    const uint32_t mod_phase = operator_advance(mod, clock.vibrato);
+    const uint32_t car_phase = operator_advance(car, clock.vibrato);
+    const int32_t m = operator_output(mod, t, mod_phase + static_cast<uint32_t>(feedback), clock.tremolo);
+    // The carrier hears the modulator's output of the previous sample.
+    const uint32_t modulation = static_cast<uint32_t>(c.previous[0] & c.modulation_mask);
+    const int32_t k = operator_output(car, t, car_phase + modulation, clock.tremolo);
+    c.previous[1] = c.previous[0];
+    c.previous[0] = m;
+    modulator = m;
+    return k;
+}
+
+// Additive: both operators are heard; FM: the carrier only.
+int32_t Core::melodic_channel(int ch, const Tables& t, const SampleClock& clock) {
+    int32_t m = 0;
+    const int32_t k = channel_operators(ch, t, clock, m);
+    return k + (m & channels_[ch].output_mask);
+}
+
 int32_t Core::sample_once(const Tables& t) {
+    csm_pulse_ = false;
     timers_tick();
-    const uint16_t tremolo = tremolo_units(sample_, deep_tremolo_);
-    const int vibrato = static_cast<int>((sample_ >> 10) & 7);
+    SampleClock clock;
+    clock.tremolo = tremolo_units(sample_, deep_tremolo_);
+    clock.vibrato = static_cast<uint8_t>((sample_ >> 10) & 7);
+    clock.counter_zeros = envelope_counter_zeros(sample_);
+    clock.noise = noise_step(noise_);
     int32_t sum = 0;
-    for (int ch = 0; ch < 9; ++ch) {
-        Channel& c = channels_[ch];
-        Operator& mod = operators_[kChannelSlots[ch].modulator];
-        Operator& car = operators_[kChannelSlots[ch].carrier];
-        envelope_step(mod, sample_);
-        envelope_step(car, sample_);
-        const int32_t feedback = ((c.previous[0] + c.previous[1]) >> c.feedback_shift) & c.feedback_mask;
-        const int32_t m = operator_output(mod, t, feedback, tremolo);
-        // The carrier hears the modulator's output of the previous sample.
-        const int32_t k = operator_output(car, t, c.previous[0] & c.modulation_mask, tremolo);
-        c.previous[1] = c.previous[0];
-        c.previous[0] = m;
-        sum += k + (m & c.output_mask);
-        mod.phase = (mod.phase + mod.increment[vibrato]) & kPhaseMask;
-        car.phase = (car.phase + car.increment[vibrato]) & kPhaseMask;
-    }
+    const int melodic = rhythm_ ? 6 : 9;
+    for (int ch = 0; ch < melodic; ++ch) sum += melodic_channel(ch, t, clock);
+    if (rhythm_) sum += rhythm_channels(t, clock);
     ++sample_;
     return sum;
 }
@@ -83,6 +97,7 @@ void Core::generate(int16_t* out, size_t count) {
         for (Channel& c : channels_) c.previous[0] = c.previous[1] = 0;
         for (size_t i = 0; i < count; ++i) {
             timers_tick();
+            noise_step(noise_);
             ++sample_;
             if (out) out[i] = 0;
         }

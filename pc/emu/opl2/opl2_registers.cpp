@@ -65,13 +65,17 @@ void Core::write(uint8_t index, uint8_t value) {
 void Core::write_01h(uint8_t value) { waveform_enable_ = value & 0x20; }
 
 // Bit 6 chooses which F-number bit splits the keyboard for key scale rate.
+// Bit 7 is CSM mode: every timer 1 overflow keys all channels for one sample.
 void Core::write_08h(uint8_t value) {
+    csm_ = value & 0x80;
     note_select_ = value & 0x40;
     for (int ch = 0; ch < 9; ++ch) update_channel(ch);
 }
 
 void Core::write_BDh(uint8_t value) {
     deep_tremolo_ = value & 0x80;
+    rhythm_ = value & 0x20;
+    write_rhythm_keys();
     const bool deep_vibrato = value & 0x40;
     if (deep_vibrato != deep_vibrato_) {
         deep_vibrato_ = deep_vibrato;
@@ -120,7 +124,7 @@ void Core::write_B0h(int ch, uint8_t value) {
     c.fnumber = (c.fnumber & 0xFF) | ((value & 0x03) << 8);
     c.block = (value >> 2) & 0x07;
     c.key_on = value & 0x20;
-    // The envelope sees the key at its next sample (opl2_envelope.cpp).
+    // The envelope sees the key at its next sample (opl2_envelope.h).
     operators_[kChannelSlots[ch].modulator].key = c.key_on;
     operators_[kChannelSlots[ch].carrier].key = c.key_on;
     update_channel(ch);

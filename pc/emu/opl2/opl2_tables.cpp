@@ -28,50 +28,35 @@ Tables build_tables() {
     return t;
 }
 
-// Patterns with 4, 5, 6 and 7 steps in 8 (the rate's low two bits), and with 0, 2, 4
-// and 6 doubled steps in 8 for the rates that step every sample.
-constexpr std::array<std::array<uint8_t, 8>, 4> kSteps = {{
-    {1, 0, 1, 0, 1, 0, 1, 0},
-    {1, 1, 1, 0, 1, 0, 1, 0},
-    {1, 1, 1, 0, 1, 1, 1, 0},
-    {1, 1, 1, 1, 1, 1, 1, 0},
-}};
-constexpr std::array<std::array<uint8_t, 8>, 4> kDoubled = {{
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {1, 0, 0, 0, 1, 0, 0, 0},
-    {1, 0, 1, 0, 1, 0, 1, 0},
-    {1, 1, 1, 0, 1, 1, 1, 0},
-}};
-
-// Rate 4h + l. Rates 0-3 never move; h 1..12 take single steps, 4 + l in every 8
-// chances spaced 2^(12 - h) samples; h 13 and 14 step every sample by 1 or 2 and by 2
-// or 4; h 15 by 4. Speed: (4 + l) * 2^(h - 15) units a sample.
-constexpr RateStep rate_step(int rate) {
+// Rate 4h + l moves (4 + l) * 2^(h - 15) units a sample on average. Up to h 12 it
+// takes single steps: one on each sample whose counter has exactly 12 - h trailing zeros
+// (every 2^(13 - h) samples), and l adds the samples with 13 - h zeros (bit 1 of l, half
+// as many again) and with 14 - h zeros (bit 0, a quarter). Rates 52-59 step every sample
+// by 1 (h 13) or 2 (h 14), doubled on the samples with 0 (bit 1 of l) or 1 (bit 0)
+// trailing zeros; rates 60-63 by 4. Rates 0-3 never move.
+constexpr uint8_t envelope_step_size(int rate, int zeros) {
     const int h = rate >> 2, l = rate & 3;
-    RateStep r{0, 0, {}};
-    if (h == 0) return r;
+    if (h == 0) return 0;
     if (h <= 12) {
-        r.shift = static_cast<uint8_t>(12 - h);
-        r.mask = (1u << r.shift) - 1;
-        r.sizes = kSteps[l];
-        return r;
+        const bool step = zeros == 12 - h || ((l & 2) && zeros == 13 - h) || ((l & 1) && zeros == 14 - h);
+        return step ? 1 : 0;
     }
-    for (int k = 0; k < 8; ++k) {
-        const int base = h == 13 ? 1 : h == 14 ? 2 : 4;
-        r.sizes[k] = static_cast<uint8_t>(h == 15 ? 4 : base << kDoubled[l][k]);
-    }
-    return r;
+    if (h == 15) return 4;
+    const bool larger = ((l & 2) && zeros == 0) || ((l & 1) && zeros == 1);
+    return static_cast<uint8_t>((h == 13 ? 1 : 2) << (larger ? 1 : 0));
 }
 
-constexpr std::array<RateStep, 64> build_rate_steps() {
-    std::array<RateStep, 64> steps{};
-    for (int rate = 0; rate < 64; ++rate) steps[rate] = rate_step(rate);
+constexpr std::array<std::array<uint8_t, 16>, 64> build_envelope_steps() {
+    std::array<std::array<uint8_t, 16>, 64> steps{};
+    for (int rate = 0; rate < 64; ++rate) {
+        for (int zeros = 0; zeros < 16; ++zeros) steps[rate][zeros] = envelope_step_size(rate, zeros);
+    }
     return steps;
 }
 
 }  // namespace
 
-const std::array<RateStep, 64> kRateSteps = build_rate_steps();
+const std::array<std::array<uint8_t, 16>, 64> kEnvelopeSteps = build_envelope_steps();
 
 const Tables& tables() {
     static const Tables t = build_tables();

@@ -30,13 +30,19 @@ struct Tables {
 };
 const Tables& tables();
 
-// When a rate moves the envelope: on samples whose counter has the low `mask` bits clear,
-// by sizes[(counter >> shift) & 7] (0, 1, 2 or 4 units; attack turns size into a fraction).
-struct RateStep {
-    uint32_t mask;
-    uint8_t shift;
-    std::array<uint8_t, 8> sizes;
-};
-extern const std::array<RateStep, 64> kRateSteps;
+// The envelope counter: it advances every 2 samples, and the number of trailing zero bits
+// of its value (with the sample's half of the tick as bit 0) picks the rates that step.
+// Counted over the 19 bits of samples since power-on; 15 stands for 15 or more.
+inline constexpr uint32_t kEnvelopeCounterMask = (1u << 19) - 1;
+inline uint8_t envelope_counter_zeros(uint64_t sample) {
+    const uint32_t n = static_cast<uint32_t>(sample) & kEnvelopeCounterMask;
+    if (n == 0) return 15;
+    const int zeros = __builtin_ctz(n);
+    return static_cast<uint8_t>(zeros < 15 ? zeros : 15);
+}
+
+// Envelope step per effective rate and counter zero count: 0, 1, 2 or 4 units (the attack
+// turns the size into a fraction of the distance to 0).
+extern const std::array<std::array<uint8_t, 16>, 64> kEnvelopeSteps;
 
 }  // namespace emu::opl2

@@ -8,11 +8,13 @@
 namespace emu::opl2 {
 namespace {
 
-void timer_count(Timer& t) {
-    if (!t.running) return;
-    if (++t.counter != 0) return;
+// True on an overflow (also when the flag is masked).
+bool timer_count(Timer& t) {
+    if (!t.running) return false;
+    if (++t.counter != 0) return false;
     t.counter = t.preset;
     if (!t.masked) t.flag = true;
+    return true;
 }
 
 void timer_control(Timer& t, bool start, bool mask) {
@@ -37,7 +39,8 @@ void Core::write_04h(uint8_t value) {
 }
 
 void Core::timers_tick() {
-    if ((sample_ & 3) == 0) timer_count(timer1_);
+    // In CSM mode a timer 1 overflow keys every operator for this sample.
+    if ((sample_ & 3) == 0 && timer_count(timer1_) && csm_) csm_pulse_ = true;
     if ((sample_ & 15) == 0) timer_count(timer2_);
 }
 
