@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "pc/emu/opl2/opl2_core.h"
+#include "pc/emu/opl2/opl2_line_out.h"
 
 namespace emu {
 
 struct Opl2::Impl {
     opl2::Core core;
+    opl2::LineOut line_out;
     uint8_t address = 0;
     std::vector<int16_t> queue;
     size_t head = 0;  // first undrained sample in `queue`
@@ -63,6 +65,7 @@ void Opl2::advance_to(Nanos t) {
     const size_t at = q.size();
     q.resize(at + count);
     impl_->core.generate(q.data() + at, count);
+    impl_->line_out.process(q.data() + at, count);
 }
 
 size_t Opl2::drain(int16_t* out, size_t max) {

@@ -2,7 +2,9 @@
 //
 // Every access carries its virtual time; the synthesis produces the samples up to that
 // time before the access takes effect, so a register write is heard from the sample of
-// its time on. Output is mono, signed 16-bit, at the chip's 49,716 Hz.
+// its time on. Output is mono, signed 16-bit, at the chip's 49,716 Hz, as the card's
+// line output gives it (AC-coupled: opl2_line_out.h); the chip's own DAC signal is the
+// core's (opl2_core.h).
 #pragma once
 
 #include <cstddef>
