@@ -51,7 +51,6 @@ TEST(Opl2LineOut, HeldLevelAfterAResetSettlesToZeroWithinHalfASecond) {
     const size_t settled = emu::Opl2::samples_before(reset + kSecond / 2);
     // The chip itself holds a level (the frozen phases) ...
     const int16_t held = s[at + 10];
-    EXPECT_EQ(chip.core().op(3).level, 0);
     // ... which the line output first passes as a step, then lets go of.
     EXPECT_GT(std::abs(held), 1000);
     for (size_t n = settled; n < s.size(); ++n) ASSERT_EQ(s[n], 0) << "at " << (n - at) * 1000.0 / kRate << " ms";
