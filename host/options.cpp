@@ -8,8 +8,6 @@
 namespace host {
 namespace {
 
-constexpr uint32_t kTicksPerDay = 0x1800B0;  // the BIOS counter rolls over at midnight
-
 // A decimal number of seconds: digits with at most one point, nothing else.
 std::optional<double> parse_seconds(const std::string& text) {
     if (text.empty() || text == ".") return std::nullopt;
@@ -119,9 +117,9 @@ const std::vector<OptionEntry>& option_table() {
         {"ticks", true,
          [](Options& o, const std::string& v) {
              auto ticks = parse_decimal(v);
-             if (!ticks || *ticks >= kTicksPerDay)
+             if (!ticks || *ticks >= emu::kBiosTicksPerDay)
                  return "--ticks: \"" + v + "\" is not a tick count from 0 to " +
-                        std::to_string(kTicksPerDay - 1);
+                        std::to_string(emu::kBiosTicksPerDay - 1);
              o.ticks = static_cast<uint32_t>(*ticks);
              return std::string();
          }},

@@ -19,7 +19,7 @@ int run_end(const Options& options, emu::Machine& machine, std::optional<uint8_t
     }
     if (options.end_page && !options.music_only && machine.video_mode() == 3) {
         // Attribute mode control bit 3: bit 7 of an attribute blinks, or brightens the background.
-        bool blink = (machine.attribute_controller(0x10) & 0x08) != 0;
+        bool blink = machine.text_blink();
         std::string page = end_page_render(machine.text_cells(), end_page_style_for(STDOUT_FILENO), blink);
         std::fwrite(page.data(), 1, page.size(), stdout);
         std::fflush(stdout);

@@ -37,7 +37,7 @@ void Machine::Impl::video_set_mode(uint8_t mode) {
         if (d.mode != (mode & 0x7F)) {
             continue;
         }
-        vga_set_mode(d.mode);
+        vga.set_mode(d.mode);
         ram[0x400 + kMode] = d.mode;
         bda16_set(kColumns, d.columns);
         bda16_set(kPageSize, d.page_size);
@@ -57,7 +57,7 @@ void Machine::Impl::video_set_cursor(uint8_t page, uint8_t row, uint8_t column) 
     page &= 7;
     ram[0x400 + kCursorPositions + page * 2] = column;
     ram[0x400 + kCursorPositions + page * 2 + 1] = row;
-    if (page == ram[0x400 + kActivePage] && vga.mode == 0x03) {
+    if (page == ram[0x400 + kActivePage] && vga.mode() == 0x03) {
         uint16_t at = static_cast<uint16_t>(bda16(kPageOffset) / 2 + row * bda16(kColumns) + column);
         vga.crtc[0x0E] = static_cast<uint8_t>(at >> 8);
         vga.crtc[0x0F] = static_cast<uint8_t>(at);
@@ -79,7 +79,7 @@ uint32_t cell_address(uint8_t page, uint8_t row, uint8_t column, uint16_t column
 }  // namespace
 
 void Machine::Impl::video_scroll_up(uint8_t page, uint8_t attribute) {
-    if (vga.mode != 0x03) {
+    if (vga.mode() != 0x03) {
         return;
     }
     uint16_t columns = bda16(kColumns);
@@ -116,7 +116,7 @@ static void teletype(Machine::Impl& m, uint8_t page, Cursor& c, uint8_t ch, int 
             return;
         }
         // The new bottom line takes the attribute under the cursor.
-        uint8_t under = m.vga.mode == 0x03
+        uint8_t under = m.vga.mode() == 0x03
                             ? m.mem_read(cell_address(page, c.row, c.column, columns) + 1)
                             : 0x07;
         m.video_scroll_up(page, under);
@@ -138,7 +138,7 @@ static void teletype(Machine::Impl& m, uint8_t page, Cursor& c, uint8_t ch, int 
         default:
             break;
     }
-    if (m.vga.mode == 0x03) {
+    if (m.vga.mode() == 0x03) {
         uint32_t at = cell_address(page, c.row, c.column, columns);
         m.mem_write(at, ch);
         if (attribute >= 0) {

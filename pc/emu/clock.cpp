@@ -1,7 +1,6 @@
 // The virtual clock: events in time order, interrupt delivery points, idle waits and the
 // realtime pacing against the host's steady clock.
 #include <algorithm>
-#include <limits>
 
 #include "pc/emu/machine_impl.h"
 
@@ -9,15 +8,8 @@ namespace emu {
 
 namespace {
 
-constexpr Nanos kNever = std::numeric_limits<Nanos>::max();
 constexpr Nanos kPaceInterval = 2'000'000;    // realtime: compare clocks every 2 virtual ms
 constexpr Nanos kLagReset = 100'000'000;      // a host this far behind starts afresh
-constexpr uint16_t kFlagIf = 0x0200;
-
-Nanos frame_sample_time(uint64_t frame) {
-    return vga_line_start(frame * kLinesPerFrame + kActiveLines);
-}
-
 }  // namespace
 
 void Machine::Impl::check_stop() {
@@ -66,21 +58,21 @@ void Machine::Impl::leave(Nanos cost) {
 
 void Machine::Impl::events_run() {
     for (;;) {
-        Nanos frame_at = next_frame;
-        Nanos pit_at = pit.next_edge;
+        Nanos frame_at = vga.next_event();
+        Nanos pit_at = pit.next_event();
         Nanos key_at = scheduled_keys.empty() ? kNever : scheduled_keys.begin()->first;
         Nanos first = std::min({frame_at, pit_at, key_at, next_sound});
         if (first > now) {
             return;
         }
         if (first == frame_at) {
-            frame_sample(frame_at);
-            ++frame_number;
-            next_frame = frame_sample_time(frame_number);
+            vga.refresh(owner.on_frame ? &frame : nullptr);
+            if (owner.on_frame) {
+                owner.on_frame(frame);
+            }
         } else if (first == pit_at) {
-            ++pit.edges;
-            pit.next_edge = pit_edge_time(pit.edges + 1);
-            pic.irr |= 0x01;
+            pit.event();
+            pic.raise_irq0();
         } else if (first == key_at) {
             key_put(scheduled_keys.begin()->second);
             scheduled_keys.erase(scheduled_keys.begin());
@@ -92,10 +84,10 @@ void Machine::Impl::events_run() {
 }
 
 Nanos Machine::Impl::next_event() const {
-    Nanos pit_at = pit.next_edge;
     Nanos key_at = scheduled_keys.empty() ? kNever : scheduled_keys.begin()->first;
     Nanos limit = config.time_limit ? *config.time_limit : kNever;
-    return std::min({next_frame, pit_at, key_at, next_sound, limit});
+    return std::min({vga.next_event(), pit.next_event(), pic.next_event(), key_at, next_sound,
+                     limit});
 }
 
 Nanos Machine::Impl::host_virtual_now() const {
@@ -125,6 +117,22 @@ void Machine::Impl::pace() {
     auto due = host_origin + std::chrono::nanoseconds(now - virtual_origin);
     std::unique_lock<std::mutex> lock(host_mutex);
     host_wake.wait_until(lock, due, [this] { return stop.load(); });
+}
+
+bool Machine::Impl::irq0_deliverable() const {
+    return (flags & kFlagIf) && pic.irq0_pending();
+}
+
+// Realtime only: a poll of 3DAh that repeats the previous access and its value lets the
+// clock run on to the status's next change (or the next event), so a retrace wait costs
+// the host little. The program sees the values it would have.
+void Machine::Impl::status_poll(uint8_t status) {
+    bool repeat = status_poll_serial + 1 == access_serial && status == status_poll_value;
+    status_poll_serial = access_serial;
+    status_poll_value = status;
+    if (repeat && config.clock == ClockMode::realtime) {
+        now = std::max(now, std::min(Vga::status_change_after(now), next_event()));
+    }
 }
 
 void Machine::Impl::idle_until(Nanos target, bool (*done)(const Impl&), bool force_if) {

@@ -8,11 +8,9 @@ namespace {
 constexpr uint16_t kBiosSegment = 0xF000;
 constexpr uint16_t kBiosTimerOffset = 0xFEA5;
 constexpr uint16_t kEntryStride = 0x10;
-constexpr uint16_t kFlagIf = 0x0200;
 constexpr uint16_t kFlagTf = 0x0100;
 constexpr uint16_t kTicks = 0x6C;           // 0040:006Ch, 32-bit tick counter
 constexpr uint16_t kMidnight = 0x70;        // 0040:0070h, set when the count rolls over
-constexpr uint32_t kTicksPerDay = 0x1800B0;
 constexpr Nanos kBiosTickCost = 5000;       // the handler's own instructions
 
 }  // namespace
@@ -53,12 +51,11 @@ void Machine::Impl::far_call(pc::FarPtr target) {
 // The PIC is acknowledged (IRQ 0 goes in service), the flags are pushed and IF and TF
 // cleared; the IRET at the end restores the pushed flags.
 void Machine::Impl::interrupt_deliver() {
-    pic.irr = static_cast<uint8_t>(pic.irr & ~0x01);
-    pic.isr = static_cast<uint8_t>(pic.isr | 0x01);
+    uint8_t number = pic.irq0_acknowledge();
     uint16_t saved = flags;
     flags = static_cast<uint16_t>(flags & ~(kFlagIf | kFlagTf));
     now += kInterruptCost;
-    far_call(vector(pic.vector_base));
+    far_call(vector(number));
     flags = saved;
 }
 
@@ -66,7 +63,7 @@ void Machine::Impl::bios_timer_tick() {
     now += kBiosTickCost;
     uint32_t ticks = bda16(kTicks) | static_cast<uint32_t>(bda16(kTicks + 2)) << 16;
     ++ticks;
-    if (ticks >= kTicksPerDay) {
+    if (ticks >= kBiosTicksPerDay) {
         ticks = 0;
         ram[0x400 + kMidnight] = 1;
     }
@@ -74,7 +71,7 @@ void Machine::Impl::bios_timer_tick() {
     bda16_set(kTicks + 2, static_cast<uint16_t>(ticks >> 16));
     far_call(vector(0x1C));  // the user timer hook, an IRET unless a program took it
     port_report(0x20, true, 0x20, 8);
-    pic_out(0x20, 0x20);
+    pic.write(0x20, 0x20, now);
     now += kPortCost;
 }
 

@@ -1,5 +1,5 @@
 // The machine's life: power-on as DOS leaves it, running a program, host requests,
-// the inspection calls, and the per-thread binding that pc:: calls reach it through.
+// what the host reads after a run, and the per-thread binding that pc:: calls reach it through.
 #include "pc/emu/machine.h"
 
 #include <stdexcept>
@@ -25,8 +25,6 @@ Machine::Impl::Impl(Machine& machine, const Config& cfg) : owner(machine), confi
     if (config.adlib) {
         opl = std::make_unique<Opl2>();
     }
-    next_frame = vga_line_start(kActiveLines);
-    pit.next_edge = pit_edge_time(1);
     bios_init();
     dos_start();
     pace_reset();
@@ -81,35 +79,9 @@ void Machine::request_stop() {
     impl_->host_wake.notify_all();
 }
 
-uint8_t Machine::plane_byte(int plane, uint16_t offset) const {
-    return impl_->vga.planes[static_cast<size_t>(plane & 3)][offset];
-}
+uint8_t Machine::video_mode() const { return impl_->vga.mode(); }
 
-std::array<uint8_t, 3> Machine::dac_entry(uint8_t index) const { return impl_->vga.dac[index]; }
-
-uint8_t Machine::crtc(uint8_t index) const {
-    return index < impl_->vga.crtc.size() ? impl_->vga.crtc[index] : 0xFF;
-}
-
-uint8_t Machine::sequencer(uint8_t index) const {
-    return index < impl_->vga.seq.size() ? impl_->vga.seq[index] : 0xFF;
-}
-
-uint8_t Machine::attribute_controller(uint8_t index) const {
-    return index < impl_->vga.ac.size() ? impl_->vga.ac[index] : 0xFF;
-}
-
-uint8_t Machine::graphics_controller(uint8_t index) const {
-    return index < impl_->vga.gc.size() ? impl_->vga.gc[index] : 0xFF;
-}
-
-bool Machine::interrupts_enabled() const { return (impl_->flags & 0x0200) != 0; }
-
-bool Machine::irq0_in_service() const { return (impl_->pic.isr & 0x01) != 0; }
-
-uint8_t Machine::video_mode() const { return impl_->vga.mode; }
-
-uint8_t Machine::memory(uint32_t linear) const { return impl_->ram[linear & 0xFFFFF]; }
+bool Machine::text_blink() const { return (impl_->vga.ac[0x10] & 0x08) != 0; }
 
 // The text cells of the page the CRTC shows (planes 0 and 1, word addressing).
 std::array<uint16_t, 80 * 25> Machine::text_cells() const {
@@ -130,10 +102,6 @@ void Machine::cursor(uint8_t* row, uint8_t* column) const {
 std::string Machine::dos_output() const { return impl_->dos_out; }
 
 Opl2* Machine::opl() { return impl_->opl.get(); }
-
-void Machine::set_opl_status_override(std::optional<uint8_t> value) {
-    impl_->opl_status_override = value;
-}
 
 namespace {
 thread_local std::vector<Machine::Impl*> t_previous;

@@ -63,6 +63,11 @@ struct Config {
 
 // Virtual time is counted in nanoseconds from power-on.
 using Nanos = uint64_t;
+inline constexpr Nanos kNever = ~Nanos{0};  // an event that is not scheduled
+
+inline constexpr uint16_t kFlagIf = 0x0200;  // the interrupt flag in the flags register
+// The BIOS tick counter at 0040:006Ch rolls over to 0 at this count (midnight).
+inline constexpr uint32_t kBiosTicksPerDay = 0x1800B0;
 
 inline constexpr Nanos kPortCost = 1000;
 inline constexpr Nanos kVramByteCost = 100;
@@ -146,30 +151,22 @@ public:
     // Hands every sample up to now() to on_sound (after a run, before closing a file).
     void sound_flush();
 
-    // ---- inspection (tests) ----
-    uint8_t plane_byte(int plane, uint16_t offset) const;   // display memory
-    std::array<uint8_t, 3> dac_entry(uint8_t index) const;  // 6-bit values
-    uint8_t crtc(uint8_t index) const;
-    uint8_t sequencer(uint8_t index) const;
-    uint8_t attribute_controller(uint8_t index) const;
-    uint8_t graphics_controller(uint8_t index) const;
-    bool interrupts_enabled() const;  // the interrupt flag
-    bool irq0_in_service() const;
-    uint8_t video_mode() const;
-    uint8_t memory(uint32_t linear) const;                  // below 1 MB
+    // ---- what the host shows after a run ----
+    uint8_t video_mode() const;                              // BIOS mode in force
     std::array<uint16_t, 80 * 25> text_cells() const;       // char | attr << 8
+    bool text_blink() const;  // attribute bit 7 blinks (rather than a bright background)
     void cursor(uint8_t* row, uint8_t* column) const;       // BIOS cursor of page 0
     std::string dos_output() const;                          // every byte printed via 09h
     Opl2* opl();                                             // nullptr with adlib = false
-    // For detection tests: every status read returns this value while set.
-    void set_opl_status_override(std::optional<uint8_t> value);
 
+    // Tests look further inside through Probe (probe.h).
     // The state behind this class, shared by the files of pc/emu only.
     struct Impl;
 
 private:
     std::unique_ptr<Impl> impl_;
     friend struct Binding;
+    friend class Probe;
 };
 
 // Binds a machine to the calling thread so that pc:: calls reach it; run() binds

@@ -1,5 +1,5 @@
-// The emulated PC's state, shared by the files of pc/emu; each device's operations
-// live in the file named after it.
+// The machine behind Machine: a bus with the devices on it (each a class of its own
+// file), the RAM with the BIOS and DOS services, and one scheduler for their events.
 #pragma once
 
 #include <array>
@@ -16,35 +16,12 @@
 
 #include "pc/emu/machine.h"
 #include "pc/emu/opl2/opl2.h"
-#include "pc/emu/vga_state.h"
+#include "pc/emu/pic.h"
+#include "pc/emu/pit.h"
+#include "pc/emu/vga.h"
 #include "pc/pc.h"
 
 namespace emu {
-
-struct Pic {
-    uint8_t irr = 0;   // interrupt request register
-    uint8_t isr = 0;   // in service
-    uint8_t imr = 0;   // mask (21h)
-    uint8_t init_step = 0;   // ICW2..ICW4 still to come on 21h
-    bool needs_icw4 = false;
-    bool single = false;
-    bool read_isr = false;  // OCW3 selects which register 20h reads
-    uint8_t vector_base = 0x08;  // ICW2: IRQ 0 raises this vector
-};
-
-struct Pit {
-    bool running = true;
-    uint32_t divisor = 65536;   // channel 0 count, 0 written means 65536
-    Nanos epoch = 0;            // when the count was loaded
-    uint64_t edges = 0;         // rising edges of OUT0 raised since the epoch
-    Nanos next_edge = 0;        // time of edge `edges + 1`, or never while stopped
-    uint8_t control = 0x36;     // last control word of channel 0
-    bool low_written = false;   // lobyte/hibyte: the low byte came first
-    uint8_t pending_low = 0;
-    bool latched = false;
-    uint16_t latch = 0;
-    bool read_high = false;
-};
 
 struct Machine::Impl {
     explicit Impl(Machine& owner, const Config& config);
@@ -66,8 +43,6 @@ struct Machine::Impl {
     std::string dos_out;
 
     // Events.
-    uint64_t frame_number = 0;
-    Nanos next_frame = 0;
     Frame frame;
     std::multimap<Nanos, uint16_t> scheduled_keys;
     Nanos next_sound = kSoundInterval;
@@ -114,13 +89,11 @@ struct Machine::Impl {
     void port_out(uint16_t port, uint8_t value);
     void port_report(uint16_t port, bool is_out, uint16_t value, uint8_t width);
 
-    // ---- PIC and PIT (pic_pit.cpp) ----
-    void pic_out(uint16_t port, uint8_t value);
-    uint8_t pic_in(uint16_t port);
-    void pit_out(uint16_t port, uint8_t value);
-    uint8_t pit_in(uint16_t port);
-    Nanos pit_edge_time(uint64_t edge) const;  // time of edge n (1-based) since the epoch
-    bool irq0_deliverable() const;
+    bool irq0_deliverable() const;  // the CPU takes IRQ 0 now (clock.cpp)
+    void status_poll(uint8_t status);  // realtime: a 3DAh poll sleeps (clock.cpp)
+    uint64_t access_serial = 0;       // counts enter()
+    uint64_t status_poll_serial = 0;  // the access of the last 3DAh read
+    uint8_t status_poll_value = 0;
 
     // ---- interrupts (interrupts.cpp) ----
     void interrupt_deliver();  // IRQ 0 acknowledged: run vector 08h
@@ -128,24 +101,6 @@ struct Machine::Impl {
     pc::FarPtr vector(uint8_t number) const;
     pc::FarPtr entry_for(pc::InterruptHandler handler);
     void bios_timer_tick();
-
-    // ---- VGA (vga_ports.cpp, vga_memory.cpp, vga_modes.cpp, vga_frame.cpp) ----
-    uint8_t vga_in(uint16_t port);
-    void vga_out(uint16_t port, uint8_t value);
-    uint8_t vga_status() const;
-    // Realtime only: a poll of 3DAh that repeats the previous access and its value
-    // lets the clock run on to the status's next change (or the next event), so a
-    // retrace wait costs the host little. The program sees the values it would have.
-    void vga_status_poll_skip(uint8_t status);
-    uint64_t access_serial = 0;       // counts enter()
-    uint64_t status_poll_serial = 0;  // the access of the last 3DAh read
-    uint8_t status_poll_value = 0;
-    // Display memory through the graphics controller's window (linear 0A0000h-0BFFFFh).
-    bool vga_window(uint32_t linear, uint32_t* offset) const;
-    void vram_write(uint32_t offset, uint8_t value);
-    uint8_t vram_read(uint32_t offset) const;
-    void vga_set_mode(uint8_t mode);
-    void frame_sample(Nanos at);
 
     // ---- BIOS and DOS (bios_video.cpp, bios_keyboard.cpp, dos.cpp) ----
     void bios_init();

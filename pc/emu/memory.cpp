@@ -11,7 +11,7 @@ uint8_t Machine::Impl::mem_read(uint32_t linear) {
     linear &= 0xFFFFF;
     uint32_t offset = 0;
     if (linear >= 0xA0000 && linear < 0xC0000) {
-        return vga_window(linear, &offset) ? vram_read(offset) : 0xFF;
+        return vga.window(linear, &offset) ? vga.mem_read(offset) : 0xFF;
     }
     return ram[linear];
 }
@@ -20,8 +20,8 @@ void Machine::Impl::mem_write(uint32_t linear, uint8_t value) {
     linear &= 0xFFFFF;
     uint32_t offset = 0;
     if (linear >= 0xA0000 && linear < 0xC0000) {
-        if (vga_window(linear, &offset)) {
-            vram_write(offset, value);
+        if (vga.window(linear, &offset)) {
+            vga.mem_write(offset, value);
         }
         return;
     }

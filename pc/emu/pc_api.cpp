@@ -85,15 +85,16 @@ void vram_write8(uint16_t offset, uint8_t value) {
 }
 
 // Segment A000h is either wholly inside the graphics controller's window or wholly
-// outside it, so a block needs one window test.
+// outside it, so a block needs one window test; `base` is where the segment starts in
+// display memory.
 void vram_fill(uint16_t offset, uint8_t value, uint32_t count) {
     access(emu::kVramByteCost * count, [offset, value, count](Machine::Impl& m) {
         uint32_t base = 0;
-        if (!m.vga_window(kVramWindow, &base)) {
+        if (!m.vga.window(kVramWindow, &base)) {
             return;
         }
         for (uint32_t i = 0; i < count; ++i) {
-            m.vram_write((offset + i) & 0xFFFF, value);
+            m.vga.mem_write((base + offset + i) & 0xFFFF, value);
         }
     });
 }
@@ -101,12 +102,12 @@ void vram_fill(uint16_t offset, uint8_t value, uint32_t count) {
 void vram_copy(uint16_t offset, const void* source, uint16_t count) {
     access(emu::kVramByteCost * count, [offset, source, count](Machine::Impl& m) {
         uint32_t base = 0;
-        if (!m.vga_window(kVramWindow, &base)) {
+        if (!m.vga.window(kVramWindow, &base)) {
             return;
         }
         const uint8_t* bytes = static_cast<const uint8_t*>(source);
         for (uint32_t i = 0; i < count; ++i) {
-            m.vram_write((offset + i) & 0xFFFF, bytes[i]);
+            m.vga.mem_write((base + offset + i) & 0xFFFF, bytes[i]);
         }
     });
 }
@@ -155,11 +156,11 @@ void flags_write(uint16_t flags) {
 }
 
 void disable_interrupts() {
-    access(emu::kMemoryCost, [](Machine::Impl& m) { m.flags &= static_cast<uint16_t>(~0x0200); });
+    access(emu::kMemoryCost, [](Machine::Impl& m) { m.flags &= static_cast<uint16_t>(~emu::kFlagIf); });
 }
 
 void enable_interrupts() {
-    access(emu::kMemoryCost, [](Machine::Impl& m) { m.flags |= 0x0200; });
+    access(emu::kMemoryCost, [](Machine::Impl& m) { m.flags |= emu::kFlagIf; });
 }
 
 FarPtr interrupt_entry(InterruptHandler handler) {

@@ -1,17 +1,9 @@
-// The I/O port map: the 8259A, the 8253, the VGA, the AdLib card; any other port is an
+// The bus: the I/O port map onto the devices: the 8259A, the 8253, the VGA, the AdLib card; any other port is an
 // empty ISA address that reads FFh and ignores writes. The OPL2 has no readable data
 // register, so 389h reads FFh with a card too.
 #include "pc/emu/machine_impl.h"
 
 namespace emu {
-
-namespace {
-
-bool is_vga(uint16_t port) {
-    return (port >= 0x3C0 && port <= 0x3CF) || port == 0x3D4 || port == 0x3D5 || port == 0x3DA;
-}
-
-}  // namespace
 
 void Machine::Impl::port_report(uint16_t port, bool is_out, uint16_t value, uint8_t width) {
     if (owner.on_port) {
@@ -21,13 +13,17 @@ void Machine::Impl::port_report(uint16_t port, bool is_out, uint16_t value, uint
 
 uint8_t Machine::Impl::port_in(uint16_t port) {
     if (port == 0x20 || port == 0x21) {
-        return pic_in(port);
+        return pic.read(port, now);
     }
     if (port >= 0x40 && port <= 0x43) {
-        return pit_in(port);
+        return pit.read(port, now);
     }
-    if (is_vga(port)) {
-        return vga_in(port);
+    if (Vga::decodes(port)) {
+        uint8_t value = vga.read(port, now);
+        if (port == 0x3DA) {
+            status_poll(value);
+        }
+        return value;
     }
     if (port == 0x388 && opl) {
         return opl_status_override ? *opl_status_override : opl->read_status(now);
@@ -37,11 +33,11 @@ uint8_t Machine::Impl::port_in(uint16_t port) {
 
 void Machine::Impl::port_out(uint16_t port, uint8_t value) {
     if (port == 0x20 || port == 0x21) {
-        pic_out(port, value);
+        pic.write(port, value, now);
     } else if (port >= 0x40 && port <= 0x43) {
-        pit_out(port, value);
-    } else if (is_vga(port)) {
-        vga_out(port, value);
+        pit.write(port, value, now);
+    } else if (Vga::decodes(port)) {
+        vga.write(port, value, now);
     } else if (port == 0x388 && opl) {
         opl->write_address(now, value);
     } else if (port == 0x389 && opl) {

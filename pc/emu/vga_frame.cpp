@@ -2,7 +2,7 @@
 // period ends, drawn into palette indices, with the DAC beside them.
 #include "formats/dac_colour.h"
 #include "pc/emu/font.h"
-#include "pc/emu/machine_impl.h"
+#include "pc/emu/vga.h"
 
 namespace emu {
 
@@ -60,7 +60,7 @@ void draw_graphics_256(const Vga& v, Frame& f) {
         for (uint32_t c = 0; c < clocks; ++c) {
             uint32_t at = crtc_address(v, row + c);
             for (int plane = 0; plane < 4; ++plane) {
-                *out++ = static_cast<uint8_t>(v.planes[plane][at] & v.pel_mask);
+                *out++ = static_cast<uint8_t>(v.planes[plane][at] & v.dac.pel_mask);
             }
         }
     }
@@ -105,9 +105,9 @@ void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
                 uint8_t attr = v.planes[1][at];
                 row_cells[col] = CellLook{
                     v.planes[0][at],
-                    static_cast<uint8_t>(ac_colour(v, attr & 0x0F) & v.pel_mask),
+                    static_cast<uint8_t>(ac_colour(v, attr & 0x0F) & v.dac.pel_mask),
                     static_cast<uint8_t>(ac_colour(v, blink ? (attr >> 4) & 0x07 : attr >> 4) &
-                                         v.pel_mask),
+                                         v.dac.pel_mask),
                     blink && (attr & 0x80) && blink_off,
                     cursor_on && (counter & 0xFFFF) == cursor_at};
             }
@@ -132,24 +132,24 @@ void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
 
 }  // namespace
 
-void Machine::Impl::frame_sample(Nanos at) {
-    if (!owner.on_frame) {
-        return;
-    }
-    frame.number = frame_number;
-    frame.time = at;
-    frame.mode = vga.mode;
-    if (vga.ac[0x10] & 0x01) {
-        draw_graphics_256(vga, frame);
-    } else {
-        draw_text(vga, frame_number, frame);
-    }
-    for (size_t i = 0; i < 256; ++i) {
-        for (size_t c = 0; c < 3; ++c) {
-            frame.palette[i * 3 + c] = formats::dac_to_8bit(vga.dac[i][c]);
+void Vga::refresh(Frame* frame) {
+    if (frame) {
+        frame->number = refresh_number_;
+        frame->time = next_refresh_;
+        frame->mode = mode_;
+        if (ac[0x10] & 0x01) {
+            draw_graphics_256(*this, *frame);
+        } else {
+            draw_text(*this, refresh_number_, *frame);
+        }
+        for (size_t i = 0; i < 256; ++i) {
+            for (size_t c = 0; c < 3; ++c) {
+                frame->palette[i * 3 + c] = formats::dac_to_8bit(dac[i][c]);
+            }
         }
     }
-    owner.on_frame(frame);
+    ++refresh_number_;
+    next_refresh_ = vga_line_start(refresh_number_ * kLinesPerFrame + kActiveLines);
 }
 
 }  // namespace emu

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "pc/emu/machine_impl.h"
+#include "pc/emu/vga.h"
 #include "pc/emu/vga_palette.h"
 
 namespace emu {
@@ -45,34 +45,34 @@ constexpr ModeRegisters kModes[] = {
 }  // namespace
 
 // Modes other than 03h and 13h are not modelled: the call changes nothing.
-void Machine::Impl::vga_set_mode(uint8_t mode) {
+void Vga::set_mode(uint8_t mode) {
     for (const ModeRegisters& m : kModes) {
         if (m.mode != mode) {
             continue;
         }
-        vga.mode = mode;
-        vga.misc = m.misc;
-        std::copy(std::begin(m.seq), std::end(m.seq), vga.seq.begin());
-        std::copy(std::begin(m.crtc), std::end(m.crtc), vga.crtc.begin());
-        std::copy(std::begin(m.gc), std::end(m.gc), vga.gc.begin());
-        std::copy(std::begin(m.ac), std::end(m.ac), vga.ac.begin());
-        vga.ac_index = 0x20;  // palette address source set: the display is on
-        vga.ac_data_next = false;
-        vga.pel_mask = 0xFF;
-        vga.dac_write_index = vga.dac_read_index = 0;
-        vga.dac_write_part = vga.dac_read_part = 0;
+        mode_ = mode;
+        misc = m.misc;
+        std::copy(std::begin(m.seq), std::end(m.seq), seq.regs.begin());
+        std::copy(std::begin(m.crtc), std::end(m.crtc), crtc.regs.begin());
+        std::copy(std::begin(m.gc), std::end(m.gc), gc.regs.begin());
+        std::copy(std::begin(m.ac), std::end(m.ac), ac.regs.begin());
+        ac.index = 0x20;  // palette address source set: the display is on
+        ac.data_next = false;
+        dac.pel_mask = 0xFF;
+        dac.write_index = dac.read_index = 0;
+        dac.write_part = dac.read_part = 0;
         if (m.text) {
-            vga_palette_text(vga.dac);
+            vga_palette_text(dac.entries);
         } else {
-            vga_palette_256(vga.dac);
+            vga_palette_256(dac.entries);
         }
-        for (auto& plane : vga.planes) {
+        for (auto& plane : planes) {
             plane.fill(0);
         }
         if (m.text) {
             for (uint32_t i = 0; i < 0x8000; i += 2) {
-                vga.planes[0][i] = 0x20;
-                vga.planes[1][i] = 0x07;
+                planes[0][i] = 0x20;
+                planes[1][i] = 0x07;
             }
         }
         return;

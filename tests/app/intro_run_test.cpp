@@ -12,6 +12,7 @@
 #include "assets/assets.h"
 #include "fresh_process.h"
 #include "pc/emu/machine.h"
+#include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "port_log.h"
 #include "text_screen.h"
@@ -69,8 +70,8 @@ struct RunResult {
 };
 
 std::array<uint8_t, 4> timer_vector(const emu::Machine& machine) {
-    return {machine.memory(0x20), machine.memory(0x21), machine.memory(0x22),
-            machine.memory(0x23)};
+    return {emu::Probe(machine).memory(0x20), emu::Probe(machine).memory(0x21), emu::Probe(machine).memory(0x22),
+            emu::Probe(machine).memory(0x23)};
 }
 
 RunResult run_intro(emu::Machine& machine, const std::vector<std::pair<emu::Nanos, uint16_t>>& keys) {

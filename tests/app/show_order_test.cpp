@@ -13,6 +13,7 @@
 #include "fresh_process.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/opl2/opl2.h"
+#include "pc/emu/probe.h"
 #include "port_log.h"
 
 namespace {
@@ -149,14 +150,14 @@ struct TimerAccess {
 };
 
 bool keyboard_buffer_holds_a_key(const emu::Machine& machine) {
-    auto word = [&machine](uint32_t at) { return machine.memory(at) | machine.memory(at + 1) << 8; };
+    auto word = [&machine](uint32_t at) { return emu::Probe(machine).memory(at) | emu::Probe(machine).memory(at + 1) << 8; };
     return word(0x41A) != word(0x41C);
 }
 
 bool chained_screen_clear(const emu::Machine& machine) {
     if (machine.video_mode() != 0x13) return false;
     for (uint32_t offset = 0; offset < 64000; ++offset) {
-        if (machine.plane_byte(offset & 3, static_cast<uint16_t>(offset & 0xFFFC)) != 0) return false;
+        if (emu::Probe(machine).plane_byte(offset & 3, static_cast<uint16_t>(offset & 0xFFFC)) != 0) return false;
     }
     return true;
 }
@@ -174,8 +175,8 @@ TEST(ShowOrder, ShutDownClearsTakesTheKeyStopsTheTimerThenSilencesTheCard) {
         // The ending key comes during the text fade and waits in the buffer all along.
         machine.schedule_key(200 * Millisecond, SpaceKey);
         machine.schedule_key(600 * Millisecond, EnterKey);
-        const std::array<uint8_t, 4> bios_vector = {machine.memory(0x20), machine.memory(0x21),
-                                                    machine.memory(0x22), machine.memory(0x23)};
+        const std::array<uint8_t, 4> bios_vector = {emu::Probe(machine).memory(0x20), emu::Probe(machine).memory(0x21),
+                                                    emu::Probe(machine).memory(0x22), emu::Probe(machine).memory(0x23)};
         std::vector<TimerAccess> timer;
         emu::Nanos last_dac_write = 0;
         machine.on_port = [&](const emu::PortAccess& a) {
@@ -186,8 +187,8 @@ TEST(ShowOrder, ShutDownClearsTakesTheKeyStopsTheTimerThenSilencesTheCard) {
         };
         std::vector<OplWrite> opl;
         const int observer = machine.opl()->add_write_observer([&](emu::Nanos time, uint8_t reg, uint8_t value) {
-            const bool restored = machine.memory(0x20) == bios_vector[0] && machine.memory(0x21) == bios_vector[1] &&
-                                  machine.memory(0x22) == bios_vector[2] && machine.memory(0x23) == bios_vector[3];
+            const bool restored = emu::Probe(machine).memory(0x20) == bios_vector[0] && emu::Probe(machine).memory(0x21) == bios_vector[1] &&
+                                  emu::Probe(machine).memory(0x22) == bios_vector[2] && emu::Probe(machine).memory(0x23) == bios_vector[3];
             opl.push_back({time, reg, value, restored});
         });
         ASSERT_EQ(machine.run(intro_main), 0);

@@ -2,6 +2,7 @@
 // scrolling at the bottom, and the display combination per video card.
 #include <string>
 
+#include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
 
@@ -24,7 +25,7 @@ protected:
         pc::bios_get_cursor(0, &r, &c);
         EXPECT_EQ(r, row);
         EXPECT_EQ(c, column);
-        uint16_t crtc_at = static_cast<uint16_t>(machine.crtc(0x0E) << 8 | machine.crtc(0x0F));
+        uint16_t crtc_at = static_cast<uint16_t>(emu::Probe(machine).crtc(0x0E) << 8 | emu::Probe(machine).crtc(0x0F));
         EXPECT_EQ(crtc_at, row * 80 + column);
     }
 };
@@ -96,7 +97,7 @@ TEST_F(BiosVideoTest, ModeSetBlanksTheTextScreenAndHomesTheCursor) {
     EXPECT_EQ(cell(12, 40), 0x0720);
     cursor_is(0, 0);
     EXPECT_EQ(machine.video_mode(), 0x03);
-    EXPECT_EQ(machine.memory(0x449), 0x03);
+    EXPECT_EQ(emu::Probe(machine).memory(0x449), 0x03);
 }
 
 struct CardCase {

@@ -1,5 +1,6 @@
 // What the flags register reads back after a write, per processor class, and the
 // interrupt flag as the machine obeys it.
+#include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
 
@@ -34,15 +35,15 @@ TEST(CpuFlags, EachProcessorClassReadsBackItsOwnHighBits) {
 TEST(CpuFlags, BitNineIsTheInterruptFlag) {
     emu::Machine m(quiet_config());
     emu::Binding bind(m);
-    EXPECT_TRUE(m.interrupts_enabled());  // as DOS starts a program
+    EXPECT_TRUE(emu::Probe(m).interrupts_enabled());  // as DOS starts a program
     pc::flags_write(0x0002);
-    EXPECT_FALSE(m.interrupts_enabled());
+    EXPECT_FALSE(emu::Probe(m).interrupts_enabled());
     pc::enable_interrupts();
-    EXPECT_EQ(pc::flags_read() & 0x0200, 0x0200);
+    EXPECT_EQ(pc::flags_read() & emu::kFlagIf, emu::kFlagIf);
     pc::disable_interrupts();
-    EXPECT_EQ(pc::flags_read() & 0x0200, 0);
+    EXPECT_EQ(pc::flags_read() & emu::kFlagIf, 0);
     pc::flags_write(0x0202);
-    EXPECT_TRUE(m.interrupts_enabled());
+    EXPECT_TRUE(emu::Probe(m).interrupts_enabled());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // palettes a mode set loads.
 #include <array>
 
+#include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
 
@@ -18,10 +19,10 @@ TEST_F(DacTest, WritesAdvanceToTheNextEntryAfterEveryThirdByte) {
     for (uint8_t b : bytes) {
         pc::out8(0x3C9, b);
     }
-    EXPECT_EQ(machine.dac_entry(10), (Rgb{1, 2, 3}));
-    EXPECT_EQ(machine.dac_entry(11), (Rgb{4, 5, 6}));
+    EXPECT_EQ(emu::Probe(machine).dac_entry(10), (Rgb{1, 2, 3}));
+    EXPECT_EQ(emu::Probe(machine).dac_entry(11), (Rgb{4, 5, 6}));
     // The seventh byte waits for its green and blue: entry 12 is still the default.
-    EXPECT_EQ(machine.dac_entry(12), (Rgb{0x2A, 0x00, 0x15}));
+    EXPECT_EQ(emu::Probe(machine).dac_entry(12), (Rgb{0x2A, 0x00, 0x15}));
     EXPECT_EQ(pc::in8(0x3C8), 12);
 }
 
@@ -31,8 +32,8 @@ TEST_F(DacTest, WritesKeepSixBitsAndWrapFromEntry255ToEntry0) {
     for (uint8_t b : bytes) {
         pc::out8(0x3C9, b);
     }
-    EXPECT_EQ(machine.dac_entry(255), (Rgb{0x3F, 0x00, 0x3F}));
-    EXPECT_EQ(machine.dac_entry(0), (Rgb{9, 8, 7}));
+    EXPECT_EQ(emu::Probe(machine).dac_entry(255), (Rgb{0x3F, 0x00, 0x3F}));
+    EXPECT_EQ(emu::Probe(machine).dac_entry(0), (Rgb{9, 8, 7}));
 }
 
 TEST_F(DacTest, ReadsStartAtTheReadIndexAndAdvanceLikeWrites) {
@@ -81,7 +82,7 @@ TEST_F(DacTest, Mode13hLoadsTheDefault256ColourPalette) {
         {247, {0x0B, 0x0C, 0x10}}, {248, {0x00, 0x00, 0x00}}, {255, {0x00, 0x00, 0x00}},
     };
     for (const PaletteCase& c : cases) {
-        EXPECT_EQ(machine.dac_entry(c.entry), c.rgb) << "entry " << int(c.entry);
+        EXPECT_EQ(emu::Probe(machine).dac_entry(c.entry), c.rgb) << "entry " << int(c.entry);
     }
 }
 
@@ -94,7 +95,7 @@ TEST_F(DacTest, TextModeLoadsTheSixtyFourEgaColours) {
         {57, {0x15, 0x15, 0x3F}}, {62, {0x3F, 0x3F, 0x15}}, {63, {0x3F, 0x3F, 0x3F}},
     };
     for (const PaletteCase& c : cases) {
-        EXPECT_EQ(machine.dac_entry(c.entry), c.rgb) << "entry " << int(c.entry);
+        EXPECT_EQ(emu::Probe(machine).dac_entry(c.entry), c.rgb) << "entry " << int(c.entry);
     }
 }
 

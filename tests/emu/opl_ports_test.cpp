@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pc/emu/opl2/opl2.h"
+#include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
 
@@ -42,10 +43,10 @@ TEST(OplPorts, DataWritesReachTheChipAndAreReportedWithRegisterAndTime) {
 TEST(OplPorts, TheStatusOverrideAnswersEveryStatusRead) {
     emu::Machine m(emu::Config{});
     emu::Binding bind(m);
-    m.set_opl_status_override(0xC0);
+    emu::Probe::set_opl_status_override(m, 0xC0);
     EXPECT_EQ(pc::in8(0x388), 0xC0);
     EXPECT_EQ(pc::in8(0x388), 0xC0);
-    m.set_opl_status_override(std::nullopt);
+    emu::Probe::set_opl_status_override(m, std::nullopt);
     EXPECT_EQ(pc::in8(0x388) & 0xE0, 0x00);  // no timer has run out
 }
 

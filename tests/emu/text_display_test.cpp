@@ -1,6 +1,7 @@
 // The text mode as displayed: attributes through the attribute controller to the DAC,
 // the CP437 glyphs in 9-dot cells, blinking, and the cursor.
 #include "pc/emu/font.h"
+#include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
 
@@ -83,7 +84,7 @@ TEST_F(TextDisplayTest, CursorCoversItsStartToEndLinesAndTheOffBitHidesIt) {
     for (const emu::Frame& f : frames) {
         ASSERT_EQ(cell_pixel(f, 10, 20, 13, 0), 0) << "frame " << f.number;
     }
-    EXPECT_EQ(machine.crtc(0x0A), 0x2D);  // the start line is kept
+    EXPECT_EQ(emu::Probe(machine).crtc(0x0A), 0x2D);  // the start line is kept
 }
 
 TEST_F(TextDisplayTest, CursorBlinksEveryEightFrames) {

@@ -2,6 +2,7 @@
 // on vector 08h, chaining, and the BIOS's own tick handler.
 #include <vector>
 
+#include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
 
@@ -22,7 +23,7 @@ Calls calls;
 
 void counting_handler() {
     calls.times.push_back(calls.machine->now());
-    calls.interrupts_were_enabled |= calls.machine->interrupts_enabled();
+    calls.interrupts_were_enabled |= emu::Probe(*calls.machine).interrupts_enabled();
     if (calls.chain_to.segment != 0) {
         pc::interrupt_chain(calls.chain_to);
         return;
@@ -80,7 +81,7 @@ TEST_F(TimerTest, AHandlerInVector08hIsCalledAtTheProgrammedRate) {
         EXPECT_NEAR(period, 1e9 / c.hz, 2000.0);
     }
     EXPECT_FALSE(calls.interrupts_were_enabled);
-    EXPECT_TRUE(machine.interrupts_enabled());  // the IRET restored the flag
+    EXPECT_TRUE(emu::Probe(machine).interrupts_enabled());  // the IRET restored the flag
 }
 
 TEST_F(TimerTest, AHandlerIsNotReenteredBeforeTheEndOfInterrupt) {
@@ -89,7 +90,7 @@ TEST_F(TimerTest, AHandlerIsNotReenteredBeforeTheEndOfInterrupt) {
     pit_divisor(23863);
     machine.run_for(kSecond);
     EXPECT_EQ(calls.times.size(), 1u);
-    EXPECT_TRUE(machine.irq0_in_service());
+    EXPECT_TRUE(emu::Probe(machine).irq0_in_service());
     pc::out8(0x20, 0x0B);  // OCW3: read the in-service register
     EXPECT_EQ(pc::in8(0x20) & 1, 1);
 
@@ -125,7 +126,7 @@ TEST_F(TimerTest, TheBiosHandlerCounts18Point2065TicksASecond) {
     machine.run_for(100 * kSecond);
     // Edges at k x 65536 / 1,193,182 s: 1820 of them in 100 s.
     EXPECT_EQ(ticks() - start, 1820u);
-    EXPECT_FALSE(machine.irq0_in_service());
+    EXPECT_FALSE(emu::Probe(machine).irq0_in_service());
 }
 
 TEST_F(TimerTest, ChainingToTheSavedBiosVectorCountsTheTickAndSendsTheEoi) {
@@ -135,7 +136,7 @@ TEST_F(TimerTest, ChainingToTheSavedBiosVectorCountsTheTickAndSendsTheEoi) {
     machine.run_for(kSecond);
     EXPECT_EQ(calls.times.size(), 18u);
     EXPECT_EQ(ticks() - start, 18u);
-    EXPECT_FALSE(machine.irq0_in_service());
+    EXPECT_FALSE(emu::Probe(machine).irq0_in_service());
 }
 
 TEST(TimerMidnight, TheTickCounterRollsOverAfter1800AFhAndSetsTheDayFlag) {

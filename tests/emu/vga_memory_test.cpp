@@ -1,5 +1,6 @@
 // Display memory through the sequencer (chain-4, unchained map mask) and the CRTC's
 // scan of it (start address, offset, addressing mode).
+#include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
 
@@ -25,10 +26,10 @@ protected:
 
 TEST_F(VgaMemoryTest, SixteenBitOutWritesTheIndexThenTheData) {
     pc::out16(0x3C4, 0x0502);
-    EXPECT_EQ(machine.sequencer(2), 0x05);
+    EXPECT_EQ(emu::Probe(machine).sequencer(2), 0x05);
     EXPECT_EQ(pc::in8(0x3C4), 0x02);
     pc::out16(0x3D4, 0x2813);
-    EXPECT_EQ(machine.crtc(0x13), 0x28);
+    EXPECT_EQ(emu::Probe(machine).crtc(0x13), 0x28);
     EXPECT_EQ(pc::in8(0x3D4), 0x13);
 }
 
@@ -36,9 +37,9 @@ TEST_F(VgaMemoryTest, Mode13hChainsEveryFourthByteOfEachPlane) {
     pc::vram_write8(0, 11);
     pc::vram_write8(1, 12);
     pc::vram_write8(321, 13);
-    EXPECT_EQ(machine.plane_byte(0, 0), 11);
-    EXPECT_EQ(machine.plane_byte(1, 0), 12);
-    EXPECT_EQ(machine.plane_byte(1, 320), 13);
+    EXPECT_EQ(emu::Probe(machine).plane_byte(0, 0), 11);
+    EXPECT_EQ(emu::Probe(machine).plane_byte(1, 0), 12);
+    EXPECT_EQ(emu::Probe(machine).plane_byte(1, 320), 13);
     const emu::Frame& f = next_frame();
     EXPECT_EQ(pixel(f, 0, 0), 11);
     EXPECT_EQ(pixel(f, 1, 0), 12);
@@ -61,7 +62,7 @@ TEST_F(VgaMemoryTest, UnchainedWritesReachThePlanesTheMapMaskSelects) {
         pc::vram_write8(offset, 0x77);
         for (int plane = 0; plane < 4; ++plane) {
             bool written = (c.planes_written >> plane) & 1;
-            EXPECT_EQ(machine.plane_byte(plane, offset), written ? 0x77 : 0)
+            EXPECT_EQ(emu::Probe(machine).plane_byte(plane, offset), written ? 0x77 : 0)
                 << "mask " << int(c.mask) << " plane " << plane;
         }
         ++offset;
@@ -114,8 +115,8 @@ TEST_F(VgaMemoryTest, AModeSetClearsAllFourPlanes) {
     pc::vram_fill(0, 0x5A, 65536);
     pc::bios_set_mode(0x13);
     for (int plane = 0; plane < 4; ++plane) {
-        EXPECT_EQ(machine.plane_byte(plane, 0), 0);
-        EXPECT_EQ(machine.plane_byte(plane, 0xFFFF), 0);
+        EXPECT_EQ(emu::Probe(machine).plane_byte(plane, 0), 0);
+        EXPECT_EQ(emu::Probe(machine).plane_byte(plane, 0xFFFF), 0);
     }
 }
 

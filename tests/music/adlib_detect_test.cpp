@@ -6,6 +6,7 @@
 
 #include "app/flags.h"
 #include "music/opl.h"
+#include "pc/emu/probe.h"
 #include "tests/music/music_fixture.h"
 
 namespace radtest {
@@ -59,12 +60,12 @@ class AdlibDetectStatus : public AdlibDetectTest,
 
 TEST_P(AdlibDetectStatus, OnlyC0hAfterTheWaitPassesAndAFailureWritesNothingMore) {
     const StatusCase& c = GetParam();
-    machine.set_opl_status_override(c.before);
+    emu::Probe::set_opl_status_override(machine, c.before);
     count_ports();
     auto counter = machine.on_port;
     machine.on_port = [this, counter, &c](const emu::PortAccess& a) {
         if (a.port == 0x388 && a.is_out && a.value == 0x02) {
-            machine.set_opl_status_override(c.after);
+            emu::Probe::set_opl_status_override(machine, c.after);
         }
         counter(a);
     };

@@ -5,6 +5,7 @@
 
 #include "music/rad.h"
 #include "music/timer.h"
+#include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "tests/music/music_fixture.h"
 #include "tests/music/rad_module_builder.h"
@@ -36,12 +37,12 @@ protected:
     }
 
     pc::FarPtr vector08() {
-        return pc::FarPtr{static_cast<uint16_t>(machine.memory(0x20) | machine.memory(0x21) << 8),
-                          static_cast<uint16_t>(machine.memory(0x22) | machine.memory(0x23) << 8)};
+        return pc::FarPtr{static_cast<uint16_t>(emu::Probe(machine).memory(0x20) | emu::Probe(machine).memory(0x21) << 8),
+                          static_cast<uint16_t>(emu::Probe(machine).memory(0x22) | emu::Probe(machine).memory(0x23) << 8)};
     }
     uint32_t bios_ticks() {
         uint32_t t = 0;
-        for (int i = 3; i >= 0; --i) t = t << 8 | machine.memory(0x46C + i);
+        for (int i = 3; i >= 0; --i) t = t << 8 | emu::Probe(machine).memory(0x46C + i);
         return t;
     }
     void start() {
@@ -74,7 +75,7 @@ TEST_F(TimerTest, StartSavesTheVectorHooksTheHandlerAndSetsFiftyHertz) {
     EXPECT_EQ(timer_divisor, 23863);
     EXPECT_EQ(bios_tick_accumulator, 0);
     EXPECT_EQ(pit, (std::vector<PortWrite>{{0x43, 0x36}, {0x40, 0x37}, {0x40, 0x5D}}));
-    EXPECT_NE(pc::flags_read() & 0x0200, 0) << "interrupts left disabled";
+    EXPECT_NE(pc::flags_read() & emu::kFlagIf, 0) << "interrupts left disabled";
 }
 
 TEST_F(TimerTest, StopRestoresExactlyTheSavedVectorAndDivisorZero) {
@@ -88,7 +89,7 @@ TEST_F(TimerTest, StopRestoresExactlyTheSavedVectorAndDivisorZero) {
     EXPECT_EQ(restored.offset, bios.offset);
     EXPECT_EQ(restored.segment, bios.segment);
     EXPECT_EQ(pit, (std::vector<PortWrite>{{0x43, 0x36}, {0x40, 0x00}, {0x40, 0x00}}));
-    EXPECT_NE(pc::flags_read() & 0x0200, 0);
+    EXPECT_NE(pc::flags_read() & emu::kFlagIf, 0);
 
     // From here the BIOS alone takes the interrupts, 65536 PIT counts apart.
     uint16_t accumulator = bios_tick_accumulator;

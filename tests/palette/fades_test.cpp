@@ -11,6 +11,7 @@
 #include "fresh_process.h"
 #include "palette/fades.h"
 #include "palette_fixture.h"
+#include "pc/emu/probe.h"
 #include "vga/vga.h"
 
 namespace {
@@ -48,9 +49,9 @@ TEST_F(TextFade, FadesEntriesZeroToSixtyThreeInSixtyFourRetraceTimedSteps) {
         for (auto [step, value] : steps) {
             EXPECT_EQ(bursts[step].entry(63), (Rgb{value, value, value})) << "step " << step;
         }
-        EXPECT_EQ(machine_->dac_entry(0), (Rgb{0, 0, 0}));
-        EXPECT_EQ(machine_->dac_entry(64), (Rgb{40, 41, 42})) << "entries above 63 stay";
-        EXPECT_EQ(machine_->dac_entry(255), (Rgb{40, 41, 42}));
+        EXPECT_EQ(emu::Probe(*machine_).dac_entry(0), (Rgb{0, 0, 0}));
+        EXPECT_EQ(emu::Probe(*machine_).dac_entry(64), (Rgb{40, 41, 42})) << "entries above 63 stay";
+        EXPECT_EQ(emu::Probe(*machine_).dac_entry(255), (Rgb{40, 41, 42}));
     }
 }
 
@@ -182,7 +183,7 @@ TEST(FadeOut, StartsFromTheTintedUpperHalfTheDacShows) {
             ASSERT_EQ(value, 0) << "the last frame sends all 0";
         }
         EXPECT_EQ(palette_entry(200), (Rgb{10, 20, 63}));
-        EXPECT_EQ(machine.dac_entry(200), (Rgb{0, 0, 0}));
+        EXPECT_EQ(emu::Probe(machine).dac_entry(200), (Rgb{0, 0, 0}));
     });
 }
 

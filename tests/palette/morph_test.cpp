@@ -8,6 +8,7 @@
 #include "palette/fades.h"
 #include "palette/morph.h"
 #include "palette_fixture.h"
+#include "pc/emu/probe.h"
 #include "vga/random.h"
 
 namespace {
@@ -140,8 +141,8 @@ TEST_F(Morph, AWholeCycleNeverWritesTheLowerHalf) {
     }
     EXPECT_EQ(dac_bursts(*log_).size(), 2u * 32 + 1);
     EXPECT_EQ(std::vector<uint8_t>(picture_palette(), picture_palette() + 384), lower);
-    EXPECT_EQ(machine_->dac_entry(0), (Rgb{21, 22, 23}));
-    EXPECT_EQ(machine_->dac_entry(127), (Rgb{21, 22, 23}));
+    EXPECT_EQ(emu::Probe(*machine_).dac_entry(0), (Rgb{21, 22, 23}));
+    EXPECT_EQ(emu::Probe(*machine_).dac_entry(127), (Rgb{21, 22, 23}));
 }
 
 }  // namespace

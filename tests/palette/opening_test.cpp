@@ -9,6 +9,7 @@
 #include "palette/opening.h"
 #include "palette/pulse.h"
 #include "palette_fixture.h"
+#include "pc/emu/probe.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(Opening, UnchainedModeIsSetByIndexAndValueWritesAndClearsAllPlanes) {
     int dirty = 0;
     for (int plane = 0; plane < 4; ++plane) {
         for (uint32_t offset = 0; offset < 65536; ++offset) {
-            dirty += machine_->plane_byte(plane, static_cast<uint16_t>(offset)) != 0 ? 1 : 0;
+            dirty += emu::Probe(*machine_).plane_byte(plane, static_cast<uint16_t>(offset)) != 0 ? 1 : 0;
         }
     }
     EXPECT_EQ(dirty, 0);
@@ -136,7 +137,7 @@ TEST(OpeningPlanes, PictureLandsInThePlanesWhileTheWindowShowsClearedMemory) {
         int stray = 0;
         for (int plane = 0; plane < 4; ++plane) {
             for (uint32_t offset = 0; offset < 65536; ++offset) {
-                uint8_t got = machine.plane_byte(plane, static_cast<uint16_t>(offset));
+                uint8_t got = emu::Probe(machine).plane_byte(plane, static_cast<uint16_t>(offset));
                 if (offset >= 12720 && offset < 25440) {
                     int y = static_cast<int>(offset - 12720) / 80;
                     int k = static_cast<int>(offset - 12720) % 80;
@@ -181,7 +182,7 @@ TEST(OpeningBounce, SwingsThroughThreePassesAndComesToRest) {
             EXPECT_EQ(highest, 25360);
             EXPECT_EQ(addresses.back(), RestAddress);
             EXPECT_EQ(addresses, expected_bounce());
-            EXPECT_EQ(machine.crtc(0x0C) << 8 | machine.crtc(0x0D), RestAddress);
+            EXPECT_EQ(emu::Probe(machine).crtc(0x0C) << 8 | emu::Probe(machine).crtc(0x0D), RestAddress);
 
             // Each step writes after its own wait; the pass ends (steps 128 and 256) and
             // the final step write nothing.

@@ -6,6 +6,7 @@
 #include "fresh_process.h"
 #include "palette/pulse.h"
 #include "palette_fixture.h"
+#include "pc/emu/probe.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(PulseVariants, FrameLoopStepWritesEntrySixAndTheTwinFromEntry132) {
         EXPECT_EQ(bursts[0].entry(6), (Rgb{63, c.v, 0}));
         EXPECT_EQ(bursts[1].first_entry, 134);
         EXPECT_EQ(bursts[1].entry(134), c.twin);
-        EXPECT_EQ(machine_->dac_entry(134), c.twin);
+        EXPECT_EQ(emu::Probe(*machine_).dac_entry(134), c.twin);
         EXPECT_EQ(palette_entry(134), (Rgb{11, 22, 33})) << "the palette's twin is left alone";
     }
 }

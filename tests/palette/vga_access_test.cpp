@@ -6,6 +6,7 @@
 
 #include "fresh_process.h"
 #include "palette_fixture.h"
+#include "pc/emu/probe.h"
 #include "vga/vga.h"
 
 namespace {
@@ -59,9 +60,9 @@ TEST_F(VgaAccess, DacWriteStartsAtEntryZero) {
     dac_write(source.data(), 192);
     EXPECT_EQ(log_->count(0x3C9, true), 192);
     for (int e = 0; e < 64; ++e) {
-        EXPECT_EQ(machine_->dac_entry(static_cast<uint8_t>(e)), pattern(e));
+        EXPECT_EQ(emu::Probe(*machine_).dac_entry(static_cast<uint8_t>(e)), pattern(e));
     }
-    EXPECT_EQ(machine_->dac_entry(64), (Rgb{1, 2, 3}));
+    EXPECT_EQ(emu::Probe(*machine_).dac_entry(64), (Rgb{1, 2, 3}));
 }
 
 TEST_F(VgaAccess, AllWhiteShowsEveryPixelWhiteWhateverItsIndex) {
@@ -71,7 +72,7 @@ TEST_F(VgaAccess, AllWhiteShowsEveryPixelWhiteWhateverItsIndex) {
     }
     dac_set_all_white();
     for (int e = 0; e < 256; ++e) {
-        ASSERT_EQ(machine_->dac_entry(static_cast<uint8_t>(e)), (Rgb{63, 63, 63}));
+        ASSERT_EQ(emu::Probe(*machine_).dac_entry(static_cast<uint8_t>(e)), (Rgb{63, 63, 63}));
     }
     emu::Frame shown;
     machine_->on_frame = [&shown](const emu::Frame& frame) { shown = frame; };
@@ -96,8 +97,8 @@ TEST_F(VgaAccess, HideCursorChangesOnlyTheVisibilityBit) {
         pc::out8(0x3D4, 0x0A);
         pc::out8(0x3D5, before);
         hide_cursor();
-        EXPECT_EQ(machine_->crtc(0x0A), after) << std::hex << int(before);
-        EXPECT_EQ(machine_->crtc(0x0B), 0x0F);
+        EXPECT_EQ(emu::Probe(*machine_).crtc(0x0A), after) << std::hex << int(before);
+        EXPECT_EQ(emu::Probe(*machine_).crtc(0x0B), 0x0F);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "music/rad.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/opl2/opl2.h"
+#include "pc/emu/probe.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ long peak_rss_kb() {
 }
 
 uint32_t bios_ticks(const emu::Machine& m) {
-    return static_cast<uint32_t>(m.memory(0x46C) | m.memory(0x46D) << 8 | m.memory(0x46E) << 16 |
-                                 static_cast<uint32_t>(m.memory(0x46F)) << 24);
+    return static_cast<uint32_t>(emu::Probe(m).memory(0x46C) | emu::Probe(m).memory(0x46D) << 8 | emu::Probe(m).memory(0x46E) << 16 |
+                                 static_cast<uint32_t>(emu::Probe(m).memory(0x46F)) << 24);
 }
 
 // Ticks the BIOS counter holds beyond what the virtual time gives at 18.2 Hz. A run

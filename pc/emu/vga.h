@@ -1,0 +1,88 @@
+// The VGA: its register blocks, the DAC, four planes of display memory, and the
+// 400-line refresh that samples them into frames.
+//
+// Ports: attribute controller 3C0h/3C1h, misc output 3C2h (read at 3CCh), sequencer
+// 3C4h/3C5h, DAC 3C6h-3C9h, graphics controller 3CEh/3CFh, CRTC 3D4h/3D5h, input
+// status 1 3DAh. Display memory is reached through window()/mem_read/mem_write.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "pc/emu/machine.h"
+#include "pc/emu/vga_registers.h"
+
+namespace emu {
+
+// 25.175 MHz dot clock, 800 dots a line: one line lasts 32,000,000 / 1007 ns.
+inline constexpr uint64_t kLineNumerator = 32000000;
+inline constexpr uint64_t kLineDenominator = 1007;
+inline constexpr uint64_t kLinesPerFrame = 449;
+inline constexpr uint64_t kActiveLines = 400;
+inline constexpr uint64_t kRetraceFirstLine = 412;
+inline constexpr uint64_t kRetraceEndLine = 414;  // first line after the pulse
+inline constexpr uint64_t kActiveDots = 640;
+inline constexpr uint64_t kDotsPerLine = 800;
+
+// Start time of line n counted from power-on (the first nanosecond inside it).
+inline Nanos vga_line_start(uint64_t line) {
+    return (line * kLineNumerator + kLineDenominator - 1) / kLineDenominator;
+}
+
+using Plane = std::array<uint8_t, 65536>;
+
+class Vga {
+public:
+    Vga();
+
+    static bool decodes(uint16_t port) {
+        return (port >= 0x3C0 && port <= 0x3CF) || port == 0x3D4 || port == 0x3D5 ||
+               port == 0x3DA;
+    }
+    uint8_t read(uint16_t port, Nanos now);
+    void write(uint16_t port, uint8_t value, Nanos now);
+
+    // ---- refresh (vga_frame.cpp) ----
+    // When the next refresh is sampled: as its active period ends.
+    Nanos next_event() const { return next_refresh_; }
+    // The refresh due at next_event(): drawn into `frame` when one is given (nobody
+    // looking costs nothing), then the next one is scheduled.
+    void refresh(Frame* frame);
+
+    // ---- input status 1 (vga_timing.cpp) ----
+    // Bit 3: vertical retrace. Bit 0: display disabled (horizontal or vertical blanking).
+    static uint8_t status(Nanos now);
+    // The first time after `now` at which status() reads differently.
+    static Nanos status_change_after(Nanos now);
+
+    // ---- display memory (vga_memory.cpp) ----
+    // Linear 0A0000h-0BFFFFh through the graphics controller's memory map: the offset
+    // into the planes' address space, or false outside the window.
+    bool window(uint32_t linear, uint32_t* offset) const;
+    void mem_write(uint32_t offset, uint8_t value);
+    uint8_t mem_read(uint32_t offset) const;
+
+    // ---- mode set (vga_modes.cpp) ----
+    // Loads the registers, DAC and cleared memory of BIOS mode 03h or 13h; any other
+    // mode number changes nothing.
+    void set_mode(uint8_t mode);
+    uint8_t mode() const { return mode_; }
+
+    // The register blocks and memory as they stand (the BIOS sets the cursor through
+    // the CRTC; the frame drawing and the tests read them).
+    std::array<Plane, 4> planes{};
+    uint8_t misc = 0x67;
+    Sequencer seq;
+    Crtc crtc;
+    GraphicsController gc;
+    AttributeController ac;
+    Dac dac;
+
+private:
+    uint8_t mode_ = 0x03;  // the BIOS mode last set
+    uint64_t refresh_number_ = 0;
+    Nanos next_refresh_ = 0;
+};
+
+}  // namespace emu

@@ -1,0 +1,71 @@
+// The VGA's register blocks behind their ports: the indexed blocks (sequencer, graphics
+// controller, CRTC), the attribute controller with its index/data flip-flop, and the
+// DAC with its auto-incrementing read and write indices.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace emu {
+
+// An index port and a data port over `N` registers; indices past the end read FFh and
+// ignore writes.
+template <size_t N>
+struct IndexedRegisters {
+    uint8_t index = 0;
+    std::array<uint8_t, N> regs{};
+
+    uint8_t operator[](size_t i) const { return regs[i]; }
+    uint8_t& operator[](size_t i) { return regs[i]; }
+    static constexpr size_t size() { return N; }
+    uint8_t at(size_t i) const { return i < N ? regs[i] : 0xFF; }
+    uint8_t read_data() const { return at(index); }
+    void write_data(uint8_t value) {
+        if (index < N) regs[index] = value;
+    }
+};
+
+using Sequencer = IndexedRegisters<8>;           // 3C4h/3C5h
+using GraphicsController = IndexedRegisters<9>;  // 3CEh/3CFh
+
+// 3D4h/3D5h. Bit 7 of register 11h protects registers 0-7 (bit 4 of 07h, the line
+// compare bit, stays writable).
+struct Crtc : IndexedRegisters<25> {
+    void write_data(uint8_t value);
+};
+
+// 3C0h takes an index and then a datum in turn; reading 3DAh puts the flip-flop back
+// to the index.
+struct AttributeController {
+    uint8_t index = 0;
+    bool data_next = false;
+    std::array<uint8_t, 21> regs{};
+
+    uint8_t operator[](size_t i) const { return regs[i]; }
+    uint8_t& operator[](size_t i) { return regs[i]; }
+    uint8_t at(size_t i) const { return i < regs.size() ? regs[i] : 0xFF; }
+    uint8_t read_data() const { return at(index & 0x1F); }
+    void write(uint8_t value);
+};
+
+using DacEntries = std::array<std::array<uint8_t, 3>, 256>;
+
+// 3C6h pel mask, 3C7h read index (reads the state), 3C8h write index, 3C9h data. An
+// entry is written once its third 6-bit component arrives.
+struct Dac {
+    DacEntries entries{};
+    uint8_t write_index = 0;
+    uint8_t write_part = 0;
+    uint8_t read_index = 0;
+    uint8_t read_part = 0;
+    uint8_t state = 0;  // 3C7h read: 00h after a write index, 03h after a read index
+    uint8_t pel_mask = 0xFF;
+    std::array<uint8_t, 3> latch{};
+
+    const std::array<uint8_t, 3>& operator[](size_t i) const { return entries[i]; }
+    uint8_t read(uint16_t port);
+    void write(uint16_t port, uint8_t value);
+};
+
+}  // namespace emu
