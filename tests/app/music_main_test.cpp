@@ -8,6 +8,7 @@
 #include "app/intro.h"
 #include "assets/assets.h"
 #include "pc/emu/machine.h"
+#include "pc/emu/probe.h"
 #include "port_log.h"
 
 namespace {
@@ -21,7 +22,7 @@ struct MusicRun {
 };
 
 std::array<uint8_t, 4> vector08(const emu::Machine& machine) {
-    return {machine.memory(0x20), machine.memory(0x21), machine.memory(0x22), machine.memory(0x23)};
+    return {emu::Probe(machine).memory(0x20), emu::Probe(machine).memory(0x21), emu::Probe(machine).memory(0x22), emu::Probe(machine).memory(0x23)};
 }
 
 MusicRun run_music(const uint8_t* module) {
