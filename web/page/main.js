@@ -1,0 +1,137 @@
+// The page: runs the intro on the emulated PC (the module factory above), shows its
+// refreshes, plays its sound, passes keys and taps, and reports on `window.lunagrove`
+// for tests: state, the frame shown, the digests, the sound's figures, the benchmark.
+const page = (() => {
+    const params = pageParams(location.search);
+    const stage = document.getElementById('stage');
+    const display = new PageDisplay(stage, document.getElementById('screen'));
+    const sound = new PageSound();
+    const clock = new PageClock();
+    const again = document.getElementById('again');
+    const keys = [];
+    const report = {
+        params, state: 'loading', exitCode: null, digest: null, errors: [],
+        get shown() { return display.shown; },
+        get audio() { return sound.stats; },
+        bench: null,
+    };
+    window.lunagrove = report;
+
+    // ---- pacing: the host gives control back at refreshes (web_should_wait, web_wait) ----
+    let lastYield = performance.now();
+    const bench = { busyMs: 0, frames: 0, from: 5000, allFrames: 0, startMs: 0 };
+    const channel = new MessageChannel();
+    let wakeNext = null;
+    channel.port1.onmessage = () => { const w = wakeNext; wakeNext = null; if (w) w(); };
+
+    function resumed() { lastYield = performance.now(); }
+
+    const hooks = {
+        frame(pixels, width, height, palette, number, time, mode) {
+            display.frame(pixels, width, height, palette, number, time, mode);
+            bench.allFrames++;
+            if (params.bench && time >= bench.from) bench.frames++;
+        },
+        sound(samples) { sound.push(samples); },
+        shouldWait(time) {
+            const ranMs = performance.now() - lastYield;
+            if (params.deterministic) return ranMs > 12;
+            return clock.paused || ranMs > 40 || clock.delayTo(time) > 0;
+        },
+        wait(time, wakeUp) {
+            const now = performance.now();
+            if (params.bench && time >= bench.from) bench.busyMs += now - lastYield;
+            const wake = () => { resumed(); wakeUp(); };
+            if (params.deterministic) {
+                wakeNext = wake;
+                channel.port2.postMessage(0);
+                return;
+            }
+            const check = () => {
+                if (clock.paused) { pausedWake = check; return; }
+                const delay = clock.delayTo(time);
+                if (delay <= 0) wake(); else setTimeout(check, delay);
+            };
+            check();
+        },
+        key() { return keys.length ? keys.shift() : -1; },
+        report(kind, json) {
+            if (kind === 'digest') report.digest = JSON.parse(json);
+            if (kind === 'end') report.exitCode = Number(json);
+        },
+    };
+
+    // ---- hidden tab: machine and music stop together and go on in step ----
+    let pausedWake = null;
+    document.addEventListener('visibilitychange', () => {
+        if (document.hidden) {
+            clock.pause();
+            sound.pause();
+        } else {
+            clock.resume();
+            sound.resume();
+            const w = pausedWake;
+            pausedWake = null;
+            if (w) w();
+        }
+    });
+
+    // ---- keys, taps and fullscreen ----
+    function toggleFullscreen() {
+        if (document.fullscreenElement) document.exitFullscreen();
+        else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    }
+    function press(code) {
+        sound.start();
+        if (report.state === 'running') keys.push(code);
+    }
+    window.addEventListener('keydown', (e) => {
+        if (e.code === 'F11') { e.preventDefault(); toggleFullscreen(); return; }
+        const code = pageKeyCode(e);
+        if (code === null) return;
+        if (!e.ctrlKey) e.preventDefault();
+        press(code);
+    });
+    // A tap or click is Space, unless a second one makes it a double-click (fullscreen).
+    let tapTimer = null;
+    stage.addEventListener('click', (e) => {
+        if (e.target !== stage && e.target.id !== 'screen') return;
+        sound.start();
+        if (tapTimer) { clearTimeout(tapTimer); tapTimer = null; return; }
+        tapTimer = setTimeout(() => { tapTimer = null; press(kSpaceKey); }, 250);
+    });
+    stage.addEventListener('dblclick', (e) => { e.preventDefault(); toggleFullscreen(); });
+    document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+
+    // ---- one run of the machine; "Watch again" starts a fresh one ----
+    async function run() {
+        report.state = 'loading';
+        again.hidden = true;
+        keys.length = 0;
+        const module = await createLunagrove({
+            page: hooks,
+            print: (text) => console.log(text),
+            printErr: (text) => console.warn(text),
+        });
+        report.state = 'running';
+        clock.restart();
+        resumed();
+        bench.startMs = performance.now();
+        const p = params;
+        const code = await module.ccall('lg_run', 'number',
+            ['number', 'number', 'string', 'number', 'string', 'number', 'number'],
+            [p.adlib ? 1 : 0, p.ticks, p.tail, p.deterministic ? 1 : 0, p.keys, p.stop, p.digest],
+            { async: true });
+        report.exitCode = code;
+        report.state = 'ended';
+        if (params.bench) {
+            report.bench = { frames: bench.frames, msPerFrame: bench.busyMs / Math.max(1, bench.frames),
+                             frameMs: 1000 / 70.086, wallMsPerFrame: (performance.now() - bench.startMs) / bench.allFrames };
+        }
+        again.hidden = false;
+    }
+    again.addEventListener('click', (e) => { e.stopPropagation(); sound.start(); run(); });
+    window.addEventListener('error', (e) => report.errors.push(String(e.message)));
+    run().catch((error) => { report.state = 'failed'; report.errors.push(String(error)); console.error(error); });
+    return report;
+})();

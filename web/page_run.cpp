@@ -1,0 +1,128 @@
+#include "web/page_run.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/intro.h"
+#include "host/keymap.h"
+#include "pc/emu/machine.h"
+#include "pc/emu/opl2/opl2.h"
+#include "web/page_imports.h"
+#include "web/show_digest.h"
+
+namespace web {
+namespace {
+
+constexpr emu::Nanos kAfterExit = 100000000;  // 100 ms: the prompt DOS puts back
+constexpr uint16_t kSpace = 0x3920;
+constexpr uint32_t kRate = emu::Opl2::kSampleRate;
+
+emu::Nanos to_nanos(double seconds) { return static_cast<emu::Nanos>(std::llround(seconds * 1e9)); }
+
+uint64_t samples_at(emu::Nanos t) {
+    return static_cast<uint64_t>(static_cast<unsigned __int128>(t) * kRate / 1000000000u);
+}
+
+// The page's key: a USB usage (what SDL's scan codes number) and its modifiers.
+std::optional<uint16_t> key_translate(int key) {
+    static constexpr struct {
+        int bit;
+        uint16_t mod;
+    } kMods[] = {{1, KMOD_LSHIFT}, {2, KMOD_LCTRL}, {4, KMOD_LALT}, {8, KMOD_NUM}, {16, KMOD_CAPS}};
+    uint16_t mod = 0;
+    for (const auto& m : kMods)
+        if ((key >> 16) & m.bit) mod = static_cast<uint16_t>(mod | m.mod);
+    return host::keymap_translate(static_cast<SDL_Scancode>(key & 0xFFFF), mod);
+}
+
+class PageRun {
+public:
+    explicit PageRun(const PageOptions& options)
+        : options_(options), machine_(config()), digest_(to_nanos(options.digest_window) / 1000),
+          buffer_(4096) {
+        for (double t : options.keys) machine_.schedule_key(to_nanos(t), kSpace);
+        machine_.on_frame = [this](const emu::Frame& frame) { refresh(frame); };
+    }
+
+    int run() {
+        std::optional<uint8_t> result = machine_.run(intro_main);
+        if (result) {
+            emu::Binding bind(machine_);
+            after_exit();
+        }
+        pump_sound(machine_.now());
+        web_report("end", result ? std::to_string(*result).c_str() : "-1");
+        return result ? *result : -1;
+    }
+
+private:
+    emu::Config config() const {
+        emu::Config c;
+        c.adlib = options_.adlib;
+        c.ticks_at_power_on = options_.ticks;
+        c.command_tail = options_.command_tail;
+        c.clock = emu::ClockMode::deterministic;
+        if (options_.stop_at > 0) c.time_limit = to_nanos(options_.stop_at);
+        return c;
+    }
+
+    // Only Machine::run catches the machine's exceptions on the page (web_targets.cmake),
+    // so the prompt's refreshes run only when the stop time cannot fall inside them.
+    void after_exit() {
+        if (options_.stop_at > 0 && machine_.now() + 2 * kAfterExit >= to_nanos(options_.stop_at)) return;
+        machine_.run_for(kAfterExit);
+    }
+
+    void refresh(const emu::Frame& frame) {
+        pump_sound(frame.time);
+        digest_.frame(frame.number, frame.time / 1000, frame.mode, frame.width, frame.height, frame.pixels.data(),
+                      frame.palette);
+        if (!digest_reported_ && options_.digest_window > 0 && digest_.complete() &&
+            frame.time >= to_nanos(options_.digest_window)) {
+            digest_reported_ = true;
+            web_report("digest", digest_.json().c_str());
+        }
+        double time_ms = static_cast<double>(frame.time) / 1e6;
+        web_frame(frame.pixels.data(), frame.width, frame.height, frame.palette.data(),
+                  static_cast<double>(frame.number), time_ms, frame.mode);
+        if (web_should_wait(time_ms)) web_wait(time_ms);
+        for (int key; (key = web_key()) >= 0;) {
+            if (options_.deterministic) continue;  // only the scheduled keys count there
+            if (auto code = key_translate(key)) machine_.press_key(*code);
+        }
+    }
+
+    void deliver(const int16_t* samples, size_t count) {
+        digest_.sound(samples, count);
+        web_sound(samples, static_cast<int>(count));
+        samples_out_ += count;
+    }
+
+    // The OPL2's output up to `t` (silence without a card, as the native recordings have).
+    void pump_sound(emu::Nanos t) {
+        if (emu::Opl2* opl = machine_.opl()) {
+            opl->advance_to(t);
+            while (size_t n = opl->drain(buffer_.data(), buffer_.size())) deliver(buffer_.data(), n);
+            return;
+        }
+        std::fill(buffer_.begin(), buffer_.end(), int16_t{0});
+        for (uint64_t due = samples_at(t); samples_out_ < due;)
+            deliver(buffer_.data(), static_cast<size_t>(std::min<uint64_t>(buffer_.size(), due - samples_out_)));
+    }
+
+    const PageOptions& options_;
+    emu::Machine machine_;
+    ShowDigest digest_;
+    std::vector<int16_t> buffer_;
+    uint64_t samples_out_ = 0;
+    bool digest_reported_ = false;
+};
+
+}  // namespace
+
+int page_run(const PageOptions& options) {
+    PageRun run(options);
+    return run.run();
+}
+
+}  // namespace web

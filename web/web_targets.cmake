@@ -1,0 +1,97 @@
+# Compiling and linking the web page with emcc (see web.cmake).
+
+set(LUNAGROVE_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
+
+# The page's host around the machine, and the native key table it shares with the window.
+set(LUNAGROVE_WEB_HOST_SOURCES
+    ${LUNAGROVE_WEB_DIR}/page_run.cpp ${LUNAGROVE_WEB_DIR}/page_entry.cpp
+    ${LUNAGROVE_WEB_DIR}/show_digest.cpp ${CMAKE_SOURCE_DIR}/host/keymap.cpp)
+
+# The page's script: these files in this order, after the module factory, in one file.
+set(LUNAGROVE_WEB_SCRIPTS
+    ${LUNAGROVE_WEB_DIR}/page/params.js ${LUNAGROVE_WEB_DIR}/page/clock.js
+    ${LUNAGROVE_WEB_DIR}/page/keys.js ${LUNAGROVE_WEB_DIR}/page/display.js
+    ${LUNAGROVE_WEB_DIR}/page/sound.js ${LUNAGROVE_WEB_DIR}/page/main.js)
+set(LUNAGROVE_WEB_STATIC
+    ${LUNAGROVE_WEB_DIR}/page/index.html ${LUNAGROVE_WEB_DIR}/page/style.css
+    ${LUNAGROVE_WEB_DIR}/page/sound-worklet.js)
+
+# The machine ends a program by throwing DosExit or StopRequested through the intro's
+# frames; only Machine::run (by its mangled name) catches them, so only there do calls
+# go through the exception trampolines: every other frame unwinds without cleanups.
+set(LUNAGROVE_WEB_EH -fexceptions
+    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE]")
+
+set(LUNAGROVE_WEB_LINK_FLAGS -O2 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createLunagrove
+    -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
+    # The intro waits inside pc:: calls; the page's wait at each displayed refresh gives
+    # control back to the browser and resumes the intro where it stood.
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=[web_wait]" -sASYNCIFY_STACK_SIZE=65536
+    "-sEXPORTED_FUNCTIONS=[_lg_run,_malloc,_free]"
+    "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,HEAPU8,HEAP16]"
+    --js-library ${LUNAGROVE_WEB_DIR}/web_imports.js)
+
+# lunagrove_web_object(out_var source flags...): one object file compiled by em++.
+function(lunagrove_web_object out_var source)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+    if(rel MATCHES "^\\.\\.")
+        file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${source})
+    endif()
+    string(REGEX REPLACE "[/.]" "_" name ${rel})
+    set(object ${CMAKE_BINARY_DIR}/web-objects/${name}.o)
+    add_custom_command(
+        OUTPUT ${object}
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${LUNAGROVE_NODE_MODULES}
+                ${LUNAGROVE_EMCC} ${ARGN} -MD -MF ${object}.d -c ${source} -o ${object}
+        DEPENDS ${source}
+        DEPFILE ${object}.d
+        COMMAND_EXPAND_LISTS
+        COMMENT "em++ ${rel}")
+    set(${out_var} ${${out_var}} ${object} PARENT_SCOPE)
+endfunction()
+
+function(lunagrove_web_targets)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/web-objects ${LUNAGROVE_WEB_OUT})
+    set(flags -std=c++20 -O2 -I${CMAKE_SOURCE_DIR} -I${LUNAGROVE_GENERATED} ${LUNAGROVE_WARNINGS})
+    get_target_property(intro_sources lunagrove_intro SOURCES)
+    get_target_property(emu_sources lunagrove_emu SOURCES)
+    list(FILTER intro_sources INCLUDE REGEX "\\.cpp$")
+    list(FILTER intro_sources EXCLUDE REGEX "cmake/empty\\.cpp$")
+    list(FILTER emu_sources INCLUDE REGEX "\\.cpp$")
+    list(FILTER emu_sources EXCLUDE REGEX "cmake/empty\\.cpp$")
+    set(objects)
+    foreach(source ${intro_sources})
+        lunagrove_web_object(objects ${source} ${flags} -fno-rtti)
+    endforeach()
+    foreach(source ${emu_sources} ${LUNAGROVE_WEB_HOST_SOURCES})
+        lunagrove_web_object(objects ${source} ${flags} ${LUNAGROVE_WEB_EH})
+    endforeach()
+
+    set(out ${LUNAGROVE_WEB_OUT})
+    add_custom_command(
+        OUTPUT ${out}/lunagrove.js ${out}/lunagrove.wasm
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${LUNAGROVE_NODE_MODULES}
+                ${LUNAGROVE_EMCC} ${LUNAGROVE_WEB_LINK_FLAGS} ${LUNAGROVE_WEB_EH}
+                --extern-post-js ${CMAKE_BINARY_DIR}/web-page.js
+                ${objects} -o ${out}/lunagrove.js
+        DEPENDS ${objects} ${CMAKE_BINARY_DIR}/web-page.js ${LUNAGROVE_WEB_DIR}/web_imports.js
+        COMMAND_EXPAND_LISTS
+        COMMENT "Linking the web page into ${out}")
+    add_custom_command(
+        OUTPUT ${CMAKE_BINARY_DIR}/web-page.js
+        COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR}/web-page.js "-DPARTS=${LUNAGROVE_WEB_SCRIPTS}"
+                -P ${LUNAGROVE_WEB_DIR}/concat.cmake
+        DEPENDS ${LUNAGROVE_WEB_SCRIPTS} ${LUNAGROVE_WEB_DIR}/concat.cmake
+        VERBATIM
+        COMMENT "Joining the page's script")
+    set(copies)
+    foreach(file ${LUNAGROVE_WEB_STATIC})
+        get_filename_component(name ${file} NAME)
+        add_custom_command(OUTPUT ${out}/${name}
+            COMMAND ${CMAKE_COMMAND} -E copy ${file} ${out}/${name}
+            DEPENDS ${file})
+        list(APPEND copies ${out}/${name})
+    endforeach()
+    add_custom_target(lunagrove_web ALL DEPENDS ${out}/lunagrove.js ${copies})
+    add_dependencies(lunagrove_web lunagrove_assets emu_font)
+endfunction()
