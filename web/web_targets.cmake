@@ -92,6 +92,7 @@ function(lunagrove_web_targets)
             DEPENDS ${file})
         list(APPEND copies ${out}/${name})
     endforeach()
-    add_custom_target(lunagrove_web ALL DEPENDS ${out}/lunagrove.js ${copies})
+    add_custom_target(lunagrove_web ALL DEPENDS ${out}/lunagrove.js ${copies}
+        COMMAND ${CMAKE_COMMAND} -DDIR=${out} -DLIMIT=1048576 -P ${LUNAGROVE_WEB_DIR}/page_size.cmake)
     add_dependencies(lunagrove_web lunagrove_assets emu_font)
 endfunction()

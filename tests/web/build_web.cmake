@@ -1,0 +1,14 @@
+# Configures and builds the web page from SOURCE in BINARY into OUT (the `web` preset's
+# settings); run by CTest, so the test needs nothing built beforehand.
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja -DCMAKE_BUILD_TYPE=Release
+            -DCMAKE_PROJECT_INCLUDE=${SOURCE}/web/web.cmake -DLUNAGROVE_WEB_OUT=${OUT}
+            -DLUNAGROVE_HOST=OFF -DLUNAGROVE_TESTS=OFF -DLUNAGROVE_BENCH=OFF
+    RESULT_VARIABLE configured)
+if(NOT configured EQUAL 0)
+    message(FATAL_ERROR "configuring the web build failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target lunagrove_web -j 4 RESULT_VARIABLE built)
+if(NOT built EQUAL 0)
+    message(FATAL_ERROR "building the web page failed")
+endif()

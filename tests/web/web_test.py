@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""The web page in Debian's chromium (headless), against a native headless capture of the
+same source tree.
+
+  web_test.py CASE --page DIR [--capture DIR --check web_check]
+    play        loads with no console error; a key starts the show; the AudioContext runs
+                and the worklet consumes samples; a key ends the show on the EndPage,
+                where "Watch again" appears
+    digests     deterministic mode: the first 20 s of frames and sound digest as the
+                native capture does
+    screenshot  deterministic mode: the page's picture equals the captured frame scaled
+                by the same whole multiples
+    bench       prints the emulation's cost per frame (not a test: a measurement)
+"""
+import argparse
+import functools
+import http.server
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser  # noqa: E402
+
+# The native capture this compares with: lunagrove --headless --ticks 1234 --keys 1,25.
+TICKS = 1234
+DIGEST_SECONDS = 20
+
+
+def serve(folder):
+    """The page's folder over HTTP on the loopback address, as web.sh serves it."""
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_port}/index.html"
+
+
+def state(browser):
+    return browser.evaluate("JSON.stringify({state: lunagrove.state, shown: lunagrove.shown, "
+                            "audio: lunagrove.audio, exitCode: lunagrove.exitCode, errors: lunagrove.errors})")
+
+
+def check(condition, what, browser=None):
+    if not condition:
+        raise AssertionError(what + ("" if browser is None else "; page: " + state(browser)))
+
+
+def case_play(browser, url, args):
+    browser.open(url)
+    browser.wait_for("lunagrove.state === 'running' && lunagrove.shown.number > 20", 60)
+    check(browser.evaluate("lunagrove.shown.mode") == 3, "the start-up report is in text mode", browser)
+    time.sleep(1)
+    check(browser.evaluate("lunagrove.shown.mode") == 3, "the report waits for a key", browser)
+    browser.key()
+    browser.wait_for("lunagrove.shown.mode === 0x13", 30)
+    browser.wait_for("lunagrove.audio.state === 'running' && lunagrove.audio.consumed > 49716", 30)
+    first = json.loads(state(browser))["audio"]
+    time.sleep(2)
+    second = json.loads(state(browser))["audio"]
+    print("audio:", json.dumps(second))
+    check(second["consumed"] - first["consumed"] > 49716 * 1.5, "the worklet consumes about 49,716 samples a second",
+          browser)
+    check(second["queuedMs"] <= 40, "the worklet's queue stays short", browser)
+    browser.key("KeyX", "x", 88)
+    browser.wait_for("lunagrove.state === 'ended'", 60)
+    check(browser.evaluate("lunagrove.exitCode") == 0, "the program ends with code 0", browser)
+    check(browser.evaluate("lunagrove.shown.mode") == 3, "the EndPage is in text mode", browser)
+    check(browser.evaluate("!document.getElementById('again').hidden"), "\"Watch again\" is offered", browser)
+    browser.evaluate("document.getElementById('again').click()")
+    browser.wait_for("lunagrove.state === 'running' && lunagrove.shown.mode === 3", 30)
+
+
+def case_digests(browser, url, args):
+    browser.open(url + f"?deterministic=1&ticks={TICKS}&keys=1,25&digest={DIGEST_SECONDS}"
+                       f"&stop={DIGEST_SECONDS + 1}")
+    page = browser.wait_for("lunagrove.digest && JSON.stringify(lunagrove.digest)", 300)
+    page = json.loads(page)
+    native = json.loads(subprocess.run([args.check, "digest", args.capture, str(DIGEST_SECONDS)], check=True,
+                                       capture_output=True, text=True).stdout)
+    print(f"page:   {page['frames']} frames {page['framesCrc']}, {page['samples']} samples {page['soundCrc']}")
+    print(f"native: {native['frames']} frames {native['framesCrc']}, {native['samples']} samples {native['soundCrc']}")
+    for i, (a, b) in enumerate(zip(page["frameCrcs"], native["frameCrcs"])):
+        check(a == b, f"frame {i} differs: page {a}, native {b}")
+    for key in ("frames", "framesCrc", "samples", "soundCrc"):
+        check(page[key] == native[key], f"{key}: page {page[key]}, native {native[key]}")
+
+
+def case_screenshot(browser, url, args):
+    # 1600x1200 is 4:3 and 5x6 times 320x200: the canvas is shown at its own size.
+    browser.open(url + f"?deterministic=1&ticks={TICKS}&keys=1&stop=9.5")
+    browser.wait_for("lunagrove.state === 'ended'", 120)
+    # The page's own buttons lie over the picture's corner; the capture has none.
+    browser.evaluate("document.getElementById('controls').style.display = 'none'")
+    time.sleep(0.5)
+    shown = json.loads(browser.evaluate("JSON.stringify(lunagrove.shown)"))
+    check(shown["mode"] == 0x13, "the stop time falls inside the show", browser)
+    with tempfile.TemporaryDirectory() as tmp:
+        shot = os.path.join(tmp, "shot.png")
+        browser.screenshot(shot)
+        frame = os.path.join(args.capture, f"frame-{shown['number']:06d}.png")
+        result = subprocess.run([args.check, "compare", shot, frame], capture_output=True, text=True)
+        print(f"frame {shown['number']}: " + result.stdout.strip() + result.stderr.strip())
+        check(result.returncode == 0, "the screenshot equals the native frame")
+
+
+def case_bench(browser, url, args):
+    browser.open(url + "?bench=1")
+    bench = json.loads(browser.wait_for("lunagrove.bench && JSON.stringify(lunagrove.bench)", 300))
+    print(f"emulation: {bench['msPerFrame']:.2f} ms per {bench['frameMs']:.1f} ms frame "
+          f"({bench['frames']} frames of the show)")
+
+
+CASES = {"play": case_play, "digests": case_digests, "screenshot": case_screenshot, "bench": case_bench}
+VIEWPORTS = {"screenshot": (1600, 1200)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=CASES)
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--capture")
+    parser.add_argument("--check")
+    args = parser.parse_args()
+    server, url = serve(args.page)
+    browser = Browser(*VIEWPORTS.get(args.case, (1024, 768)))
+    try:
+        CASES[args.case](browser, url, args)
+        errors = browser.console_errors
+        check(not errors, "console errors: " + "; ".join(errors))
+    finally:
+        browser.close()
+        server.shutdown()
+    print(args.case + ": ok")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,12 @@
+# Reports the page folder's size and fails the build above LIMIT bytes.
+file(GLOB files ${DIR}/*)
+set(size 0)
+foreach(file ${files})
+    file(SIZE ${file} bytes)
+    math(EXPR size "${size} + ${bytes}")
+endforeach()
+math(EXPR kib "(${size} + 1023) / 1024")
+message(STATUS "web page: ${size} bytes in ${DIR} (${kib} KB of at most ${LIMIT} bytes)")
+if(size GREATER LIMIT)
+    message(FATAL_ERROR "the web page is ${size} bytes, more than ${LIMIT}")
+endif()
