@@ -6,7 +6,6 @@
 #include "app/intro.h"
 #include "host/keymap.h"
 #include "pc/emu/machine.h"
-#include "pc/emu/opl2/opl2.h"
 #include "web/page_imports.h"
 #include "web/show_digest.h"
 
@@ -15,13 +14,8 @@ namespace {
 
 constexpr emu::Nanos kAfterExit = 100000000;  // 100 ms: the prompt DOS puts back
 constexpr uint16_t kSpace = 0x3920;
-constexpr uint32_t kRate = emu::Opl2::kSampleRate;
 
 emu::Nanos to_nanos(double seconds) { return static_cast<emu::Nanos>(std::llround(seconds * 1e9)); }
-
-uint64_t samples_at(emu::Nanos t) {
-    return static_cast<uint64_t>(static_cast<unsigned __int128>(t) * kRate / 1000000000u);
-}
 
 // The page's key: a USB usage (what SDL's scan codes number) and its modifiers.
 std::optional<uint16_t> key_translate(int key) {
@@ -38,10 +32,13 @@ std::optional<uint16_t> key_translate(int key) {
 class PageRun {
 public:
     explicit PageRun(const PageOptions& options)
-        : options_(options), machine_(config()), digest_(to_nanos(options.digest_window) / 1000),
-          buffer_(4096) {
+        : options_(options), machine_(config()), digest_(to_nanos(options.digest_window) / 1000) {
         for (double t : options.keys) machine_.schedule_key(to_nanos(t), kSpace);
         machine_.on_frame = [this](const emu::Frame& frame) { refresh(frame); };
+        machine_.on_sound = [this](const int16_t* samples, size_t count) {
+            digest_.sound(samples, count);
+            web_sound(samples, static_cast<int>(count));
+        };
     }
 
     int run() {
@@ -50,7 +47,7 @@ public:
             emu::Binding bind(machine_);
             after_exit();
         }
-        pump_sound(machine_.now());
+        machine_.sound_flush();
         web_report("end", result ? std::to_string(*result).c_str() : "-1");
         return result ? *result : -1;
     }
@@ -74,7 +71,6 @@ private:
     }
 
     void refresh(const emu::Frame& frame) {
-        pump_sound(frame.time);
         digest_.frame(frame.number, frame.time / 1000, frame.mode, frame.width, frame.height, frame.pixels.data(),
                       frame.palette);
         if (!digest_reported_ && options_.digest_window > 0 && digest_.complete() &&
@@ -92,29 +88,9 @@ private:
         }
     }
 
-    void deliver(const int16_t* samples, size_t count) {
-        digest_.sound(samples, count);
-        web_sound(samples, static_cast<int>(count));
-        samples_out_ += count;
-    }
-
-    // The OPL2's output up to `t` (silence without a card, as the native recordings have).
-    void pump_sound(emu::Nanos t) {
-        if (emu::Opl2* opl = machine_.opl()) {
-            opl->advance_to(t);
-            while (size_t n = opl->drain(buffer_.data(), buffer_.size())) deliver(buffer_.data(), n);
-            return;
-        }
-        std::fill(buffer_.begin(), buffer_.end(), int16_t{0});
-        for (uint64_t due = samples_at(t); samples_out_ < due;)
-            deliver(buffer_.data(), static_cast<size_t>(std::min<uint64_t>(buffer_.size(), due - samples_out_)));
-    }
-
     const PageOptions& options_;
     emu::Machine machine_;
     ShowDigest digest_;
-    std::vector<int16_t> buffer_;
-    uint64_t samples_out_ = 0;
     bool digest_reported_ = false;
 };
 

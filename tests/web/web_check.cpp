@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/png_io.h"
+#include "formats/png_indexed.h"
 #include "web/show_digest.h"
 
 namespace {
@@ -23,7 +23,7 @@ int fail(const std::string& why) {
     return 2;
 }
 
-std::array<uint8_t, 768> palette_of(const assettools::IndexedImage& image) {
+std::array<uint8_t, 768> palette_of(const formats::IndexedImage& image) {
     std::array<uint8_t, 768> palette{};
     for (size_t i = 0; i < image.palette.size() && i < 256; ++i)
         for (int c = 0; c < 3; ++c) palette[i * 3 + c] = image.palette[i][c];
@@ -51,7 +51,7 @@ int digest(const std::string& dir, double seconds) {
         std::string mode, name;
         if (!(fields >> number >> time_us >> mode >> name)) return fail("bad index line: " + line);
         if (time_us >= static_cast<uint64_t>(seconds * 1e6)) break;
-        assettools::IndexedImage image = assettools::png_read_indexed(dir + "/" + name);
+        formats::IndexedImage image = formats::png_read_indexed(dir + "/" + name);
         digest.frame(number, time_us, static_cast<uint8_t>(std::stoul(mode, nullptr, 16)), image.width, image.height,
                      image.pixels.data(), palette_of(image));
     }
@@ -75,7 +75,7 @@ int compare(const std::string& shot_path, const std::string& frame_path) {
     png_image shot;
     std::vector<uint8_t> rgb;
     if (!read_rgb(shot_path, &shot, &rgb)) return fail("cannot read " + shot_path);
-    assettools::IndexedImage frame = assettools::png_read_indexed(frame_path);
+    formats::IndexedImage frame = formats::png_read_indexed(frame_path);
     int w = static_cast<int>(shot.width), h = static_cast<int>(shot.height);
     if (w % frame.width || h % frame.height)
         return fail("the screenshot's " + std::to_string(w) + "x" + std::to_string(h) +
