@@ -1,8 +1,8 @@
-// Plays the OPL2's 49,716 Hz samples at the context's rate. Blocks arrive over the port
-// a refresh (14.3 ms) at a time into a ring. Playback starts once `prefillMs` is queued;
-// the step is nudged by a fraction of a percent to hold the queue between `lowMs` and
-// `highMs`, so the delay stays under 50 ms whatever the two clocks do. When the queue
-// runs dry the output fades to silence and fades back in on refill, never clicking.
+// Plays the OPL2's 49,716 Hz samples at the context's rate. The machine's 5 ms blocks
+// arrive over the port, in bursts between the page's waits, into a ring. Playback starts
+// once `prefill` is queued; the step is nudged by a fraction of a percent to hold the
+// queue between `low` and `high`, so the delay stays short whatever the two clocks do.
+// When the queue runs dry the output fades to silence and back in on refill: no click.
 class Opl2Output extends AudioWorkletProcessor {
     constructor(options) {
         super();
@@ -19,9 +19,9 @@ class Opl2Output extends AudioWorkletProcessor {
         this.underruns = 0;
         this.sinceReport = 0;
         const ms = (n) => Math.round(this.sourceRate * n / 1000);
-        this.prefill = ms(20);
-        this.low = ms(12);
-        this.high = ms(32);
+        this.prefill = ms(16);
+        this.low = ms(9);
+        this.high = ms(24);
         this.max = ms(60);
         this.port.onmessage = (e) => this.queue(e.data);
     }

@@ -6,7 +6,7 @@ class PageSound {
     constructor() {
         this.context = null;
         this.node = null;
-        this.stats = { state: 'off', consumed: 0, underruns: 0, queuedMs: 0, latencyMs: 0, rate: 0 };
+        this.stats = { state: 'off', consumed: 0, underruns: 0, queuedMs: 0, deviceMs: 0, latencyMs: 0, rate: 0 };
     }
 
     start() {
@@ -27,8 +27,8 @@ class PageSound {
 
     report(data) {
         const c = this.context;
-        const outputMs = ((c.baseLatency || 0) + (c.outputLatency || 0)) * 1000;
-        this.stats = { ...data, state: c.state, rate: c.sampleRate, latencyMs: data.queuedMs + outputMs };
+        const deviceMs = ((c.baseLatency || 0) + (c.outputLatency || 0)) * 1000;
+        this.stats = { ...data, state: c.state, rate: c.sampleRate, deviceMs, latencyMs: data.queuedMs + deviceMs };
     }
 
     // Samples of the machine (a view into its memory: copied here).
