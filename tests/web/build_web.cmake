@@ -1,9 +1,10 @@
 # Configures and builds the web page from SOURCE in BINARY into OUT (the `web` preset's
-# settings); run by CTest, so the test needs nothing built beforehand.
+# settings; warnings are errors when WERROR is ON); run by CTest, so the test needs
+# nothing built beforehand.
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja -DCMAKE_BUILD_TYPE=Release
             -DCMAKE_PROJECT_INCLUDE=${SOURCE}/web/web.cmake -DLUNAGROVE_WEB_OUT=${OUT}
-            -DLUNAGROVE_HOST=OFF -DLUNAGROVE_TESTS=OFF -DLUNAGROVE_BENCH=OFF
+            -DLUNAGROVE_HOST=OFF -DLUNAGROVE_TESTS=OFF -DLUNAGROVE_BENCH=OFF -DLUNAGROVE_WERROR=${WERROR}
     RESULT_VARIABLE configured)
 if(NOT configured EQUAL 0)
     message(FATAL_ERROR "configuring the web build failed")
