@@ -4,8 +4,9 @@ same source tree.
 
   web_test.py CASE --page DIR [--capture DIR --check web_check]
     play        loads with no console error; a key starts the show; the AudioContext runs
-                and the worklet consumes samples; a key ends the show on the EndPage,
-                where "Watch again" appears
+                and the worklet consumes samples; a hidden tab pauses machine and music;
+                a key ends the show on the EndPage, where "Watch again" restarts the
+                machine; a tap starts the show again
     digests     deterministic mode: the first 20 s of frames and sound digest as the
                 native capture does
     screenshot  deterministic mode: the page's picture equals the captured frame scaled
@@ -33,8 +34,11 @@ DIGEST_SECONDS = 20
 
 def serve(folder):
     """The page's folder over HTTP on the loopback address, as web.sh serves it."""
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
-    handler.log_message = lambda *args: None
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(Quiet, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_port}/index.html"
@@ -66,13 +70,37 @@ def case_play(browser, url, args):
     check(second["consumed"] - first["consumed"] > 49716 * 1.5, "the worklet consumes about 49,716 samples a second",
           browser)
     check(second["queuedMs"] <= 40, "the worklet's queue stays short", browser)
+    case_hidden(browser)
     browser.key("KeyX", "x", 88)
     browser.wait_for("lunagrove.state === 'ended'", 60)
     check(browser.evaluate("lunagrove.exitCode") == 0, "the program ends with code 0", browser)
     check(browser.evaluate("lunagrove.shown.mode") == 3, "the EndPage is in text mode", browser)
     check(browser.evaluate("!document.getElementById('again').hidden"), "\"Watch again\" is offered", browser)
     browser.evaluate("document.getElementById('again').click()")
-    browser.wait_for("lunagrove.state === 'running' && lunagrove.shown.mode === 3", 30)
+    browser.wait_for("lunagrove.state === 'running' && lunagrove.shown.number > 20 && lunagrove.shown.mode === 3",
+                     30)
+    browser.tap(512, 300)
+    browser.wait_for("lunagrove.shown.mode === 0x13", 30)
+
+
+def case_hidden(browser):
+    """Another tab in front hides the page: machine and music stop, and go on in step."""
+    page = browser.call("Target.getTargetInfo")["targetInfo"]["targetId"]
+    other = browser.call("Target.createTarget", url="about:blank")["targetId"]
+    browser.wait_for("document.visibilityState === 'hidden'", 10)
+    time.sleep(0.3)
+    hidden_at = browser.evaluate("lunagrove.latest.time")
+    time.sleep(2)
+    check(browser.evaluate("lunagrove.latest.time") == hidden_at, "a hidden tab pauses the machine", browser)
+    check(browser.evaluate("lunagrove.audio.state") == "suspended", "a hidden tab pauses the music", browser)
+    browser.call("Target.activateTarget", targetId=page)
+    browser.call("Target.closeTarget", targetId=other)
+    browser.wait_for("document.visibilityState === 'visible' && lunagrove.audio.state === 'running'", 10)
+    shown_at = time.time()
+    time.sleep(1)
+    ran = browser.evaluate("lunagrove.latest.time") - hidden_at
+    elapsed = (time.time() - shown_at) * 1000
+    check(0 < ran < elapsed + 500, f"the machine goes on from where it stood ({ran:.0f} ms in {elapsed:.0f} ms)", browser)
 
 
 def case_digests(browser, url, args):
@@ -96,6 +124,8 @@ def case_screenshot(browser, url, args):
     browser.wait_for("lunagrove.state === 'ended'", 120)
     # The page's own buttons lie over the picture's corner; the capture has none.
     browser.evaluate("document.getElementById('controls').style.display = 'none'")
+    browser.wait_for("lunagrove.shown.number === lunagrove.latest.number", 30)
+    browser.evaluate("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
     time.sleep(0.5)
     shown = json.loads(browser.evaluate("JSON.stringify(lunagrove.shown)"))
     check(shown["mode"] == 0x13, "the stop time falls inside the show", browser)

@@ -12,7 +12,8 @@ const page = (() => {
     const report = {
         params, state: 'loading', exitCode: null, digest: null, errors: [],
         get shown() { return display.shown; },
-        get audio() { return sound.stats; },
+        get latest() { return display.latest; },
+        get audio() { return { ...sound.stats, state: sound.state }; },
         bench: null,
     };
     window.lunagrove = report;

@@ -25,6 +25,10 @@ class PageSound {
         }).catch((error) => console.warn('no sound: ' + error));
     }
 
+    get state() {
+        return this.context ? this.context.state : 'off';
+    }
+
     report(data) {
         const c = this.context;
         const deviceMs = ((c.baseLatency || 0) + (c.outputLatency || 0)) * 1000;
