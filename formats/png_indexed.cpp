@@ -50,7 +50,7 @@ struct ImageView {
     int height;
     const uint8_t* pixels;
     size_t pixel_count;
-    std::vector<png_color> colours;
+    std::vector<png_color> colours;  // none: RGB, three bytes a pixel
 };
 
 // The libpng calls of a read. libpng reports an error by a longjmp back to the setjmp
@@ -82,12 +82,14 @@ bool png_encode(png_structp png, png_infop info, std::FILE* f, const ImageView& 
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, f);
     png_set_compression_level(png, level);
+    const bool rgb = image.colours.empty();
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, image.colours.data(), static_cast<int>(image.colours.size()));
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!rgb) png_set_PLTE(png, info, image.colours.data(), static_cast<int>(image.colours.size()));
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.pixels + static_cast<size_t>(y) * static_cast<size_t>(image.width));
+    const size_t row_bytes = static_cast<size_t>(image.width) * (rgb ? 3 : 1);
+    for (int y = 0; y < image.height; ++y) png_write_row(png, image.pixels + static_cast<size_t>(y) * row_bytes);
     png_write_end(png, info);
     return true;
 }
@@ -95,7 +97,7 @@ bool png_encode(png_structp png, png_infop info, std::FILE* f, const ImageView& 
 bool png_write_view(const std::string& path, const ImageView& image, int level) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixel_count != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) ||
-        image.colours.empty() || image.colours.size() > 256 || level < 0 || level > 9)
+        image.colours.size() > 256 || level < 0 || level > 9)
         return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -124,6 +126,7 @@ IndexedImage png_read_indexed(const std::string& path) {
 }
 
 bool png_write_indexed(const std::string& path, const IndexedImage& image, int level) {
+    if (image.palette.empty()) return false;
     ImageView view{image.width, image.height, image.pixels.data(), image.pixels.size(), {}};
     for (const auto& c : image.palette) view.colours.push_back({c[0], c[1], c[2]});
     return png_write_view(path, view, level);
@@ -134,6 +137,11 @@ bool png_write_indexed(const std::string& path, int width, int height, const std
     ImageView view{width, height, pixels.data(), pixels.size(), std::vector<png_color>(256)};
     for (int i = 0; i < 256; ++i) view.colours[i] = {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]};
     return png_write_view(path, view, level);
+}
+
+bool png_write_rgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, int level) {
+    if (rgb.size() % 3 != 0) return false;
+    return png_write_view(path, {width, height, rgb.data(), rgb.size() / 3, {}}, level);
 }
 
 }  // namespace formats

@@ -1,4 +1,4 @@
-// 8-bit indexed PNG files, read and written with libpng.
+// 8-bit indexed PNG files, read and written with libpng; RGB ones written.
 #pragma once
 
 #include <array>
@@ -28,5 +28,8 @@ bool png_write_indexed(const std::string& path, const IndexedImage& image, int l
 // The same for a frame of the emulated VGA: `pixels` row by row, a 256-entry palette.
 bool png_write_indexed(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
                        const std::array<uint8_t, 768>& palette, int level = PngDefaultLevel);
+// An 8-bit RGB image: `rgb` is width x height x (red, green, blue), row by row.
+bool png_write_rgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                   int level = PngDefaultLevel);
 
 }  // namespace formats

@@ -1,9 +1,11 @@
-// Frames turned into RGB pictures: through their palette, scaled by nearest neighbour.
+// Frames turned into RGB pictures of another size: through their palette, scaled by
+// one of the filters.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "host/options.h"
 #include "pc/emu/machine.h"
 
 namespace host {
@@ -13,6 +15,13 @@ std::vector<uint8_t> frame_scale_rgb(const emu::Frame& frame, int width, int hei
 
 // The same as palette indices (the frame's palette still applies).
 std::vector<uint8_t> frame_scale_indexed(const emu::Frame& frame, int width, int height);
+
+// `width` x `height` RGB bytes of `frame` through `filter`.
+std::vector<uint8_t> frame_scale_filtered(const emu::Frame& frame, int width, int height, Filter filter);
+
+// The whole multiple that sharp scaling enlarges by before smoothing: the largest one
+// that fits `to`, at least 1.
+int frame_prescale(int from, int to);
 
 // The 4:3 size a screenshot is upscaled to: 1280x960 for 320x200, 1440x1080 for 720x400.
 void frame_upscaled_size(int width, int height, int* out_width, int* out_height);

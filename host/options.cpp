@@ -169,6 +169,36 @@ const std::vector<OptionEntry>& option_table() {
                  v, {{"aspect", Scaling::aspect}, {"square", Scaling::square}, {"integer", Scaling::integer}},
                  &o.scaling, "scale");
          }},
+        {"filter", true,
+         [](Options& o, const std::string& v) {
+             return choose<Filter>(
+                 v, {{"sharp", Filter::sharp}, {"smooth", Filter::smooth}, {"nearest", Filter::nearest}},
+                 &o.filter, "filter");
+         }},
+        {"video-size", true,
+         [](Options& o, const std::string& v) {
+             auto x = v.find('x');
+             auto w = parse_decimal(v.substr(0, x));
+             auto h = x == std::string::npos ? std::nullopt : parse_decimal(v.substr(x + 1));
+             // The encoder's 4:2:0 colour needs even sizes.
+             if (!w || !h || *w < 16 || *h < 16 || *w > 7680 || *h > 4320 || *w % 2 || *h % 2)
+                 return "--video-size: \"" + v + "\" is not WIDTHxHEIGHT in even numbers from 16x16 to 7680x4320";
+             o.video_out.width = static_cast<int>(*w);
+             o.video_out.height = static_cast<int>(*h);
+             return std::string();
+         }},
+        {"video-quality", true,
+         [](Options& o, const std::string& v) {
+             return choose<int>(v, {{"high", 18}, {"medium", 23}, {"low", 28}}, &o.video_out.crf, "video-quality");
+         }},
+        {"video-hold", true,
+         [](Options& o, const std::string& v) {
+             auto seconds = parse_seconds(v);
+             if (!seconds || *seconds > 600)
+                 return "--video-hold: \"" + v + "\" is not a time in seconds from 0 to 600";
+             o.video_out.hold_seconds = *seconds;
+             return std::string();
+         }},
         {"audio-buffer", true,
          [](Options& o, const std::string& v) {
              auto frames = parse_decimal(v);
@@ -230,6 +260,7 @@ ParseResult options_parse(const std::vector<std::string>& args) {
     if (options.command_tail.size() > kMaxCommandTail)
         return {std::nullopt, "the DOS command tail has " + std::to_string(options.command_tail.size()) +
                                   " characters; DOS allows at most 126"};
+    options.video_out.filter = options.filter;
     if (!options.video_file.empty() && !options.headless)
         return {std::nullopt, "--video FILE renders headless; add --headless"};
     return {options, {}};

@@ -16,6 +16,20 @@ namespace host {
 // How the picture fills the window.
 enum class Scaling { aspect, square, integer };
 
+// How the picture is scaled to its size on screen: sharp is nearest neighbour up to
+// the largest whole multiple, then bilinear the rest of the way; smooth is bilinear
+// alone; nearest repeats whole pixels (uneven at sizes that are not multiples).
+enum class Filter { sharp, smooth, nearest };
+
+// --video's picture and encoding.
+struct VideoSettings {
+    int width = 1280;
+    int height = 960;
+    Filter filter = Filter::sharp;
+    int crf = 18;                // x264's constant rate factor: lower is better and larger
+    double hold_seconds = 5.0;   // the last frame stays this long at the end
+};
+
 struct PortRange {
     uint16_t first;
     uint16_t last;
@@ -34,9 +48,11 @@ struct Options {
     std::optional<double> limit;                // headless stop time in seconds
     bool fullscreen = false;
     Scaling scaling = Scaling::aspect;
+    Filter filter = Filter::sharp;
     uint32_t audio_buffer = 512;                // device buffer in sample frames
     bool end_page = true;                       // print the final text screen to stdout
     std::string video_file;                     // --video: render through ffmpeg
+    VideoSettings video_out;                    // its size, quality and hold
     std::string vgm_file;                       // --vgm: OPL2 register log
     bool music_only = false;
     std::string module_file;                    // --module: a RAD file in place of the tune

@@ -33,7 +33,7 @@ bool Session::open(std::string* error) {
         discard();
         return false;
     }
-    if (!options_.video_file.empty() && !video_.open(options_.video_file, kRate, error)) {
+    if (!options_.video_file.empty() && !video_.open(options_.video_file, kRate, options_.video_out, error)) {
         discard();
         return false;
     }

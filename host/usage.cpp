@@ -22,6 +22,12 @@ Window (the default):
   --scale aspect|square|integer
                           aspect: 4:3 as on a CRT (default); square: square pixels;
                           integer: the largest whole multiple, letterboxed
+  --filter sharp|smooth|nearest
+                          how the picture is enlarged, in the window, the 4:3
+                          screenshot and the video: sharp repeats pixels up to the
+                          largest whole multiple, then smooths the rest of the way
+                          (default); smooth is bilinear alone; nearest repeats
+                          pixels only (rows of uneven height at 4:3)
   --audio-buffer N        audio device buffer in sample frames, a power of two from
                           64 to 8192 (default 512, about 11 ms)
   Keys reach the emulated keyboard as a US PC keyboard gives them; F12 saves a
@@ -40,8 +46,13 @@ Headless:
                           hex, file name), DIR/sound.wav (mono, 16-bit, 49716 Hz) and
                           DIR/dos-output.bin (every byte printed through DOS)
   --video FILE            render the show with its sound into a video file through
-                          ffmpeg (Debian package ffmpeg), 640x480 at 70.086 frames a
-                          second; needs --headless
+                          ffmpeg (Debian package ffmpeg), at 70.086 frames a second,
+                          scaled through --filter; needs --headless
+  --video-size WxH        the video's size in even numbers (default 1280x960, 4:3)
+  --video-quality high|medium|low
+                          H.264 quality (constant rate factor 18, 23, 28; default high)
+  --video-hold S          keep the last screen S seconds at the end of the video, so
+                          that the end page can be read (default 5)
   --music-only            play only the embedded tune (no show); a key ends it, and
                           headless it runs until --limit (default 60 s)
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -9,7 +10,7 @@
 
 namespace host {
 
-bool VideoOut::open(const std::string& path, uint32_t sample_rate, std::string* error) {
+bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSettings& settings, std::string* error) {
     ffmpeg_ = spawn_find("ffmpeg");
     if (ffmpeg_.empty()) {
         *error = "--video needs the ffmpeg program; install the Debian package ffmpeg (apt-get install ffmpeg)";
@@ -23,15 +24,17 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, std::string* 
     std::fclose(probe);
     path_ = path;
     rate_ = sample_rate;
+    settings_ = settings;
     std::string stem = path + ".lunagrove-" + std::to_string(getpid());
     video_tmp_ = stem + "-video.mkv";
     audio_tmp_ = stem + "-sound.raw";
     audio_ = std::fopen(audio_tmp_.c_str(), "wb");
-    std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
     if (audio_)
         encoder_ = spawn_start({ffmpeg_, "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "rawvideo",
                                 "-pix_fmt", "rgb24", "-video_size", size, "-framerate", kFrameRate, "-i", "pipe:0",
-                                "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
+                                "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(settings.crf),
+                                "-pix_fmt", "yuv420p",
                                 video_tmp_},
                                true);
     if (!audio_ || encoder_.pid < 0) {
@@ -44,16 +47,39 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, std::string* 
 
 void VideoOut::frame(const emu::Frame& frame) {
     if (!encoder_.input) return;
-    std::vector<uint8_t> rgb = frame_scale_rgb(frame, kWidth, kHeight);
+    last_ = frame_scale_filtered(frame, settings_.width, settings_.height, settings_.filter);
+    write_frame(last_);
+}
+
+void VideoOut::write_frame(const std::vector<uint8_t>& rgb) {
     std::fwrite(rgb.data(), 1, rgb.size(), encoder_.input);
+    ++frames_;
 }
 
 void VideoOut::sound(const int16_t* samples, size_t count) {
-    if (audio_) std::fwrite(samples, sizeof(int16_t), count, audio_);
+    if (!audio_) return;
+    std::fwrite(samples, sizeof(int16_t), count, audio_);
+    samples_ += count;
+}
+
+// The last frame again for the hold time, and silence until the sound is as long as the picture.
+void VideoOut::hold_last() {
+    if (!last_.empty()) {
+        auto extra = static_cast<uint64_t>(settings_.hold_seconds * kRateNumerator / kRateDenominator + 0.5);
+        for (uint64_t i = 0; i < extra; ++i) write_frame(last_);
+    }
+    uint64_t wanted = frames_ * kRateDenominator * rate_ / kRateNumerator;
+    std::vector<int16_t> silence(4096, 0);
+    while (samples_ < wanted) {
+        size_t n = static_cast<size_t>(std::min<uint64_t>(silence.size(), wanted - samples_));
+        std::fwrite(silence.data(), sizeof(int16_t), n, audio_);
+        samples_ += n;
+    }
 }
 
 bool VideoOut::close(std::string* error) {
     if (encoder_.pid < 0) return true;
+    hold_last();
     bool ok = spawn_wait(encoder_) == 0;
     ok = std::fclose(audio_) == 0 && ok;
     audio_ = nullptr;

@@ -2,12 +2,15 @@
 //
 // Frames go to ffmpeg through a pipe while the show runs (video only, into a
 // temporary file beside the target); the sound is kept in a temporary raw file; a
-// second ffmpeg run puts both into the target file.
+// second ffmpeg run puts both into the target file. The last frame is held at the
+// end (with silence) so that the final screen can be read.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "host/options.h"
 #include "host/spawn.h"
 #include "pc/emu/machine.h"
 
@@ -15,14 +18,13 @@ namespace host {
 
 class VideoOut {
 public:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 480;
     // The VGA's 70.086 Hz: 25.175 MHz over 800 x 449 dots, as a fraction.
     static constexpr const char* kFrameRate = "125875/1796";
+    static constexpr uint64_t kRateNumerator = 125875, kRateDenominator = 1796;
 
     // Starts the encoder; false with `error` when ffmpeg is missing or the file
     // cannot be written.
-    bool open(const std::string& path, uint32_t sample_rate, std::string* error);
+    bool open(const std::string& path, uint32_t sample_rate, const VideoSettings& settings, std::string* error);
     bool is_open() const { return encoder_.pid >= 0; }
     void frame(const emu::Frame& frame);
     void sound(const int16_t* samples, size_t count);
@@ -36,6 +38,12 @@ private:
     std::string video_tmp_;
     std::string audio_tmp_;
     uint32_t rate_ = 0;
+    VideoSettings settings_;
+    std::vector<uint8_t> last_;  // the newest frame as encoded, for the hold
+    uint64_t frames_ = 0;
+    uint64_t samples_ = 0;
+    void write_frame(const std::vector<uint8_t>& rgb);
+    void hold_last();
     Child encoder_;
     std::FILE* audio_ = nullptr;
 };

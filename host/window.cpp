@@ -15,6 +15,7 @@
 #include "host/audio_out.h"
 #include "host/display_rect.h"
 #include "host/end_page.h"
+#include "host/frame_scale.h"
 #include "host/headless.h"
 #include "host/keymap.h"
 #include "host/run_end.h"
@@ -53,6 +54,11 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
+    // Sharp filtering: the frame enlarged by whole multiples (nearest) into this
+    // texture, which is then smoothed to the window.
+    SDL_Texture* enlarged_ = nullptr;
+    int enlarged_w_ = 0, enlarged_h_ = 0;
+    SDL_Texture* enlarged(int width, int height);
     std::vector<uint32_t> argb_;
     bool fullscreen_ = false;
     int windowed_w_ = kInitialWidth, windowed_h_ = kInitialHeight;
@@ -72,6 +78,7 @@ bool Window::create() {
 }
 
 Window::~Window() {
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -86,9 +93,8 @@ void Window::show(const emu::Frame& frame) {
         texture_w_ = frame.width;
         texture_h_ = frame.height;
         if (!texture_) return;
-        // Whole multiples stay sharp; the 4:3 stretch is smoother filtered.
-        SDL_SetTextureScaleMode(texture_, options_.scaling == Scaling::integer ? SDL_ScaleModeNearest
-                                                                                : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(texture_, options_.filter == Filter::smooth ? SDL_ScaleModeLinear
+                                                                             : SDL_ScaleModeNearest);
     }
     uint32_t colours[256];
     for (int i = 0; i < 256; ++i)
@@ -100,6 +106,16 @@ void Window::show(const emu::Frame& frame) {
     present();
 }
 
+SDL_Texture* Window::enlarged(int width, int height) {
+    if (enlarged_ && enlarged_w_ == width && enlarged_h_ == height) return enlarged_;
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    enlarged_w_ = width;
+    enlarged_h_ = height;
+    if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    return enlarged_;
+}
+
 void Window::present() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -108,7 +124,18 @@ void Window::present() {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         Rect r = display_rect(options_.scaling, w, h, texture_w_, texture_h_);
         SDL_Rect dst{r.x, r.y, r.w, r.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_Texture* source = texture_;
+        if (options_.filter == Filter::sharp) {
+            int ew = texture_w_ * frame_prescale(texture_w_, r.w), eh = texture_h_ * frame_prescale(texture_h_, r.h);
+            // Without render targets the frame goes straight to the window, unsmoothed.
+            SDL_Texture* big = (ew != r.w || eh != r.h) ? enlarged(ew, eh) : nullptr;
+            if (big && SDL_SetRenderTarget(renderer_, big) == 0) {
+                SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+                SDL_SetRenderTarget(renderer_, nullptr);
+                source = big;
+            }
+        }
+        SDL_RenderCopy(renderer_, source, nullptr, &dst);
     }
     SDL_RenderPresent(renderer_);
 }
@@ -240,7 +267,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                 } else if (key.keysym.scancode == SDL_SCANCODE_F12) {
                     if (!key.repeat && shown.width > 0) {
                         std::string stem = screenshot_stem();
-                        if (screenshot_save(shown, stem))
+                        if (screenshot_save(shown, stem, options.filter))
                             std::fprintf(stderr, "lunagrove: screenshot %s.png and %s-4x3.png\n", stem.c_str(),
                                          stem.c_str());
                         else

@@ -52,6 +52,18 @@ TEST(OptionsParse, AcceptsGoodCommandLines) {
              return o.scaling == host::Scaling::integer && o.audio_buffer == 1024 && !o.end_page && o.fullscreen;
          },
          "display and sound settings"},
+        {{}, [](const Options& o) {
+             return o.filter == host::Filter::sharp && o.video_out.width == 1280 && o.video_out.height == 960 &&
+                    o.video_out.hold_seconds == 5.0 && o.video_out.crf == 18;
+         },
+         "sharp filter and a 1280x960 video held 5 s by default"},
+        {{"--filter", "nearest", "--video-size", "320x240", "--video-hold", "0", "--video-quality", "low"},
+         [](const Options& o) {
+             return o.filter == host::Filter::nearest && o.video_out.filter == host::Filter::nearest &&
+                    o.video_out.width == 320 && o.video_out.height == 240 && o.video_out.hold_seconds == 0 &&
+                    o.video_out.crf == 28;
+         },
+         "filter and video settings"},
         {{"--", "--NS"}, [](const Options& o) { return o.command_tail == " --NS"; }, "-- ends the host options"},
         {{std::string(125, 'x')}, [](const Options& o) { return o.command_tail.size() == 126; },
          "tail of exactly 126 characters"},
@@ -95,6 +107,12 @@ TEST(OptionsParse, RejectsBadCommandLinesWithOneLine) {
         {{"--audio-buffer", "1000"}, "--audio-buffer"},
         {{"--audio-buffer", "32"}, "--audio-buffer"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--filter", "blur"}, "--filter takes sharp|smooth|nearest"},
+        {{"--video-size", "641x480"}, "--video-size"},
+        {{"--video-size", "640"}, "--video-size"},
+        {{"--video-size", "8x8"}, "--video-size"},
+        {{"--video-quality", "best"}, "--video-quality takes high|medium|low"},
+        {{"--video-hold", "601"}, "--video-hold"},
         {{"--capture", ""}, "--capture needs a non-empty path"},
         {{"--video", "show.mp4"}, "--headless"},
         {{std::string(126, 'x')}, "127 characters"},
@@ -121,7 +139,8 @@ TEST(OptionsUsage, DescribesEveryOption) {
     const std::string usage = host::options_usage();
     for (const char* name : {"--headless", "--keys", "--ticks", "--cpu", "--video", "--adlib", "--capture",
                              "--trace", "--trace-ports", "--limit", "--fullscreen", "--scale", "--audio-buffer",
-                             "--no-end-page", "--vgm", "--music-only", "--help", "--version"})
+                             "--no-end-page", "--vgm", "--music-only", "--help", "--version", "--filter",
+                             "--video-size", "--video-quality", "--video-hold"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

@@ -1,7 +1,9 @@
 // The music log and the video file of headless runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "program_runner.h"
@@ -70,12 +72,36 @@ std::string probe(const fs::path& file, const char* stream, const char* entries)
     return out;
 }
 
+double duration_of(const fs::path& file) {
+    std::string format = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'";
+    double seconds = 0;
+    if (std::FILE* p = popen(format.c_str(), "r")) {
+        if (std::fscanf(p, "%lf", &seconds) != 1) seconds = 0;
+        pclose(p);
+    }
+    return seconds;
+}
+
+// The picture at `seconds` into the video, shrunk to 160x120 RGB bytes.
+std::string still_at(const fs::path& file, double seconds) {
+    std::string command = "ffmpeg -v error -nostdin -ss " + std::to_string(seconds) + " -i '" + file.string() +
+                          "' -frames:v 1 -vf scale=160:120 -f rawvideo -pix_fmt rgb24 pipe:1";
+    std::string out;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
 TEST(VideoFile, FortySecondsOpenInFfprobeWithRateSizeAndSound) {
     if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe (package ffmpeg) missing";
     fs::path dir = runner::scratch("video");
     fs::path file = dir / "show.mp4";
-    runner::Outcome o =
-        runner::run({"--headless", "--ticks", "0", "--keys", "1", "--limit", "40", "--video", file.string()});
+    runner::Outcome o = runner::run({"--headless", "--ticks", "0", "--keys", "1", "--limit", "40", "--video",
+                                     file.string(), "--video-size", "640x480", "--video-quality", "low",
+                                     "--video-hold", "2"});
     EXPECT_EQ(o.exit_code, 3) << o.err;  // still running at the limit, as asked
     ASSERT_TRUE(fs::exists(file)) << o.err;
     std::string video = probe(file, "v:0", "codec_type,width,height,r_frame_rate");
@@ -85,15 +111,40 @@ TEST(VideoFile, FortySecondsOpenInFfprobeWithRateSizeAndSound) {
     EXPECT_NE(video.find("r_frame_rate=125875/1796"), std::string::npos) << video;
     std::string audio = probe(file, "a:0", "codec_type,sample_rate");
     EXPECT_NE(audio.find("codec_type=audio"), std::string::npos) << audio;
-    std::string format = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'";
-    if (std::FILE* p = popen(format.c_str(), "r")) {
-        double seconds = 0;
-        EXPECT_EQ(std::fscanf(p, "%lf", &seconds), 1);
-        pclose(p);
-        EXPECT_NEAR(seconds, 40.0, 1.0);
-    }
+    EXPECT_NEAR(duration_of(file), 42.0, 1.0);  // with the last screen held 2 s
     // No temporary files stay beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
+}
+
+TEST(VideoFile, EndPageHeldFiveSecondsAt1280x960) {
+    if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe (package ffmpeg) missing";
+    fs::path dir = runner::scratch("video_end");
+    fs::path file = dir / "show.mp4";
+    runner::Outcome o = runner::run({"--headless", "--ticks", "0", "--keys", "1,4", "--capture",
+                                     (dir / "c").string(), "--video", file.string()});
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    std::string video = probe(file, "v:0", "width,height");
+    EXPECT_NE(video.find("width=1280"), std::string::npos) << video;
+    EXPECT_NE(video.find("height=960"), std::string::npos) << video;
+    // The last captured frame's time, plus its refresh, plus the 5 s hold.
+    std::ifstream index(dir / "c" / "index.txt");
+    double last_us = 0;
+    for (std::string line; std::getline(index, line);) last_us = std::stod(line.substr(line.find(' ') + 1));
+    double end = last_us / 1e6 + 1 / 70.086;
+    double seconds = duration_of(file);
+    EXPECT_NEAR(seconds, end + 5.0, 0.1);
+    // The end page stays: the same picture early and late in the hold, with text on it.
+    std::string early = still_at(file, end + 0.3), late = still_at(file, seconds - 0.1);
+    ASSERT_EQ(early.size(), 160u * 120u * 3u);
+    ASSERT_EQ(late.size(), early.size());
+    size_t differ = 0, lit = 0;
+    for (size_t i = 0; i < early.size(); ++i) {
+        differ += std::abs(early[i] - late[i]) > 24;
+        lit += static_cast<uint8_t>(late[i]) > 96;
+    }
+    EXPECT_LT(differ, early.size() / 100);
+    EXPECT_GT(lit, early.size() / 20);
     fs::remove_all(dir);
 }
 
