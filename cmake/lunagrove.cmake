@@ -7,13 +7,19 @@ if(LUNAGROVE_WERROR)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${LUNAGROVE_WARNINGS}>")
 
+# How CTest names and runs the GoogleTest cases: test names without the printed
+# parameter values (they made lines hundreds of characters wide), and a settings
+# folder of the build's own so that no test reads the developer's settings.
+set(LUNAGROVE_TEST_DISCOVERY NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 600 ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+
 # lunagrove_add_test(name source...): a GoogleTest executable registered with CTest.
 function(lunagrove_add_test name)
     find_package(GTest REQUIRED)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE lunagrove_intro lunagrove_emu GTest::gtest GTest::gtest_main GTest::gmock)
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    gtest_discover_tests(${name} ${LUNAGROVE_TEST_DISCOVERY})
 endfunction()
 
 # lunagrove_add_bench(name source...): a Google Benchmark executable.
