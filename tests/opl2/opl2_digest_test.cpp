@@ -85,6 +85,7 @@ TEST(Opl2Digest, FixedRegisterStreamGivesTheRecordedSamples) {
     while (total < 40 * 49716) {
         const auto s = render(chip, stream.next(chip));
         h = digest(s, h);
+        if (getenv("DUMP")) { static FILE* f = fopen(getenv("DUMP"), "wb"); fwrite(s.data(), 2, s.size(), f); fflush(f); fprintf(stderr, "%zu %02x %02x\n", total, chip.reg(0xBD), chip.reg(0x08)); }
         total += s.size();
         silent += peak(s) == 0;
         loud += peak(s) > 4000;

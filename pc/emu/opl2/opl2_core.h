@@ -1,10 +1,11 @@
-// The chip itself, with no notion of time: register writes in, one sample out per call.
+// The chip itself, with no notion of time: register writes in, samples out.
 //
 // opl2_registers.cpp decodes the register groups, opl2_derived.cpp turns them into what
 // the sample loop reads, opl2_timers.cpp holds timers 1 and 2 and the status byte,
-// opl2_generate.cpp the per-sample signal path with the envelope step of
-// opl2_envelope.h, opl2_rhythm.cpp the percussion voices and the noise generator,
-// opl2_tables.cpp the chip's ROMs. The LSI test bits of 01h are not modelled: software
+// opl2_generate.cpp the sample loop with the LFOs and the noise generator,
+// opl2_channels.cpp the channels with the envelope of opl2_envelope.h and the operator
+// of opl2_operator.h, opl2_rhythm.cpp the percussion voices, opl2_tables.cpp the chip's
+// ROMs. The LSI test bits of 01h are not modelled: software
 // writes 0 there, and a write of them changes nothing but the register file.
 #pragma once
 
@@ -15,7 +16,8 @@
 namespace emu::opl2 {
 
 struct Tables;
-struct SampleClock;
+struct BlockClock;
+struct ChannelRouting;
 
 enum class EgState : uint8_t { attack, decay, sustain, release };
 
@@ -113,14 +115,15 @@ private:
     void timers_tick();
     void write_rhythm_keys();
 
-    // Rhythm mode (opl2_rhythm.cpp): channels 6-8 as five drums.
-    int32_t rhythm_channels(const Tables& t, const SampleClock& clock);
+    // Rhythm mode (opl2_rhythm.cpp): channels 6-8 as five drums, added to `mix`.
+    void rhythm_block(const Tables& t, const BlockClock& clock, int32_t* mix);
 
-    // Per-sample work (opl2_generate.cpp, with opl2_envelope.h).
-    int32_t sample_once(const Tables& t);
+    // The sample loop (opl2_generate.cpp) and the channels (opl2_channels.cpp).
     bool silent() const;
-    int32_t melodic_channel(int ch, const Tables& t, const SampleClock& clock);
-    int32_t channel_operators(int ch, const Tables& t, const SampleClock& clock, int32_t& modulator);
+    void clock_block(BlockClock& clock, size_t count);
+    ChannelRouting routing(int ch, const Operator& mod, const Operator& car, const Tables& t) const;
+    void melodic_blocks(int last, const Tables& t, const BlockClock& clock, int32_t* mix);
+    void channel_by_sample(int ch, const ChannelRouting& r, const BlockClock& clock, int32_t* mix);
 
     std::array<uint8_t, 256> registers_{};
     std::array<Operator, 18> operators_{};

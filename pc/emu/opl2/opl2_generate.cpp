@@ -1,4 +1,7 @@
-// The per-sample signal path: LFOs, envelope, phase, operator, channel, mix, DAC.
+// The sample loop, a block at a time: LFOs, noise and timers for the block first, then
+// the channels over the whole block into a mix (opl2_channels.cpp, opl2_rhythm.cpp), then
+// the DAC.
+#include <algorithm>
 #include <bit>
 
 #include "pc/emu/opl2/opl2_core.h"
@@ -41,53 +44,30 @@ int16_t dac(int32_t sum) {
 bool Core::silent() const {
     if (csm_ || rhythm_) return false;  // CSM keys from the timer; drums read idle phases
     for (const Operator& op : operators_) {
-        if (op.key || op.rhythm_key || op.state != EgState::release || op.level < 511) return false;
+        if (!operator_idle(op)) return false;
     }
     return true;
 }
 
-// One two-operator channel: the carrier's output, with the modulator's in `modulator`.
-// In FM the modulator's previous output moves the carrier's phase.
-int32_t Core::channel_operators(int ch, const Tables& t, const SampleClock& clock, int32_t& modulator) {
-    Channel& c = channels_[ch];
-    Operator& mod = operators_[kChannelSlots[ch].modulator];
-    Operator& car = operators_[kChannelSlots[ch].carrier];
-    envelope_step(mod, mod.key || mod.rhythm_key || csm_pulse_, clock.counter_zeros);
-    envelope_step(car, car.key || car.rhythm_key || csm_pulse_, clock.counter_zeros);
-    const int32_t feedback = ((c.previous[0] + c.previous[1]) >> c.feedback_shift) & c.feedback_mask;
-    const uint32_t mod_phase = operator_advance(mod, clock.vibrato);
-    const uint32_t car_phase = operator_advance(car, clock.vibrato);
-    const int32_t m = operator_output(mod, t, mod_phase + static_cast<uint32_t>(feedback), clock.tremolo);
-    // The carrier hears the modulator's output of the previous sample.
-    const uint32_t modulation = static_cast<uint32_t>(c.previous[0] & c.modulation_mask);
-    const int32_t k = operator_output(car, t, car_phase + modulation, clock.tremolo);
-    c.previous[1] = c.previous[0];
-    c.previous[0] = m;
-    modulator = m;
-    return k;
-}
-
-// Additive: both operators are heard; FM: the carrier only.
-int32_t Core::melodic_channel(int ch, const Tables& t, const SampleClock& clock) {
-    int32_t m = 0;
-    const int32_t k = channel_operators(ch, t, clock, m);
-    return k + (m & channels_[ch].output_mask);
-}
-
-int32_t Core::sample_once(const Tables& t) {
-    csm_pulse_ = false;
-    timers_tick();
-    SampleClock clock;
-    clock.tremolo = tremolo_units(sample_, deep_tremolo_);
-    clock.vibrato = static_cast<uint8_t>((sample_ >> 10) & 7);
-    clock.counter_zeros = envelope_counter_zeros(sample_);
-    clock.noise = noise_step(noise_);
-    int32_t sum = 0;
-    const int melodic = rhythm_ ? 6 : 9;
-    for (int ch = 0; ch < melodic; ++ch) sum += melodic_channel(ch, t, clock);
-    if (rhythm_) sum += rhythm_channels(t, clock);
-    ++sample_;
-    return sum;
+// The timers run first (they only feed CSM's key pulses), then the shared values.
+void Core::clock_block(BlockClock& clock, size_t count) {
+    clock.count = count;
+    clock.any_csm = false;
+    clock.zeros_after_first = 0;
+    for (uint32_t& n : clock.vibrato_samples) n = 0;
+    for (size_t n = 0; n < count; ++n) {
+        csm_pulse_ = false;
+        timers_tick();
+        clock.csm[n] = csm_pulse_;
+        clock.tremolo[n] = tremolo_units(sample_, deep_tremolo_);
+        clock.vibrato[n] = static_cast<uint8_t>((sample_ >> 10) & 7);
+        ++clock.vibrato_samples[clock.vibrato[n]];
+        clock.counter_zeros[n] = envelope_counter_zeros(sample_);
+        clock.noise[n] = static_cast<uint8_t>(noise_step(noise_));
+        clock.any_csm |= csm_pulse_;
+        if (n > 0) clock.zeros_after_first |= static_cast<uint16_t>(1u << clock.counter_zeros[n]);
+        ++sample_;
+    }
 }
 
 // While every operator is released to silence the output is 0 and the phases do not
@@ -104,9 +84,18 @@ void Core::generate(int16_t* out, size_t count) {
         return;
     }
     const Tables& t = tables();
-    for (size_t i = 0; i < count; ++i) {
-        const int16_t s = dac(sample_once(t));
-        if (out) out[i] = s;
+    BlockClock clock;
+    int32_t mix[BlockClock::kSize];
+    for (size_t done = 0; done < count;) {
+        const size_t n = std::min(count - done, BlockClock::kSize);
+        clock_block(clock, n);
+        std::fill_n(mix, n, 0);
+        melodic_blocks(rhythm_ ? 6 : 9, t, clock, mix);
+        if (rhythm_) rhythm_block(t, clock, mix);
+        if (out) {
+            for (size_t i = 0; i < n; ++i) out[done + i] = dac(mix[i]);
+        }
+        done += n;
     }
 }
 

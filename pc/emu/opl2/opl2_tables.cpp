@@ -25,6 +25,11 @@ Tables build_tables() {
         t.waveform[2][p] = mirrored;                                         // absolute sine
         t.waveform[3][p] = odd_quarter ? kMuted : rising;                    // pulse sine
     }
+    for (int a = 0; a < kNegative; ++a) {
+        const int magnitude = a >= 4095 ? 0 : ((t.exponent[255 - (a & 255)] + 1024) << 1) >> (a >> 8);
+        t.output[a] = static_cast<int16_t>(magnitude);
+        t.output[kNegative + a] = static_cast<int16_t>(~magnitude);
+    }
     return t;
 }
 
@@ -54,9 +59,20 @@ constexpr std::array<std::array<uint8_t, 16>, 64> build_envelope_steps() {
     return steps;
 }
 
+constexpr std::array<uint16_t, 64> build_envelope_step_zeros() {
+    std::array<uint16_t, 64> zeros{};
+    for (int rate = 0; rate < 64; ++rate) {
+        for (int z = 0; z < 16; ++z) {
+            if (envelope_step_size(rate, z)) zeros[rate] = static_cast<uint16_t>(zeros[rate] | 1u << z);
+        }
+    }
+    return zeros;
+}
+
 }  // namespace
 
 const std::array<std::array<uint8_t, 16>, 64> kEnvelopeSteps = build_envelope_steps();
+const std::array<uint16_t, 64> kEnvelopeStepZeros = build_envelope_step_zeros();
 
 const Tables& tables() {
     static const Tables t = build_tables();
