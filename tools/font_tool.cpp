@@ -1,8 +1,10 @@
-// lunagrove_font <font.txt> <title.txt> <wave.txt> <out.cpp> <out_sizes.h> [phone]
-// The column font and the two scroll texts as the scrollers' blocks.
+// lunagrove_font <font.txt> <title.txt> <wave.txt> <out.cpp> <out_sizes.h> [board.txt]
+// The column font and the two scroll texts as the scrollers' blocks, {PHONE} in a text
+// standing for the board's telephone number.
 #include <cstdio>
 #include <string>
 
+#include "tools/board/board_settings.h"
 #include "tools/common/tool_files.h"
 #include "tools/font/font_source.h"
 
@@ -17,11 +19,11 @@ std::string text_arrays(const std::string& name, const ScrollText& t) {
 
 int body(int argc, char** argv) {
     if (argc != 6 && argc != 7) {
-        std::fprintf(stderr, "usage: lunagrove_font <font.txt> <title.txt> <wave.txt> <out.cpp> <out_sizes.h> [phone]\n");
+        std::fprintf(stderr, "usage: lunagrove_font <font.txt> <title.txt> <wave.txt> <out.cpp> <out_sizes.h> [board.txt]\n");
         return 2;
     }
     const ColumnFont font = font_parse(read_text_file(argv[1]), argv[1]);
-    const std::string phone = argc == 7 ? argv[6] : "";
+    const std::string phone = argc == 7 ? board_read(read_text_file(argv[6]), argv[6]).phone : "";
     const ScrollText title = scroll_text_compile(read_text_file(argv[2]), font, argv[2], phone);
     const ScrollText wave = scroll_text_compile(read_text_file(argv[3]), font, argv[3], phone);
     write_file(argv[4], cpp_preamble("font.txt, title.txt and wave.txt") + cpp_array("const uint8_t Font[FontColumnCount * 16]", font.bytes) +

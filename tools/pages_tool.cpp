@@ -1,7 +1,8 @@
-// lunagrove_pages <endpage.txt> <endpage_colours.txt> <phone> <out.cpp>: the Banner and
-// the EndPage.
+// lunagrove_pages <endpage.txt> <endpage_colours.txt> <board.txt> <out.cpp>: the Banner
+// and the EndPage, with the board's name and telephone number from its settings.
 #include <cstdio>
 
+#include "tools/board/board_settings.h"
 #include "tools/common/tool_files.h"
 #include "tools/pages/text_pages.h"
 
@@ -11,12 +12,13 @@ namespace {
 
 int body(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: lunagrove_pages <endpage.txt> <endpage_colours.txt> <phone> <out.cpp>\n");
+        std::fprintf(stderr, "usage: lunagrove_pages <endpage.txt> <endpage_colours.txt> <board.txt> <out.cpp>\n");
         return 2;
     }
-    const auto page = end_page_compile(read_text_file(argv[1]), argv[1], read_text_file(argv[2]), argv[2], argv[3]);
+    const BoardSettings board = board_read(read_text_file(argv[3]), argv[3]);
+    const auto page = end_page_compile(read_text_file(argv[1]), argv[1], read_text_file(argv[2]), argv[2], board.phone, board.name);
     write_file(argv[4], cpp_preamble("endpage.txt and endpage_colours.txt") +
-                            cpp_array("const uint8_t Banner[54 * 2]", banner_cells()) +
+                            cpp_array("const uint8_t Banner[54 * 2]", banner_cells(board.name)) +
                             cpp_array("const uint8_t EndPage[80 * 24 * 2]", page));
     return 0;
 }

@@ -11,12 +11,27 @@ namespace assettest {
 
 std::string source_path(const std::string& name) { return std::string(LUNAGROVE_ASSETS_DIR) + "/" + name; }
 
-std::string read_source(const std::string& name) {
-    std::ifstream in(source_path(name), std::ios::binary);
+namespace {
+
+std::string read_whole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+}  // namespace
+
+std::string read_source(const std::string& name) { return read_whole(source_path(name)); }
+
+bool own_content() { return std::string(LUNAGROVE_CONTENT_SETTING).size() > 0; }
+
+std::string built_source_path(const std::string& name) {
+    const std::string own = std::string(LUNAGROVE_CONTENT_SETTING) + "/" + name;
+    return own_content() && std::filesystem::exists(own) ? own : source_path(name);
+}
+
+std::string read_built_source(const std::string& name) { return read_whole(built_source_path(name)); }
 
 std::string scratch_file(const std::string& name, const std::string& content) {
     const auto dir = std::filesystem::temp_directory_path() / ("lunagrove_asset_tests_" + std::to_string(::getpid()));

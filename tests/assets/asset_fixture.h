@@ -10,6 +10,11 @@ namespace assettest {
 
 std::string source_path(const std::string& name);  // a file of assets/
 std::string read_source(const std::string& name);
+// The source the build compiled: the content folder's where it holds one, else assets/.
+std::string built_source_path(const std::string& name);
+std::string read_built_source(const std::string& name);
+// True when the build has a content folder, so the blocks need not be today's content.
+bool own_content();
 // A file under the test's scratch folder with this content; returns its path.
 std::string scratch_file(const std::string& name, const std::string& content);
 

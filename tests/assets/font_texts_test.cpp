@@ -6,6 +6,7 @@
 
 #include "assets/assets.h"
 #include "tests/assets/asset_fixture.h"
+#include "tools/board/board_settings.h"
 #include "tools/font/font_source.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(ScrollTexts, ReferencesLieInsideTheFontAndAddUpToTheColumnCounts) {
 // Read back through the font's glyph names, the embedded texts say what the sources
 // say, with the board's telephone number in the wave text.
 TEST(ScrollTexts, DecodeBackToTheirSourceText) {
-    const ColumnFont font = assettools::font_parse(assettest::read_source("font.txt"), "font.txt");
+    const ColumnFont font = assettools::font_parse(assettest::read_built_source("font.txt"), "font.txt");
     std::map<std::pair<int, int>, std::string> names;
     for (const auto& [name, g] : font.glyphs) names[{g.first, g.width}] = name == "space" ? " " : name;
     auto decode = [&](const TextCase& t) {
@@ -77,10 +78,12 @@ TEST(ScrollTexts, DecodeBackToTheirSourceText) {
         return s;
     };
     const std::string title = decode(Texts[0]), wave = decode(Texts[1]);
+    const auto board = assettools::board_read(assettest::read_built_source("board.txt"), "board.txt");
+    EXPECT_NE(wave.find(board.phone), std::string::npos) << wave;
+    if (assettest::own_content()) return;
     EXPECT_EQ(title.rfind("LUNA GROVE BBS", 0), 0u) << title;
     EXPECT_LT(title.size(), wave.size() / 8);
     EXPECT_NE(wave.find("LUNA GROVE"), std::string::npos);
-    EXPECT_NE(wave.find(LUNAGROVE_PHONE_SETTING), std::string::npos) << wave;
     EXPECT_EQ(wave.find("{PHONE}"), std::string::npos);
 }
 

@@ -2,6 +2,7 @@
 // text form spells each field of an entry as stored.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "assets/assets.h"
@@ -20,8 +21,8 @@ TEST(RadScore, TuneRoundTripsTextModuleTextExactly) {
 }
 
 TEST(RadScore, EmbeddedModuleIsTheCompiledScore) {
-    if (std::string(LUNAGROVE_MODULE_SETTING).size()) GTEST_SKIP() << "a module file is embedded instead";
-    const std::vector<uint8_t> module = rad_compile(assettest::read_source("tune.txt"));
+    if (std::filesystem::exists(assettest::built_source_path("tune.rad"))) GTEST_SKIP() << "a module file is embedded instead";
+    const std::vector<uint8_t> module = rad_compile(assettest::read_built_source("tune.txt"));
     EXPECT_EQ(std::vector<uint8_t>(RadModule, RadModule + RadModuleSize), module);
 }
 
@@ -32,6 +33,7 @@ TEST(RadScore, EmbeddedModulePassesTheValidator) {
 // The tune's shape: speed 4 to 6, a loop through a jump marker into the order list,
 // and 90 to 120 seconds for the first pass at 50 ticks a second.
 TEST(RadScore, TuneLoopsThroughAJumpAndLastsNinetyToOneHundredTwentySeconds) {
+    if (assettest::own_content()) GTEST_SKIP() << "another tune is embedded";
     const RadModuleParts parts = rad_read(std::vector<uint8_t>(RadModule, RadModule + RadModuleSize));
     EXPECT_GE(parts.speed(), 4);
     EXPECT_LE(parts.speed(), 6);
@@ -46,7 +48,7 @@ TEST(RadScore, TuneLoopsThroughAJumpAndLastsNinetyToOneHundredTwentySeconds) {
 // Drums (channels 0-2), bass (3) and a melody (lead 4 or bells 8) strike notes in every
 // pattern the order list plays, so no section falls silent in one of them.
 TEST(RadScore, EveryPlayedPatternHasDrumsBassAndMelody) {
-    if (std::string(LUNAGROVE_MODULE_SETTING).size()) GTEST_SKIP() << "a module file is embedded instead";
+    if (assettest::own_content()) GTEST_SKIP() << "another tune is embedded";
     const RadModuleParts parts = rad_read(std::vector<uint8_t>(RadModule, RadModule + RadModuleSize));
     for (uint8_t o : parts.orders) {
         if (o & RadJumpMarker) continue;

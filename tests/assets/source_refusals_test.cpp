@@ -12,6 +12,7 @@
 #include "formats/dac_colour.h"
 #include "formats/png_indexed.h"
 #include "tests/assets/asset_fixture.h"
+#include "tools/board/board_settings.h"
 #include "tools/common/tool_error.h"
 #include "tools/font/font_source.h"
 #include "tools/pages/text_pages.h"
@@ -192,8 +193,9 @@ TEST(ScrollTextRefusals, NameTheLineAndColumnOfACharacterWithoutGlyph) {
 
 TEST(EndPageRefusals, EachRuleNamesItsCell) {
     const std::string chars = assettest::read_source("endpage.txt"), colours = assettest::read_source("endpage_colours.txt");
-    const std::string phone = LUNAGROVE_PHONE_SETTING;
-    ASSERT_EQ(refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone); }), "accepted");
+    const BoardSettings board = board_read(assettest::read_source("board.txt"), "board.txt");
+    const std::string phone = board.phone, name = board.name;
+    ASSERT_EQ(refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone, name); }), "accepted");
     auto with_char = [&](int r, int c, const std::string& utf8) {
         std::string s = chars;
         size_t at = 0;
@@ -234,14 +236,53 @@ TEST(EndPageRefusals, EachRuleNamesItsCell) {
         {"long phone", chars, colours, "+1 555 555-01420", "e.txt: row 1 column 33: telephone number is longer than the 15-cell field"},
         {"letters in phone", chars, colours, "555-CALL", "e.txt: row 1: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
     };
-    for (const Case& c : cases) EXPECT_EQ(refusal([&] { end_page_compile(c.chars, "e.txt", c.colours, "c.txt", c.phone); }), c.message) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(refusal([&] { end_page_compile(c.chars, "e.txt", c.colours, "c.txt", c.phone, name); }), c.message) << c.what;
+    // Another name changes the title row, so the grids must show it too.
+    EXPECT_EQ(refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone, "MOON BBS"); }),
+              "e.txt: row 0 column 25: title row differs from its fixed cells");
     std::string no_field = chars;
     const size_t at = no_field.find('@');
     no_field.replace(at, 15, std::string(15, ' '));
-    EXPECT_EQ(refusal([&] { end_page_compile(no_field, "e.txt", colours, "c.txt", phone); }),
+    EXPECT_EQ(refusal([&] { end_page_compile(no_field, "e.txt", colours, "c.txt", phone, name); }),
               "e.txt: row 1: call row has no '@' field for the telephone number");
     std::string extra_row = chars + std::string(80, ' ') + "\n";
-    EXPECT_EQ(refusal([&] { end_page_compile(extra_row, "e.txt", colours, "c.txt", phone); }), "e.txt: end: page has 25 rows, not 24");
+    EXPECT_EQ(refusal([&] { end_page_compile(extra_row, "e.txt", colours, "c.txt", phone, name); }), "e.txt: end: page has 25 rows, not 24");
+}
+
+// ---- board settings ----
+
+struct BoardCase {
+    const char* what;
+    std::string text, message;
+};
+
+TEST(BoardRefusals, EachRuleNamesItsLine) {
+    const BoardCase cases[] = {
+        {"accepted", "# ours\nname  MOON BBS \nphone (555) 0142\n", "accepted"},
+        {"unknown", "name A\nphone 1\ncolour red\n", "b.txt: line 3: \"colour\" is not a setting (name, phone)"},
+        {"second name", "name A\nname B\nphone 1\n", "b.txt: line 2: second name"},
+        {"no phone", "name A\n", "b.txt: end: no phone line"},
+        {"no name", "phone 1\n", "b.txt: end: no name line"},
+        {"long name", "name FIFTEEN LETTERS\nphone 1\n", "b.txt: line 1: name has 15 characters, not 1 to 14"},
+        {"empty name", "name\nphone 1\n", "b.txt: line 1: name has 0 characters, not 1 to 14"},
+        {"control code", "name A\u263AB\nphone 1\n", "b.txt: line 1: name holds a character that is not in code page 437"},
+        {"not cp437", "name A\u20ACB\nphone 1\n", "b.txt: line 1: name holds a character that is not in code page 437"},
+        {"letters", "name A\nphone 555-CALL\n", "b.txt: line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
+        {"no number", "name A\nphone\n", "b.txt: line 2: telephone number \"\" may hold only digits, blanks and + - ( )"},
+    };
+    for (const BoardCase& c : cases) EXPECT_EQ(refusal([&] { board_read(c.text, "b.txt"); }), c.message) << c.what;
+    const BoardSettings moon = board_read("name \u00C4 MOON\nphone 1\n", "b.txt");
+    EXPECT_EQ(moon.name, "\x8E MOON");  // code page 437's A with diaeresis
+}
+
+// A shorter name stands in the middle of the Banner's name cells, blanks either side.
+TEST(Banner, ShorterNameIsCentredInTheNameCells) {
+    const std::vector<uint8_t> cells = banner_cells("MOON");
+    ASSERT_EQ(cells.size(), 2u * BannerCells);
+    for (int c = 0; c < 35; ++c) EXPECT_EQ(cells[2 * c], 0x20) << c;
+    const uint8_t expected[] = {0xFA, 'M', 0xFA, 'O', 0xFA, 'O', 0xFA, 'N', 0xFA};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(cells[2 * (35 + k)], expected[k]) << k;
+    for (int c = 44; c < BannerCells; ++c) EXPECT_EQ(cells[2 * c], 0x20) << c;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "tests/assets/asset_fixture.h"
+#include "tools/board/board_settings.h"
 
 namespace {
 
@@ -11,6 +13,7 @@ uint8_t ch(int r, int c) { return EndPage[2 * (r * 80 + c)]; }
 uint8_t at(int r, int c) { return EndPage[2 * (r * 80 + c) + 1]; }
 
 TEST(Banner, TwentyFiveBlanksThenTheNameBetweenBlinkingSeparators) {
+    if (assettest::own_content()) GTEST_SKIP() << "the Banner holds another board's name";
     for (int i = 0; i < 25; ++i) {
         EXPECT_EQ(Banner[2 * i], 0x20) << i;
         EXPECT_EQ(Banner[2 * i + 1], 0x07) << i;
@@ -50,7 +53,8 @@ TEST(EndPage, CallRowHoldsTheTelephoneNumberInLightCyanDigits) {
         const bool digit = ch(1, c) >= '0' && ch(1, c) <= '9';
         EXPECT_EQ(at(1, c), digit ? 0x0B : 0x09) << c;
     }
-    EXPECT_NE(text.find(LUNAGROVE_PHONE_SETTING), std::string::npos) << text;
+    const auto board = assettools::board_read(assettest::read_built_source("board.txt"), "board.txt");
+    EXPECT_NE(text.find(board.phone), std::string::npos) << text;
     for (int c = 0; c < 80; ++c) {
         if (c <= 16 || c >= 63) {
             EXPECT_TRUE(ch(1, c) == 0xC4 || ch(1, c) == 0xC2) << c;

@@ -1,6 +1,5 @@
 // The tools as the build runs them: a refused source makes the tool fail with exactly
-// one line on stderr, so the build stops and says why; the telephone number is checked
-// when the build is configured.
+// one line on stderr, so the build stops and says why.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,7 +14,6 @@ using assettest::run_command;
 using assettest::scratch_file;
 using assettest::source_path;
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 struct ToolCase {
     const char* what;
@@ -30,7 +28,7 @@ TEST(ToolRuns, RefusedSourceFailsWithOneLineNamingTheFile) {
     const std::string bad_png = scratch_file("bad.png", "not a png");
     const std::string bad_sprites = scratch_file("bad_sprites.txt", "colour . 0\n");
     const std::string bad_title = scratch_file("bad_title.txt", "LUNA GROVE ~\n");
-    const std::string bad_phone = "555-CALL";
+    const std::string bad_board = scratch_file("bad_board.txt", "name MOON BBS\nphone 555-CALL\n");
     const ToolCase cases[] = {
         {"score", std::string(LUNAGROVE_RAD_TOOL) + " compile " + bad_score + " " + out + " " + sizes, bad_score + ":9: pattern 0 is written twice"},
         {"module", std::string(LUNAGROVE_RAD_TOOL) + " check " + bad_module, bad_module + ": offset 0x0010: version is not 10h"},
@@ -38,8 +36,8 @@ TEST(ToolRuns, RefusedSourceFailsWithOneLineNamingTheFile) {
         {"sprites", std::string(LUNAGROVE_SPRITES_TOOL) + " " + bad_sprites + " " + out, bad_sprites + ": end: sprite 0 has no 17x14 image"},
         {"title", std::string(LUNAGROVE_FONT_TOOL) + " " + source_path("font.txt") + " " + bad_title + " " + source_path("wave.txt") + " " + out + " " + sizes,
          bad_title + ": line 1 column 12: character '~' has no glyph in the font"},
-        {"phone", std::string(LUNAGROVE_PAGES_TOOL) + " " + source_path("endpage.txt") + " " + source_path("endpage_colours.txt") + " " + quoted(bad_phone) + " " + out,
-         source_path("endpage.txt") + ": row 1: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
+        {"phone", std::string(LUNAGROVE_PAGES_TOOL) + " " + source_path("endpage.txt") + " " + source_path("endpage_colours.txt") + " " + bad_board + " " + out,
+         bad_board + ": line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
     };
     for (const ToolCase& c : cases) {
         const auto r = run_command(c.command);
@@ -57,24 +55,6 @@ TEST(ToolRuns, ModuleToolWritesTheScoreBackFromAModuleFile) {
     std::ostringstream s;
     s << in.rdbuf();
     EXPECT_EQ(s.str(), assettest::read_source("tune.txt"));
-}
-
-struct PhoneCase {
-    const char* phone;
-    bool accepted;
-};
-
-TEST(ToolRuns, ConfigureRefusesATelephoneNumberThatBreaksItsRules) {
-    const PhoneCase cases[] = {{"+1 555 555-0142", true}, {"(555) 0142", true}, {"123456789012345", true},
-                               {"1234567890123456", false}, {"555-CALL", false}, {"555.0142", false}, {"", false}};
-    for (const PhoneCase& c : cases) {
-        const auto r = run_command(std::string(LUNAGROVE_CMAKE) + " " + quoted("-DLUNAGROVE_PHONE=" + std::string(c.phone)) +
-                                   " -DEND_PAGE=" + source_path("endpage.txt") + " -P " + source_path("check_phone.cmake"));
-        EXPECT_EQ(r.code == 0, c.accepted) << c.phone << ": " << r.err;
-        if (!c.accepted) {
-            EXPECT_NE(r.err.find("LUNAGROVE_PHONE"), std::string::npos) << c.phone;
-        }
-    }
 }
 
 }  // namespace

@@ -4,32 +4,37 @@
 #include <sstream>
 
 #include "formats/cp437.h"
+#include "tools/board/board_settings.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 
 namespace assettools {
 namespace {
 
-constexpr char BoardName[] = "LUNA GROVE BBS";
+constexpr int NameFirstCell = 25, NameLastCell = 53;
 constexpr uint8_t Separator = 0xFA, SeparatorColour = 0x8C;
 
 std::string cell_place(int row, int column) {
     return "row " + std::to_string(row) + " column " + std::to_string(column);
 }
 
+// Blank cells either side of a name shorter than the longest.
+int name_padding(const std::string& name) { return static_cast<int>(BoardNameMost - name.size()); }
+
 // The title row: triangles and blinking blocks either side of the Banner's name cells.
-std::vector<uint8_t> title_row() {
-    const auto banner = banner_cells();
+std::vector<uint8_t> title_row(const std::string& name) {
+    const auto banner = banner_cells(name);
+    const int pad = name_padding(name);
     std::vector<uint8_t> row;
     for (int c = 0; c < PageColumns; ++c) {
-        if (c >= 25 && c <= 53) {
+        if (c >= NameFirstCell + pad && c <= NameLastCell - pad) {
             row.push_back(banner[2 * c]);
             row.push_back(banner[2 * c + 1]);
         } else if (c % 2) {
             row.push_back(0xDB);
             row.push_back(0xC0);
         } else {
-            row.push_back(c < 25 ? 0x10 : 0x11);
+            row.push_back(c < NameFirstCell + pad ? 0x10 : 0x11);
             row.push_back(0x8C);
         }
     }
@@ -124,8 +129,8 @@ void colour_call_row(Page& page) {
     }
 }
 
-void check_layout(const Page& page) {
-    const auto title = title_row();
+void check_layout(const Page& page, const std::string& name) {
+    const auto title = title_row(name);
     for (int c = 0; c < PageColumns; ++c) page.expect(0, c, {title[2 * c]}, {title[2 * c + 1]}, "title row differs from its fixed cells");
     for (int c = 0; c < PageColumns; ++c) {
         if (c <= 16 || c >= 63) page.expect(1, c, {0xC4, 0xC2}, {0x04, 0x0C}, "call row rule must be C4h/C2h in red");
@@ -144,29 +149,28 @@ void check_layout(const Page& page) {
 
 }  // namespace
 
-std::vector<uint8_t> banner_cells() {
+std::vector<uint8_t> banner_cells(const std::string& name) {
     std::vector<uint8_t> cells;
-    for (int i = 0; i < 25; ++i) cells.insert(cells.end(), {0x20, 0x07});
+    const auto blanks = [&](int count) {
+        for (int i = 0; i < count; ++i) cells.insert(cells.end(), {0x20, 0x07});
+    };
+    blanks(NameFirstCell + name_padding(name));
     int letter = 0;
-    for (const char* p = BoardName; *p; ++p) {
+    for (char ch : name) {
         cells.insert(cells.end(), {Separator, SeparatorColour});
-        const uint8_t colour = *p == ' ' ? SeparatorColour : (letter++ % 2 ? 0x0A : 0x0E);
-        cells.insert(cells.end(), {static_cast<uint8_t>(*p), colour});
+        const uint8_t colour = ch == ' ' ? SeparatorColour : (letter++ % 2 ? 0x0A : 0x0E);
+        cells.insert(cells.end(), {static_cast<uint8_t>(ch), colour});
     }
     cells.insert(cells.end(), {Separator, SeparatorColour});
+    blanks(name_padding(name));
     return cells;
-}
-
-bool phone_is_valid(const std::string& phone) {
-    if (phone.empty()) return false;
-    for (char c : phone)
-        if (!((c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == '(' || c == ')')) return false;
-    return true;
 }
 
 std::vector<uint8_t> end_page_compile(const std::string& characters, const std::string& characters_file,
                                       const std::string& colours, const std::string& colours_file,
-                                      const std::string& phone) {
+                                      const std::string& phone, const std::string& name) {
+    if (name.empty() || name.size() > BoardNameMost)
+        throw ToolError(characters_file, "row 0", "the board's name must have 1 to 14 characters");
     if (!phone_is_valid(phone))
         throw ToolError(characters_file, "row 1", "telephone number \"" + phone + "\" may hold only digits, blanks and + - ( )");
     Page page;
@@ -175,7 +179,7 @@ std::vector<uint8_t> end_page_compile(const std::string& characters, const std::
     read_characters(page, characters, phone);
     read_colours(page, colours);
     colour_call_row(page);
-    check_layout(page);
+    check_layout(page, name);
     return page.cells;
 }
 

@@ -1,0 +1,56 @@
+# The content folder: -DLUNAGROVE_CONTENT=DIR names a folder in which any of the content
+# sources may stand under its name in assets/; what it lacks comes from assets/. The
+# tune is either a score (tune.txt) or a RAD 1.0 module (tune.rad), not both.
+#
+# Sets lunagrove_content_<name> (dots as underscores) to the file each source is
+# compiled from, and lunagrove_content_tune to tune.txt or tune.rad, whichever is used.
+
+# Every source a folder may hold; README files and hidden or backup files are let be.
+set(LUNAGROVE_CONTENT_NAMES
+    picture.png sprites.txt font.txt title.txt wave.txt endpage.txt endpage_colours.txt board.txt
+    tune.txt tune.rad)
+
+function(lunagrove_content_refuse file rule)
+    message(FATAL_ERROR "${file}: name: ${rule}")
+endfunction()
+
+function(lunagrove_content_resolve content defaults)
+    if(content)
+        if(NOT IS_DIRECTORY "${content}")
+            lunagrove_content_refuse("${content}" "LUNAGROVE_CONTENT is not a folder")
+        endif()
+        # A file added to or taken from the folder configures the build again.
+        file(GLOB present CONFIGURE_DEPENDS RELATIVE "${content}" "${content}/*")
+        foreach(name ${present})
+            if(name MATCHES "^README" OR name MATCHES "^\\." OR name MATCHES "~$")
+                continue()
+            endif()
+            list(FIND LUNAGROVE_CONTENT_NAMES "${name}" known)
+            if(known LESS 0)
+                list(JOIN LUNAGROVE_CONTENT_NAMES ", " names)
+                lunagrove_content_refuse("${content}/${name}" "is not a content source (${names})")
+            endif()
+        endforeach()
+        if(EXISTS "${content}/tune.txt" AND EXISTS "${content}/tune.rad")
+            lunagrove_content_refuse("${content}/tune.rad" "the folder holds tune.txt as well; keep one tune")
+        endif()
+    endif()
+    foreach(name ${LUNAGROVE_CONTENT_NAMES})
+        string(REPLACE "." "_" var "lunagrove_content_${name}")
+        if(content AND EXISTS "${content}/${name}")
+            set(${var} "${content}/${name}" PARENT_SCOPE)
+        elseif(EXISTS "${defaults}/${name}")
+            set(${var} "${defaults}/${name}" PARENT_SCOPE)
+        else()
+            set(${var} "" PARENT_SCOPE)
+        endif()
+    endforeach()
+    if(content AND EXISTS "${content}/tune.rad")
+        set(lunagrove_content_tune "${content}/tune.rad" PARENT_SCOPE)
+    else()
+        set(lunagrove_content_tune "${content}/tune.txt" PARENT_SCOPE)
+        if(NOT content OR NOT EXISTS "${content}/tune.txt")
+            set(lunagrove_content_tune "${defaults}/tune.txt" PARENT_SCOPE)
+        endif()
+    endif()
+endfunction()

@@ -1,0 +1,71 @@
+#include "tools/board/board_settings.h"
+
+#include "formats/cp437.h"
+#include "tools/common/tool_error.h"
+#include "tools/common/tool_files.h"
+
+namespace assettools {
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// The name in code page 437: any character the text mode shows but the control codes,
+// whose glyphs a BIOS string write would act on instead of showing.
+std::string board_name(const std::string& value, const std::string& file, const std::string& place) {
+    const auto decoded = formats::utf8_decode(value);
+    if (!decoded) throw ToolError(file, place, "name is not UTF-8");
+    if (decoded->empty() || decoded->size() > BoardNameMost)
+        throw ToolError(file, place, "name has " + std::to_string(decoded->size()) + " characters, not 1 to 14");
+    std::string codes;
+    for (char32_t c : *decoded) {
+        const auto code = formats::cp437_from_unicode(c);
+        if (!code || *code < 0x20) throw ToolError(file, place, "name holds a character that is not in code page 437");
+        codes.push_back(static_cast<char>(*code));
+    }
+    return codes;
+}
+
+}  // namespace
+
+bool phone_is_valid(const std::string& phone) {
+    if (phone.empty()) return false;
+    for (char c : phone)
+        if (!((c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == '(' || c == ')')) return false;
+    return true;
+}
+
+BoardSettings board_read(const std::string& text, const std::string& file) {
+    BoardSettings board;
+    bool have_name = false, have_phone = false;
+    const auto lines = split_lines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = trimmed(lines[i]);
+        if (line.empty() || line[0] == '#') continue;
+        const std::string place = "line " + std::to_string(i + 1);
+        const size_t blank = line.find_first_of(" \t");
+        const std::string key = line.substr(0, blank);
+        const std::string value = blank == std::string::npos ? "" : trimmed(line.substr(blank));
+        if (key == "name") {
+            if (have_name) throw ToolError(file, place, "second name");
+            board.name = board_name(value, file, place);
+            have_name = true;
+        } else if (key == "phone") {
+            if (have_phone) throw ToolError(file, place, "second phone");
+            if (!phone_is_valid(value))
+                throw ToolError(file, place, "telephone number \"" + value + "\" may hold only digits, blanks and + - ( )");
+            board.phone = value;
+            have_phone = true;
+        } else {
+            throw ToolError(file, place, "\"" + key + "\" is not a setting (name, phone)");
+        }
+    }
+    if (!have_name) throw ToolError(file, "end", "no name line");
+    if (!have_phone) throw ToolError(file, "end", "no phone line");
+    return board;
+}
+
+}  // namespace assettools
