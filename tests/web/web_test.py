@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""The web page in Debian's chromium (headless), against a native headless capture of the
-same source tree.
+"""The web page in Debian's chromium (headless), against native headless captures made by
+the same source tree.
 
-  web_test.py CASE --page DIR [--capture DIR --check web_check]
+  web_test.py CASE --page DIR [--native lunagrove --check web_check]
     play        loads with no console error; a key starts the show; the AudioContext runs
                 and the worklet consumes samples; a hidden tab pauses machine and music;
                 a key ends the show on the EndPage, where "Watch again" restarts the
                 machine; a tap starts the show again
-    digests     deterministic mode: the first 20 s of frames and sound digest as the
-                native capture does
+    digests-show, digests-turbo
+                deterministic mode: the digests of the first seconds of frames and sound
+                equal those of the native capture with the same settings
     screenshot  deterministic mode: the page's picture equals the captured frame scaled
                 by the same whole multiples
     bench       prints the emulation's cost per frame (not a test: a measurement)
@@ -27,9 +28,23 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
 
-# The native capture this compares with: lunagrove --headless --ticks 1234 --keys 1,25.
-TICKS = 1234
-DIGEST_SECONDS = 20
+# Runs compared with the native program: the page's parameters, the same as options,
+# and how many seconds of frames and sound are digested.
+RUNS = {
+    "show": ("ticks=1234&keys=1,25", ["--ticks", "1234", "--keys", "1,25"], 20),
+    "turbo": ("ticks=99&keys=1,12&tail=/NS&adlib=no", ["--ticks", "99", "--keys", "1,12", "--adlib", "no", "/NS"], 10),
+    "screenshot": ("ticks=1234&keys=1&stop=9.5", ["--ticks", "1234", "--keys", "1", "--limit", "9.5"], 0),
+}
+
+
+def native_capture(args, run, folder):
+    """The native program's headless capture of `run` in `folder`."""
+    options = RUNS[run][1]
+    result = subprocess.run([args.native, "--headless", "--no-end-page", "--capture", folder] + options,
+                            capture_output=True, text=True)
+    # 3: stopped at --limit, as the screenshot's run is meant to be.
+    if result.returncode not in (0, 3):
+        raise RuntimeError(f"lunagrove {' '.join(options)} failed ({result.returncode}): {result.stderr}")
 
 
 def serve(folder):
@@ -103,13 +118,14 @@ def case_hidden(browser):
     check(0 < ran < elapsed + 500, f"the machine goes on from where it stood ({ran:.0f} ms in {elapsed:.0f} ms)", browser)
 
 
-def case_digests(browser, url, args):
-    browser.open(url + f"?deterministic=1&ticks={TICKS}&keys=1,25&digest={DIGEST_SECONDS}"
-                       f"&stop={DIGEST_SECONDS + 1}")
-    page = browser.wait_for("lunagrove.digest && JSON.stringify(lunagrove.digest)", 300)
-    page = json.loads(page)
-    native = json.loads(subprocess.run([args.check, "digest", args.capture, str(DIGEST_SECONDS)], check=True,
-                                       capture_output=True, text=True).stdout)
+def digests(browser, url, args, run):
+    query, _, seconds = RUNS[run]
+    browser.open(url + f"?deterministic=1&{query}&digest={seconds}&stop={seconds + 1}")
+    with tempfile.TemporaryDirectory() as capture:
+        native_capture(args, run, capture)
+        native = json.loads(subprocess.run([args.check, "digest", capture, str(seconds)], check=True,
+                                           capture_output=True, text=True).stdout)
+    page = json.loads(browser.wait_for("lunagrove.digest && JSON.stringify(lunagrove.digest)", 300))
     print(f"page:   {page['frames']} frames {page['framesCrc']}, {page['samples']} samples {page['soundCrc']}")
     print(f"native: {native['frames']} frames {native['framesCrc']}, {native['samples']} samples {native['soundCrc']}")
     for i, (a, b) in enumerate(zip(page["frameCrcs"], native["frameCrcs"])):
@@ -120,7 +136,7 @@ def case_digests(browser, url, args):
 
 def case_screenshot(browser, url, args):
     # 1600x1200 is 4:3 and 5x6 times 320x200: the canvas is shown at its own size.
-    browser.open(url + f"?deterministic=1&ticks={TICKS}&keys=1&stop=9.5")
+    browser.open(url + "?deterministic=1&" + RUNS["screenshot"][0])
     browser.wait_for("lunagrove.state === 'ended'", 120)
     # The page's own buttons lie over the picture's corner; the capture has none.
     browser.evaluate("document.getElementById('controls').style.display = 'none'")
@@ -132,7 +148,8 @@ def case_screenshot(browser, url, args):
     with tempfile.TemporaryDirectory() as tmp:
         shot = os.path.join(tmp, "shot.png")
         browser.screenshot(shot)
-        frame = os.path.join(args.capture, f"frame-{shown['number']:06d}.png")
+        native_capture(args, "screenshot", tmp)
+        frame = os.path.join(tmp, f"frame-{shown['number']:06d}.png")
         result = subprocess.run([args.check, "compare", shot, frame], capture_output=True, text=True)
         print(f"frame {shown['number']}: " + result.stdout.strip() + result.stderr.strip())
         check(result.returncode == 0, "the screenshot equals the native frame")
@@ -145,7 +162,11 @@ def case_bench(browser, url, args):
           f"({bench['frames']} frames of the show)")
 
 
-CASES = {"play": case_play, "digests": case_digests, "screenshot": case_screenshot, "bench": case_bench}
+CASES = {
+    "play": case_play, "screenshot": case_screenshot, "bench": case_bench,
+    "digests-show": lambda browser, url, args: digests(browser, url, args, "show"),
+    "digests-turbo": lambda browser, url, args: digests(browser, url, args, "turbo"),
+}
 VIEWPORTS = {"screenshot": (1600, 1200)}
 
 
@@ -153,7 +174,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=CASES)
     parser.add_argument("--page", required=True)
-    parser.add_argument("--capture")
+    parser.add_argument("--native")
     parser.add_argument("--check")
     args = parser.parse_args()
     server, url = serve(args.page)

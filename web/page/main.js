@@ -87,7 +87,12 @@ const page = (() => {
         if (report.state === 'running') keys.push(code);
     }
     window.addEventListener('keydown', (e) => {
-        if (e.code === 'F11') { e.preventDefault(); toggleFullscreen(); return; }
+        // The window's fullscreen keys: F11, Alt+Enter.
+        if (e.code === 'F11' || (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter'))) {
+            e.preventDefault();
+            toggleFullscreen();
+            return;
+        }
         const code = pageKeyCode(e);
         if (code === null) return;
         if (!e.ctrlKey) e.preventDefault();
