@@ -49,6 +49,24 @@ void Machine::Impl::enter() {
     }
 }
 
+Nanos Machine::Impl::interrupt_due() const {
+    return (flags & kFlagIf) && pic.irq0_accepted() ? pit.next_event() : kNever;
+}
+
+void Machine::Impl::interrupt_take() {
+    for (;;) {
+        while (pit.next_event() <= now) {
+            pit.event();
+            pic.raise_irq0();
+        }
+        if (!irq0_deliverable()) {
+            return;
+        }
+        interrupt_deliver();
+        check_stop();
+    }
+}
+
 void Machine::Impl::leave(Nanos cost) {
     now += cost;
     if (config.clock == ClockMode::realtime && now >= next_pace) {

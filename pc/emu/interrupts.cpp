@@ -52,6 +52,9 @@ void Machine::Impl::far_call(pc::FarPtr target) {
 // cleared; the IRET at the end restores the pushed flags.
 void Machine::Impl::interrupt_deliver() {
     uint8_t number = pic.irq0_acknowledge();
+    if (owner.on_interrupt) {
+        owner.on_interrupt(now, number);
+    }
     uint16_t saved = flags;
     flags = static_cast<uint16_t>(flags & ~(kFlagIf | kFlagTf));
     now += kInterruptCost;

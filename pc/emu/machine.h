@@ -144,6 +144,9 @@ public:
     // you keep.
     std::function<void(const Frame&)> on_frame;
     std::function<void(const PortAccess&)> on_port;        // every port access
+    // Every hardware interrupt the CPU takes: the time it is taken (before the entry's
+    // cost) and the vector.
+    std::function<void(Nanos, uint8_t vector)> on_interrupt;
     // The sound, mono signed 16-bit at Opl2::kSampleRate (silence without a card), in
     // blocks: every kSoundInterval of virtual time the samples up to that time arrive,
     // so a host consumes them as they come whatever the program does with the display.

@@ -67,6 +67,12 @@ struct Machine::Impl {
     // the due events and delivers a pending interrupt; leave() charges the cost.
     void enter();
     void leave(Nanos cost);
+    // Block operations (a copy, a fill) are interrupted as a string instruction is:
+    // interrupt_due() is when IRQ 0 would next be taken (kNever while it cannot be);
+    // interrupt_take() raises the timer's edges up to now and runs the handler. Other
+    // events wait for the block's end.
+    Nanos interrupt_due() const;
+    void interrupt_take();
     void events_run();              // every event due at `now`
     Nanos next_event() const;       // earliest pending event after `now`
     // A CPU looping until done() or `target`; with force_if it runs with interrupts

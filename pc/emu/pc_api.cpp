@@ -23,6 +23,32 @@ auto access(emu::Nanos cost, F&& f) {
     }
 }
 
+// A block of `count` elements costing `cost` each; element i starts at the block's
+// start plus i * cost. An interrupt that comes due inside is taken between the last
+// element that starts before its time and the next, as on a string instruction.
+// `run(m, first, n)` does elements first .. first + n - 1.
+template <typename F>
+void block_access(emu::Nanos cost, uint32_t count, F&& run) {
+    Machine::Impl& m = emu::bound();
+    m.enter();
+    uint32_t done = 0;
+    for (;;) {
+        uint32_t n = count - done;
+        const emu::Nanos due = m.interrupt_due();
+        if (due != emu::kNever && due < m.now + emu::Nanos{n} * cost) {
+            n = static_cast<uint32_t>((due - m.now + cost - 1) / cost);
+        }
+        run(m, done, n);
+        done += n;
+        m.now += emu::Nanos{n} * cost;
+        if (done == count) {
+            break;
+        }
+        m.interrupt_take();
+    }
+    m.leave(0);
+}
+
 uint32_t linear(uint16_t segment, uint16_t offset) {
     return (static_cast<uint32_t>(segment) << 4) + offset;
 }
@@ -86,27 +112,27 @@ void vram_write8(uint16_t offset, uint8_t value) {
 
 // Segment A000h is either wholly inside the graphics controller's window or wholly
 // outside it, so a block needs one window test; `base` is where the segment starts in
-// display memory.
+// display memory. The handler of an interrupt inside may change the window.
 void vram_fill(uint16_t offset, uint8_t value, uint32_t count) {
-    access(emu::kVramByteCost * count, [offset, value, count](Machine::Impl& m) {
+    block_access(emu::kVramByteCost, count, [=](Machine::Impl& m, uint32_t first, uint32_t n) {
         uint32_t base = 0;
         if (!m.vga.window(kVramWindow, &base)) {
             return;
         }
-        for (uint32_t i = 0; i < count; ++i) {
+        for (uint32_t i = first; i < first + n; ++i) {
             m.vga.mem_write((base + offset + i) & 0xFFFF, value);
         }
     });
 }
 
 void vram_copy(uint16_t offset, const void* source, uint16_t count) {
-    access(emu::kVramByteCost * count, [offset, source, count](Machine::Impl& m) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(source);
+    block_access(emu::kVramByteCost, count, [=](Machine::Impl& m, uint32_t first, uint32_t n) {
         uint32_t base = 0;
         if (!m.vga.window(kVramWindow, &base)) {
             return;
         }
-        const uint8_t* bytes = static_cast<const uint8_t*>(source);
-        for (uint32_t i = 0; i < count; ++i) {
+        for (uint32_t i = first; i < first + n; ++i) {
             m.vga.mem_write((base + offset + i) & 0xFFFF, bytes[i]);
         }
     });

@@ -20,6 +20,8 @@ public:
     void raise_irq0() { irr_ |= kIrq0; }
     // IRQ 0 is requested, unmasked, not in service, and the controller initialised.
     bool irq0_pending() const;
+    // IRQ 0 would be passed on the moment it is raised.
+    bool irq0_accepted() const;
     // The CPU takes IRQ 0: it goes in service; returns the vector it raises.
     uint8_t irq0_acknowledge();
     bool irq0_in_service() const { return (isr_ & kIrq0) != 0; }
