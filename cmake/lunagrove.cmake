@@ -17,7 +17,7 @@ set(LUNAGROVE_TEST_DISCOVERY NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
 function(lunagrove_add_test name)
     find_package(GTest REQUIRED)
     add_executable(${name} ${ARGN})
-    target_link_libraries(${name} PRIVATE lunagrove_intro lunagrove_emu GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE lunagrove_intro lunagrove_emu lunagrove_test_main)
     include(GoogleTest)
     gtest_discover_tests(${name} ${LUNAGROVE_TEST_DISCOVERY})
 endfunction()

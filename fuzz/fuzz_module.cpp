@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "tests/music/music_state_reset.h"
 #include "host/module_option.h"
 #include "music/rad.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/opl2/opl2.h"
+#include "tests/support/intro_state.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static emu::Machine machine(emu::Config{});
     emu::Binding bind(machine);
-    radtest::reset_music_state();
+    support::intro_state_reset();
     if (!rad_load(module.get())) __builtin_trap();  // the validator accepted it
     int16_t samples[1024];
     for (int t = 0; t < kTicks; ++t) {

@@ -1,5 +1,5 @@
 // Whole runs of the intro on the emulated PC, from the DOS prompt back to it. Each run
-// happens in a fresh process, because a run changes the intro's static state in place.
+// starts from the intro's state at load, because a run changes its static state in place.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,18 +10,17 @@
 #include "app/flags.h"
 #include "app/intro.h"
 #include "assets/assets.h"
-#include "fresh_process.h"
+#include "tests/support/intro_state.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/probe.h"
 #include "pc/pc.h"
-#include "port_log.h"
-#include "text_screen.h"
+#include "tests/support/port_log.h"
+#include "tests/support/text_screen.h"
 
 namespace {
 
-using testing_support::cell_of;
-using testing_support::in_fresh_process;
-using testing_support::PortLog;
+using support::cell_of;
+using support::PortLog;
 
 constexpr emu::Nanos Second = 1'000'000'000;
 constexpr emu::Nanos Millisecond = 1'000'000;
@@ -101,7 +100,7 @@ RunResult run_intro(emu::Machine& machine, const std::vector<std::pair<emu::Nano
 }
 
 TEST(IntroRun, EndsOnTheEndPageWithTheCursorInItsLastRow) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         std::vector<uint8_t> modes;
         machine.on_frame = [&modes](const emu::Frame& frame) {
@@ -134,7 +133,7 @@ TEST(IntroRun, EndsOnTheEndPageWithTheCursorInItsLastRow) {
 }
 
 TEST(IntroRun, AKeyPressedEarlyEndsTheLoopAfterOneFrameWhichRunsAMorphStep) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         RunResult run = run_intro(machine, {{StartKeyAt, SpaceKey}, {DuringTextFadeAt, EnterKey}});
         ASSERT_TRUE(run.code.has_value());
@@ -148,7 +147,7 @@ TEST(IntroRun, AKeyPressedEarlyEndsTheLoopAfterOneFrameWhichRunsAMorphStep) {
 }
 
 TEST(IntroRun, TurboWaitsOnlyInTheTextFadeAndTheOpening) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Config config;
         config.command_tail = " /NS";
         emu::Machine machine(config);
@@ -173,7 +172,7 @@ TEST(IntroRun, TheEndingKeyIsConsumedAndALaterOneStays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        in_fresh_process([&c] {
+        support::from_load_state([&c] {
             emu::Machine machine(emu::Config{});
             RunResult run = run_intro(machine, c.keys);
             ASSERT_TRUE(run.code.has_value());
@@ -203,7 +202,7 @@ TEST(IntroRun, WithoutACardOrWithSkippedDetectionTheTimerIsNeverTouched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        in_fresh_process([&c] {
+        support::from_load_state([&c] {
             emu::Config config;
             config.command_tail = c.tail;
             config.adlib = c.card;

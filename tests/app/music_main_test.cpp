@@ -9,7 +9,7 @@
 #include "assets/assets.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/probe.h"
-#include "port_log.h"
+#include "tests/support/port_log.h"
 
 namespace {
 
@@ -28,14 +28,13 @@ std::array<uint8_t, 4> vector08(const emu::Machine& machine) {
 MusicRun run_music(const uint8_t* module) {
     emu::Machine machine(emu::Config{});
     machine.schedule_key(KeyAt, 0x3920);
-    testing_support::PortLog log(machine);
+    support::PortLog log(machine);
     intro_use_module(module);
     MusicRun run;
     run.vector_before = vector08(machine);
     run.code = machine.run(music_main);
     run.vector_after = vector08(machine);
     machine.on_port = nullptr;
-    intro_use_module(RadModule);
     for (const auto& a : log.accesses()) run.pit_writes += a.is_out && (a.port == 0x40 || a.port == 0x43);
     return run;
 }

@@ -10,16 +10,15 @@
 #include <vector>
 
 #include "app/intro.h"
-#include "fresh_process.h"
+#include "tests/support/intro_state.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/opl2/opl2.h"
 #include "pc/emu/probe.h"
-#include "port_log.h"
+#include "tests/support/port_log.h"
 
 namespace {
 
-using testing_support::in_fresh_process;
-using testing_support::PortLog;
+using support::PortLog;
 
 constexpr emu::Nanos Millisecond = 1'000'000;
 constexpr uint16_t SpaceKey = 0x3920;
@@ -89,7 +88,7 @@ void append(std::string& stretch, const std::string& token) {
 }
 
 TEST(ShowOrder, EachFrameSendsItsPaletteAfterTheRetraceWait) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         machine.schedule_key(200 * Millisecond, SpaceKey);
         // Late enough for the first tinted cycle (loop frame 273) to begin.
@@ -170,7 +169,7 @@ struct OplWrite {
 };
 
 TEST(ShowOrder, ShutDownClearsTakesTheKeyStopsTheTimerThenSilencesTheCard) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         // The ending key comes during the text fade and waits in the buffer all along.
         machine.schedule_key(200 * Millisecond, SpaceKey);

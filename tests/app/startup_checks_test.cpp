@@ -11,14 +11,14 @@
 #include "assets/assets.h"
 #include "pc/emu/machine.h"
 #include "pc/pc.h"
-#include "port_log.h"
-#include "text_screen.h"
+#include "tests/support/port_log.h"
+#include "tests/support/text_screen.h"
 
 namespace {
 
-using testing_support::cell_of;
-using testing_support::PortLog;
-using testing_support::row_text;
+using support::cell_of;
+using support::PortLog;
+using support::row_text;
 
 void reset_flags() {
     turbo_mode = 0;

@@ -56,7 +56,7 @@ int signed_source(uint8_t stored) { return stored > 200 ? stored - 256 : stored;
 
 class LensTables : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { lens_tables_init(); }
+    void SetUp() override { lens_tables_init(); }
 
     static int add_byte(int u, int v) {
         const uint16_t pair = LensAddTable[v * 64 + u / 2];

@@ -20,12 +20,11 @@ constexpr uint8_t Marker = 9;  // stands for the stars under the text
 
 class Scroller : public effectstest::BackdropTest {
 protected:
-    static void SetUpTestSuite() {
+    Scroller() {
         random_state = 1;
         scroller_init();
+        fill_band();
     }
-
-    Scroller() { fill_band(); }
 
     static void fill_band() { std::fill(Picture + 161 * 320, Picture + 199 * 320, Marker); }
 

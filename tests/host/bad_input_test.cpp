@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "program_runner.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -42,10 +42,10 @@ TEST(BadInput, ExitsWithTwoAndOneLineAndLeavesNothing) {
         {{"--video", "@/v.mp4"}, {}, {}, "--headless", {"@/v.mp4"}},
     };
     for (const BadRun& c : cases) {
-        fs::path dir = runner::scratch("bad_input");
+        fs::path dir = support::scratch("bad_input");
         std::vector<std::string> args;
         for (const std::string& a : c.args) args.push_back(expand(a, dir));
-        runner::Outcome o = runner::run(args, c.unset, c.set);
+        support::Outcome o = support::run(args, c.unset, c.set);
         EXPECT_EQ(o.exit_code, 2) << c.message_part << ": " << o.err;
         EXPECT_NE(o.err.find(c.message_part), std::string::npos) << o.err;
         ASSERT_FALSE(o.err.empty());
@@ -57,10 +57,10 @@ TEST(BadInput, ExitsWithTwoAndOneLineAndLeavesNothing) {
 }
 
 TEST(GoodInput, HelpAndVersionRunNothing) {
-    runner::Outcome help = runner::run({"--help"});
+    support::Outcome help = support::run({"--help"});
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_NE(help.out.find("--trace-ports"), std::string::npos);
-    runner::Outcome version = runner::run({"--version"});
+    support::Outcome version = support::run({"--version"});
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.out.rfind("lunagrove ", 0), 0u) << version.out;
 }

@@ -3,7 +3,7 @@
 
 #include "app/intro.h"
 #include "pc/emu/machine.h"
-#include "program_runner.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(ExitCode, IsTheDosProgramsReturnCode) {
     for (const ExitCase& c : cases) {
         std::vector<std::string> args = {"--headless", "--ticks", "0", "--keys", "1,2", "--no-end-page"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        runner::Outcome o = runner::run(args);
+        support::Outcome o = support::run(args);
         std::optional<uint8_t> expected = run_here(c);
         ASSERT_TRUE(expected);
         EXPECT_EQ(o.exit_code, *expected) << o.err;
@@ -44,7 +44,7 @@ TEST(ExitCode, IsTheDosProgramsReturnCode) {
 }
 
 TEST(Progress, ALineOnATerminalsStderrDuringAHeadlessRender) {
-    runner::Outcome o = runner::run_on_terminal({"--headless", "--ticks", "0", "--limit", "2"}, true);
+    support::Outcome o = support::run_on_terminal({"--headless", "--ticks", "0", "--limit", "2"}, true);
     EXPECT_EQ(o.exit_code, 3);
     EXPECT_NE(o.out.find("\rlunagrove: rendering 1 of 2 virtual seconds"), std::string::npos) << o.out;
     // The line is cleared before the closing message.

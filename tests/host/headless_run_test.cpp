@@ -6,7 +6,7 @@
 
 #include "assets/assets.h"
 #include "host/cp437.h"
-#include "program_runner.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct IndexLine {
 
 std::vector<IndexLine> read_index(const fs::path& path) {
     std::vector<IndexLine> lines;
-    std::istringstream in(runner::read_file(path));
+    std::istringstream in(support::read_file(path));
     IndexLine l;
     while (in >> l.number >> l.time_us >> std::hex >> l.mode >> std::dec >> l.file) lines.push_back(l);
     return lines;
@@ -48,22 +48,22 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-runner::Outcome run_show(const fs::path& dir, bool trace) {
+support::Outcome run_show(const fs::path& dir, bool trace) {
     std::vector<std::string> args = {"--headless", "--ticks", "0", "--keys", "1,3", "--capture",
                                      (dir / "capture").string()};
     if (trace) args.insert(args.end(), {"--trace", (dir / "trace.txt").string()});
     fs::create_directories(dir);
-    return runner::run(args);
+    return support::run(args);
 }
 
 TEST(HeadlessShow, TwoRunsGiveByteIdenticalCapturesAndTraces) {
-    fs::path root = runner::scratch("headless_twice");
-    runner::Outcome first = run_show(root / "a", true);
-    runner::Outcome second = run_show(root / "b", true);
+    fs::path root = support::scratch("headless_twice");
+    support::Outcome first = run_show(root / "a", true);
+    support::Outcome second = run_show(root / "b", true);
     EXPECT_EQ(first.exit_code, 0) << first.err;
     EXPECT_EQ(second.exit_code, 0) << second.err;
-    auto a = runner::read_tree(root / "a");
-    auto b = runner::read_tree(root / "b");
+    auto a = support::read_tree(root / "a");
+    auto b = support::read_tree(root / "b");
     ASSERT_GT(a.size(), 4u);
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {
@@ -76,8 +76,8 @@ TEST(HeadlessShow, TwoRunsGiveByteIdenticalCapturesAndTraces) {
 }
 
 TEST(HeadlessShow, CaptureHoldsTheTextScreensTheShowAndTheEndPage) {
-    fs::path root = runner::scratch("headless_once");
-    runner::Outcome o = run_show(root, false);
+    fs::path root = support::scratch("headless_once");
+    support::Outcome o = run_show(root, false);
     ASSERT_EQ(o.exit_code, 0) << o.err;
     fs::path capture = root / "capture";
 
@@ -99,7 +99,7 @@ TEST(HeadlessShow, CaptureHoldsTheTextScreensTheShowAndTheEndPage) {
     }
     EXPECT_TRUE(graphics);
 
-    std::string printed = runner::read_file(capture / "dos-output.bin");
+    std::string printed = support::read_file(capture / "dos-output.bin");
     EXPECT_NE(printed.find("Press any key to continue..."), std::string::npos);
     EXPECT_NE(printed.find("VGA card detected"), std::string::npos);
 
@@ -112,8 +112,8 @@ TEST(HeadlessShow, CaptureHoldsTheTextScreensTheShowAndTheEndPage) {
 }
 
 TEST(HeadlessLimit, StopsARunWithoutKeysAndSaysWhy) {
-    fs::path dir = runner::scratch("headless_limit");
-    runner::Outcome o = runner::run({"--headless", "--ticks", "0", "--limit", "1.5", "--capture", dir.string()});
+    fs::path dir = support::scratch("headless_limit");
+    support::Outcome o = support::run({"--headless", "--ticks", "0", "--limit", "1.5", "--capture", dir.string()});
     EXPECT_EQ(o.exit_code, 3);
     EXPECT_NE(o.err.find("--keys"), std::string::npos) << o.err;
     auto index = read_index(dir / "index.txt");

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "program_runner.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -37,18 +37,18 @@ size_t vgm_writes(const std::string& vgm, bool* well_formed) {
 }
 
 TEST(MusicLog, HasOneWriteForEveryDataPortWrite) {
-    fs::path dir = runner::scratch("music_log");
-    runner::Outcome o = runner::run({"--headless", "--music-only", "--ticks", "0", "--limit", "3", "--vgm",
+    fs::path dir = support::scratch("music_log");
+    support::Outcome o = support::run({"--headless", "--music-only", "--ticks", "0", "--limit", "3", "--vgm",
                                      (dir / "tune.vgm").string(), "--trace", (dir / "opl.txt").string(),
                                      "--trace-ports", "389"});
     ASSERT_EQ(o.exit_code, 0) << o.err;
-    std::string vgm = runner::read_file(dir / "tune.vgm");
+    std::string vgm = support::read_file(dir / "tune.vgm");
     ASSERT_GT(vgm.size(), 0x80u);
     EXPECT_EQ(vgm.substr(0, 4), "Vgm ");
     EXPECT_EQ(le32(vgm, 0x50), 3579545u);
     EXPECT_EQ(le32(vgm, 0x04), vgm.size() - 4);
     size_t data_writes = 0;
-    std::istringstream trace(runner::read_file(dir / "opl.txt"));
+    std::istringstream trace(support::read_file(dir / "opl.txt"));
     for (std::string line; std::getline(trace, line);)
         if (line.find(" 0389 out ") != std::string::npos) ++data_writes;
     bool well_formed = false;
@@ -97,9 +97,9 @@ std::string still_at(const fs::path& file, double seconds) {
 
 TEST(VideoFile, FortySecondsOpenInFfprobeWithRateSizeAndSound) {
     if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe (package ffmpeg) missing";
-    fs::path dir = runner::scratch("video");
+    fs::path dir = support::scratch("video");
     fs::path file = dir / "show.mp4";
-    runner::Outcome o = runner::run({"--headless", "--ticks", "0", "--keys", "1", "--limit", "40", "--video",
+    support::Outcome o = support::run({"--headless", "--ticks", "0", "--keys", "1", "--limit", "40", "--video",
                                      file.string(), "--video-size", "640x480", "--video-quality", "low",
                                      "--video-hold", "2"});
     EXPECT_EQ(o.exit_code, 3) << o.err;  // still running at the limit, as asked
@@ -119,9 +119,9 @@ TEST(VideoFile, FortySecondsOpenInFfprobeWithRateSizeAndSound) {
 
 TEST(VideoFile, EndPageHeldFiveSecondsAt1280x960) {
     if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe (package ffmpeg) missing";
-    fs::path dir = runner::scratch("video_end");
+    fs::path dir = support::scratch("video_end");
     fs::path file = dir / "show.mp4";
-    runner::Outcome o = runner::run({"--headless", "--ticks", "0", "--keys", "1,4", "--capture",
+    support::Outcome o = support::run({"--headless", "--ticks", "0", "--keys", "1,4", "--capture",
                                      (dir / "c").string(), "--video", file.string()});
     ASSERT_EQ(o.exit_code, 0) << o.err;
     std::string video = probe(file, "v:0", "width,height");

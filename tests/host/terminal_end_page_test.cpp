@@ -6,7 +6,7 @@
 
 #include "assets/assets.h"
 #include "host/cp437.h"
-#include "program_runner.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::vector<std::vector<Cell>> parse_terminal(const std::string& text) {
 }
 
 TEST(TerminalEndPage, MatchesTheEndPageCellForCell) {
-    runner::Outcome o = runner::run_on_terminal({"--headless", "--ticks", "0", "--keys", "1,3"});
+    support::Outcome o = support::run_on_terminal({"--headless", "--ticks", "0", "--keys", "1,3"});
     ASSERT_EQ(o.exit_code, 0);
     ASSERT_NE(o.out.find("\x1b["), std::string::npos) << "no colour on a terminal";
     auto rows = parse_terminal(o.out);

@@ -9,7 +9,7 @@
 
 #include "assets/assets.h"
 #include "host/cp437.h"
-#include "program_runner.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ bool have(const char* program) {
 
 TEST(WindowRun, ShowAppearsAndKeysEndIt) {
     if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "needs the packages xvfb and xdotool";
-    fs::path dir = runner::scratch("window");
+    fs::path dir = support::scratch("window");
     // The timed keys start and end the show; Space goes to the window every half second
     // until the program has gone (it ends the show sooner, and then the final screen).
     std::ostringstream script;
@@ -38,12 +38,12 @@ TEST(WindowRun, ShowAppearsAndKeysEndIt) {
     std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' sh '" + script_file.string() + "'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << runner::read_file(dir / "err.txt");
-    EXPECT_EQ(runner::read_file(dir / "seen.txt"), "1\n") << "no window titled LUNA GROVE BBS";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << support::read_file(dir / "err.txt");
+    EXPECT_EQ(support::read_file(dir / "seen.txt"), "1\n") << "no window titled LUNA GROVE BBS";
     // The show really ran: graphics frames were displayed.
-    EXPECT_NE(runner::read_file(dir / "capture" / "index.txt").find(" 13 "), std::string::npos);
+    EXPECT_NE(support::read_file(dir / "capture" / "index.txt").find(" 13 "), std::string::npos);
     // The end page reached standard output (a file: plain text).
-    std::string out = runner::read_file(dir / "out.txt");
+    std::string out = support::read_file(dir / "out.txt");
     std::string first_row;
     for (int column = 0; column < 80; ++column) first_row += host::cp437_to_utf8(EndPage[column * 2]);
     while (!first_row.empty() && first_row.back() == ' ') first_row.pop_back();

@@ -11,7 +11,7 @@
 #include "formats/png_indexed.h"
 #include "host/display_rect.h"
 #include "host/frame_scale.h"
-#include "program_runner.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ class WindowScale : public testing::TestWithParam<ScaleCase> {};
 TEST_P(WindowScale, SharpFilterShowsCrispPixels) {
     if (!have("xvfb-run") || !have("xdotool") || !have("import") || !have("ffmpeg"))
         GTEST_SKIP() << "needs the packages xvfb, xdotool, imagemagick and ffmpeg";
-    fs::path dir = runner::scratch(std::string("window_scale_") + GetParam().scale);
+    fs::path dir = support::scratch(std::string("window_scale_") + GetParam().scale);
     ASSERT_TRUE(shoot(dir, GetParam().scale));
     std::vector<uint8_t> window = rgb_of(dir / "shot.png");
     ASSERT_EQ(window.size(), static_cast<size_t>(kWidth * kHeight * 3));

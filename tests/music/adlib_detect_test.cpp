@@ -91,7 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
 class NoCardDetectTest : public ::testing::Test {};
 
 TEST_F(NoCardDetectTest, MachineWithoutCardFailsAtFirstStatusRead) {
-    reset_music_state();
     emu::Config config;
     config.adlib = false;
     emu::Machine machine(config);

@@ -22,7 +22,6 @@ std::ostream& operator<<(std::ostream& out, const NoteOn& n) {
 MusicTest::MusicTest() : MusicTest(emu::Config{}) {}
 
 MusicTest::MusicTest(const emu::Config& config) : machine(config), binding(machine) {
-    reset_music_state();
     if (emu::Opl2* opl = machine.opl()) {
         opl->add_write_observer([this](emu::Nanos, uint8_t reg, uint8_t value) {
             writes.push_back({reg, value});

@@ -1,5 +1,5 @@
 // A bound emulated PC for the music layer's tests, with every OPL2 register write
-// recorded, and the intro's music state put back to its load values for each case.
+// recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "pc/emu/machine.h"
-#include "tests/music/music_state_reset.h"
 
 namespace radtest {
 

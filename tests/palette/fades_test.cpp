@@ -8,7 +8,7 @@
 #include "effects/scroller.h"
 #include "effects/sprites.h"
 #include "effects/stars.h"
-#include "fresh_process.h"
+#include "tests/support/intro_state.h"
 #include "palette/fades.h"
 #include "palette_fixture.h"
 #include "pc/emu/probe.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace support;
 
 // ---- text fade -----------------------------------------------------------------
 
@@ -87,7 +87,7 @@ Row frame_line(const std::vector<uint8_t>& pixels, int row) {
 }
 
 TEST(FadeIn, BringsTheColoursBackFromWhiteInThirtyTwoFrames) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         emu::Binding bind(machine);
         prepare_show(machine);
@@ -124,7 +124,7 @@ TEST(FadeIn, BringsTheColoursBackFromWhiteInThirtyTwoFrames) {
 }
 
 TEST(FadeIn, DrawsTheFrameLinesFromTheMiddleOutToAllColumns) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         emu::Binding bind(machine);
         prepare_show(machine);
@@ -161,7 +161,7 @@ TEST(FadeIn, DrawsTheFrameLinesFromTheMiddleOutToAllColumns) {
 }
 
 TEST(FadeOut, StartsFromTheTintedUpperHalfTheDacShows) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         emu::Binding bind(machine);
         prepare_show(machine);
@@ -188,7 +188,7 @@ TEST(FadeOut, StartsFromTheTintedUpperHalfTheDacShows) {
 }
 
 TEST(GraphicFades, TurboRemovesEveryRetraceWait) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         emu::Binding bind(machine);
         prepare_show(machine);

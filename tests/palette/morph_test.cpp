@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace support;
 
 class Morph : public BoundMachine {
 protected:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/flags.h"
-#include "fresh_process.h"
+#include "tests/support/intro_state.h"
 #include "palette/opening.h"
 #include "palette/pulse.h"
 #include "palette_fixture.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace support;
 
 constexpr uint16_t RestAddress = 12720;
 
@@ -113,7 +113,7 @@ TEST_F(Opening, UnchainedModeIsSetByIndexAndValueWritesAndClearsAllPlanes) {
 }
 
 TEST(OpeningPlanes, PictureLandsInThePlanesWhileTheWindowShowsClearedMemory) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         emu::Binding bind(machine);
         pc::bios_set_mode(0x13);
@@ -155,7 +155,7 @@ TEST(OpeningPlanes, PictureLandsInThePlanesWhileTheWindowShowsClearedMemory) {
 TEST(OpeningBounce, SwingsThroughThreePassesAndComesToRest) {
     for (uint8_t turbo : {uint8_t{0}, uint8_t{1}}) {
         SCOPED_TRACE(turbo ? "turbo" : "paced");
-        in_fresh_process([turbo] {
+        support::from_load_state([turbo] {
             emu::Machine machine(emu::Config{});
             emu::Binding bind(machine);
             pc::bios_set_mode(0x13);

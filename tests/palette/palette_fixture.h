@@ -16,10 +16,10 @@
 #include "palette/pulse.h"
 #include "pc/emu/machine.h"
 #include "pc/pc.h"
-#include "port_log.h"
+#include "tests/support/port_log.h"
 #include "vga/random.h"
 
-namespace testing_support {
+namespace support {
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -72,35 +72,6 @@ inline std::vector<DacBurst> dac_bursts(const PortLog& log) {
     return bursts;
 }
 
-// The intro state that these tests change in place, put back afterwards so that the
-// whole runs and the tests forked later still start from the values at load.
-struct PaletteStateGuard {
-    PaletteStateGuard() { save(); }
-    ~PaletteStateGuard() { restore(); }
-    void save() {
-        std::memcpy(picture, Picture, sizeof picture);
-        std::memcpy(work, WorkPalette, sizeof work);
-        falling = pulse_falling;
-        phase = morph_phase;
-        counter = frame_counter;
-        turbo = turbo_mode;
-        random = random_state;
-    }
-    void restore() {
-        std::memcpy(Picture, picture, sizeof picture);
-        std::memcpy(WorkPalette, work, sizeof work);
-        pulse_falling = falling;
-        morph_phase = phase;
-        frame_counter = counter;
-        turbo_mode = turbo;
-        random_state = random;
-    }
-    uint8_t picture[sizeof Picture];
-    uint8_t work[sizeof WorkPalette];
-    uint8_t falling, phase, counter, turbo;
-    uint16_t random;
-};
-
 class BoundMachine : public ::testing::Test {
 protected:
     BoundMachine()
@@ -109,11 +80,9 @@ protected:
           log_(std::make_unique<PortLog>(*machine_)) {}
     ~BoundMachine() override { machine_->on_port = nullptr; }
 
-    PaletteStateGuard guard_;
-
     std::unique_ptr<emu::Machine> machine_;
     std::unique_ptr<emu::Binding> bind_;
     std::unique_ptr<PortLog> log_;
 };
 
-}  // namespace testing_support
+}  // namespace support

@@ -3,14 +3,14 @@
 
 #include <vector>
 
-#include "fresh_process.h"
+#include "tests/support/intro_state.h"
 #include "palette/pulse.h"
 #include "palette_fixture.h"
 #include "pc/emu/probe.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace support;
 
 constexpr int PulseGreen = 6 * 3 + 1;
 
@@ -25,7 +25,7 @@ std::vector<int> pulse_period() {
 }
 
 TEST(PulseFromLoad, FallsFromSixtyThreeAndHoldsEachEndForTwoCallsWritingNothingOnATurn) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         emu::Binding bind(machine);
         PortLog log(machine);

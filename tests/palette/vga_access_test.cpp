@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "fresh_process.h"
+#include "tests/support/intro_state.h"
 #include "palette_fixture.h"
 #include "pc/emu/probe.h"
 #include "vga/vga.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace support;
 
 constexpr emu::Nanos RefreshPeriod = 1'000'000'000ull * 1000 / 70086;  // about 14.27 ms
 
@@ -103,7 +103,7 @@ TEST_F(VgaAccess, HideCursorChangesOnlyTheVisibilityBit) {
 }
 
 TEST(CopyPicture, CopiesTheFirst159RowsAndLeavesTheRestOfTheScreen) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         emu::Binding bind(machine);
         pc::bios_set_mode(0x13);

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/robust/child_run.h"
+#include "tests/support/process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using robust::read_file;
+using support::read_file;
 
 uint32_t le32(const std::string& b, size_t at) {
     return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
@@ -69,7 +69,7 @@ TEST(CleanEnding, SignalFinishesTheRecordings) {
     };
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = robust::scratch_dir("signal");
+        const fs::path dir = support::scratch("signal");
         std::vector<std::string> args = {"--ticks", "0", "--keys", "1,600", "--capture", (dir / "cap").string(),
                                          "--vgm", (dir / "t.vgm").string(), "--trace", (dir / "t.txt").string(),
                                          "--trace-ports", "388-389", "--no-end-page", "/NS"};
@@ -80,12 +80,12 @@ TEST(CleanEnding, SignalFinishesTheRecordings) {
             env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
         else
             args.insert(args.begin(), "--headless");
-        robust::Child child = robust::child_start(args, env);
+        support::Child child = support::child_start(args, env);
         ASSERT_GT(child.pid, 0);
         // Into the show: the music plays from the opening on.
-        ASSERT_TRUE(robust::child_wait_for_file(child, dir / "cap" / "frame-000150.png")) << read_file(child.err_path);
+        ASSERT_TRUE(support::child_wait_for_file(child, dir / "cap" / "frame-000150.png")) << read_file(child.err_path);
         kill(child.pid, c.signal_number);
-        EXPECT_EQ(robust::child_wait(child), c.exit_code);
+        EXPECT_EQ(support::child_wait(child), c.exit_code);
         EXPECT_EQ(read_file(child.err_path), "");
         expect_whole_capture(dir / "cap");
         const std::string vgm = read_file(dir / "t.vgm");
@@ -107,7 +107,7 @@ TEST(CleanEnding, ClosingTheWindowMidShow) {
     GTEST_SKIP() << "needs the X11 development files";
 #else
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs the package xvfb";
-    const fs::path dir = robust::scratch_dir("close");
+    const fs::path dir = support::scratch("close");
     const fs::path cap = dir / "cap";
     std::ostringstream script;
     script << "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1,600 --capture '"
@@ -129,20 +129,20 @@ TEST(CleanEnding, ClosingTheWindowMidShow) {
 // fails: on a small tmpfs it goes away a second or so into the run. The show runs on
 // (silent) to the frames long after that; a signal then ends it as usual.
 TEST(CleanEnding, AudioDeviceGoneMidShowLeavesTheShowRunning) {
-    const fs::path dir = robust::scratch_dir("audio");
+    const fs::path dir = support::scratch("audio");
     fs::create_directories(dir / "device");
     if (geteuid() != 0 || mount("tmpfs", (dir / "device").c_str(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     const fs::path cap = dir / "cap";
-    robust::Child child = robust::child_start(
+    support::Child child = support::child_start(
         {"--ticks", "0", "--keys", "1,600", "--capture", cap.string(), "--no-end-page", "/NS"},
         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "device" / "sound.raw").string(),
          "ASAN_OPTIONS=detect_leaks=0"});
     // Five seconds in: the show proper, well after the device has gone.
-    const bool ran_on = robust::child_wait_for_file(child, cap / "frame-000350.png");
+    const bool ran_on = support::child_wait_for_file(child, cap / "frame-000350.png");
     const auto device_bytes = fs::file_size(dir / "device" / "sound.raw");
     kill(child.pid, SIGTERM);
-    const int code = robust::child_wait(child);
+    const int code = support::child_wait(child);
     umount((dir / "device").c_str());
     EXPECT_TRUE(ran_on) << read_file(child.err_path);
     EXPECT_EQ(device_bytes, 256u * 1024) << "the device had not gone away";
@@ -156,12 +156,12 @@ TEST(CleanEnding, AudioDeviceGoneMidShowLeavesTheShowRunning) {
 // A small tmpfs stands for a full disk; mounting one needs root, so elsewhere the test
 // is skipped.
 TEST(CleanEnding, FullDiskDuringCaptureIsOneErrorAndNoCapture) {
-    const fs::path dir = robust::scratch_dir("full");
+    const fs::path dir = support::scratch("full");
     if (geteuid() != 0 || mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "mounting a small tmpfs needs root";
-    robust::Child child = robust::child_start(
+    support::Child child = support::child_start(
         {"--headless", "--ticks", "0", "--keys", "1,600", "--capture", (dir / "cap").string(), "/NS"});
-    const int code = robust::child_wait(child);
+    const int code = support::child_wait(child);
     const std::string err = read_file(child.err_path);
     std::vector<std::string> left;
     std::error_code ec;  // the folder goes too, as the run made it

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/robust/child_run.h"
+#include "tests/support/process.h"
 #include "tools/common/tool_files.h"
 #include "tools/rad/rad_score.h"
 
@@ -28,15 +28,15 @@ void write_module(const fs::path& path, std::vector<uint8_t> bytes) {
 }
 
 int run(const std::vector<std::string>& args, std::string* err) {
-    robust::Child child = robust::child_start(args);
-    const int code = robust::child_wait(child);
-    *err = robust::read_file(child.err_path);
+    support::Child child = support::child_start(args);
+    const int code = support::child_wait(child);
+    *err = support::read_file(child.err_path);
     fs::remove(child.err_path);
     return code;
 }
 
 TEST(ModuleOption, DamagedModuleIsRefusedAndNothingRuns) {
-    const fs::path dir = robust::scratch_dir("module_bad");
+    const fs::path dir = support::scratch("module_bad");
     std::vector<uint8_t> bytes = radtools::rad_compile(kScore);
     bytes.pop_back();  // the last entry's note, instrument and effect byte
     write_module(dir / "cut.rad", bytes);
@@ -54,14 +54,14 @@ TEST(ModuleOption, DamagedModuleIsRefusedAndNothingRuns) {
 }
 
 TEST(ModuleOption, GoodModuleIsPlayed) {
-    const fs::path dir = robust::scratch_dir("module_good");
+    const fs::path dir = support::scratch("module_good");
     write_module(dir / "m.rad", radtools::rad_compile(kScore));
     std::string err;
     for (bool own : {false, true}) {
         std::vector<std::string> args = {"--headless", "--music-only", "--limit", "1", "--vgm", (dir / "t.vgm").string()};
         if (own) args.insert(args.end(), {"--module", (dir / "m.rad").string()});
         ASSERT_EQ(run(args, &err), 0) << err;
-        const std::string vgm = robust::read_file(dir / "t.vgm");
+        const std::string vgm = support::read_file(dir / "t.vgm");
         // YM3812 writes in a VGM file: 5Ah, register, value.
         EXPECT_EQ(vgm.find("\x5A\x23\x21") != std::string::npos && vgm.find("\x5A\x20\x31") != std::string::npos, own);
     }

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Checks every #include of the tree against the allowed arrows between its layers.
+
+    scripts/check-includes.py [SOURCE_DIR]    lists each include that crosses a line;
+                                              exit 1 when there is one
+    scripts/check-includes.py --self-test     the rules on a small tree of cases
+
+An include names a file by its path from the source folder ("music/rad.h") or, without
+a folder, beside the including file ("port_log.h"); both are resolved to a path from
+the source folder and judged by the layers of the two files.
+"""
+import os
+import re
+import sys
+import tempfile
+
+INTRO = ("app/", "assets/", "vga/", "palette/", "effects/", "music/")
+ENTRY_POINTS = ("app/intro.h",)
+PC_API = ("pc/pc.h",)
+
+# Layer of a file: the first prefix its path starts with.
+LAYERS = [
+    ("pc/pc.h", "pc"),
+    ("pc/emu/", "emu"),
+    ("pc/dos/", "dos"),
+    ("host/", "host"),
+    ("web/", "web"),
+    ("formats/", "formats"),
+    ("tools/", "tools"),
+    ("fuzz/", "fuzz"),
+    ("tests/", "tests"),
+    ("bench/", "bench"),
+] + [(p, "intro") for p in INTRO]
+
+# What each layer may include from the project, as path prefixes; a layer not listed
+# may include anything. System headers are free, except in the intro.
+ALLOWED = {
+    "intro": INTRO + PC_API,
+    "pc": (),
+    "emu": ("pc/emu/", "formats/") + PC_API,
+    "dos": ("pc/dos/",) + PC_API + ENTRY_POINTS,
+    "host": ("host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
+    "web": ("web/", "host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
+    "formats": ("formats/",),
+    "tools": ("tools/", "formats/"),
+    # Fuzz targets share the tests' support code, not the tests themselves.
+    "fuzz": ("fuzz/", "tests/support/", "host/", "pc/", "formats/", "tools/") + INTRO,
+}
+# The intro is freestanding: of the standard headers only these.
+INTRO_SYSTEM = ("cstdint", "cstddef")
+
+SOURCES = (".h", ".cpp", ".S", ".inc")
+SKIP = {".git", "build", "node_modules"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+
+
+def layer_of(path):
+    for prefix, layer in LAYERS:
+        if path == prefix or path.startswith(prefix):
+            return layer
+    return None
+
+
+def resolve(root, includer, name, quoted):
+    """The included file's path from the source folder, or None for a system header."""
+    if quoted:
+        beside = os.path.normpath(os.path.join(os.path.dirname(includer), name))
+        if not beside.startswith("..") and os.path.exists(os.path.join(root, beside)):
+            return beside
+    path = os.path.normpath(name)
+    return path if layer_of(path) else None
+
+
+def crossings(root):
+    found = []
+    for top, dirs, files in os.walk(root):
+        dirs[:] = sorted(d for d in dirs if d not in SKIP and not d.startswith("build"))
+        for f in sorted(files):
+            if not f.endswith(SOURCES):
+                continue
+            includer = os.path.relpath(os.path.join(top, f), root)
+            layer = layer_of(includer)
+            if layer is None:
+                continue
+            with open(os.path.join(root, includer), encoding="utf-8", errors="replace") as source:
+                text = source.read()
+            for m in INCLUDE.finditer(text):
+                quoted, name = m.group(1) == '"', m.group(2)
+                line = text.count("\n", 0, m.start()) + 1
+                target = resolve(root, includer, name, quoted)
+                if target is None:
+                    if layer == "intro" and name not in INTRO_SYSTEM:
+                        found.append(f"{includer}:{line}: the intro includes <{name}>")
+                    continue
+                allowed = ALLOWED.get(layer)
+                if allowed is not None and not target.startswith(allowed):
+                    found.append(f"{includer}:{line}: {layer} includes {target}")
+    return found
+
+
+# (file, include line, allowed?)
+CASES = [
+    ("music/rad.cpp", '#include "music/opl.h"', True),
+    ("music/rad.cpp", '#include "pc/pc.h"', True),
+    ("music/rad.cpp", "#include <cstdint>", True),
+    ("music/rad.cpp", "#include <vector>", False),
+    ("music/rad.cpp", '#include "pc/emu/machine.h"', False),
+    ("music/rad.cpp", '#include "../host/options.h"', False),
+    ("pc/emu/ports.cpp", '#include "pc/emu/machine.h"', True),
+    ("pc/emu/ports.cpp", '#include "formats/dac_colour.h"', True),
+    ("pc/emu/ports.cpp", '#include "music/rad.h"', False),
+    ("pc/pc.h", '#include "pc/emu/machine.h"', False),
+    ("host/main.cpp", '#include "app/intro.h"', True),
+    ("host/main.cpp", '#include "app/show.h"', False),
+    ("host/main.cpp", '#include "tools/rad/rad_write.h"', False),
+    ("tools/rad_tool.cpp", '#include "formats/rad_file.h"', True),
+    ("tools/rad_tool.cpp", '#include "pc/emu/machine.h"', False),
+    ("formats/png.cpp", '#include "host/options.h"', False),
+    ("fuzz/fuzz_module.cpp", '#include "tests/support/intro_state.h"', True),
+    ("fuzz/fuzz_module.cpp", '#include "tests/music/music_fixture.h"', False),
+    ("tests/app/run_test.cpp", '#include "port_log.h"', True),
+    ("tests/app/run_test.cpp", '#include "app/show.h"', True),
+]
+
+
+def self_test():
+    failures = 0
+    for file, line, allowed in CASES:
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, os.path.dirname(file)), exist_ok=True)
+            with open(os.path.join(root, file), "w") as f:
+                f.write(line + "\n")
+            os.makedirs(os.path.join(root, "tests/app"), exist_ok=True)
+            open(os.path.join(root, "tests/app/port_log.h"), "w").close()
+            verdict = not crossings(root)
+        if verdict != allowed:
+            print(f"{file}: {line}: {'refused' if allowed else 'let through'}")
+            failures += 1
+    print(f"{len(CASES) - failures} of {len(CASES)} cases as expected")
+    return 1 if failures else 0
+
+
+def main(argv):
+    if argv[1:] == ["--self-test"]:
+        return self_test()
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    found = crossings(os.path.abspath(root))
+    for f in found:
+        print(f)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
