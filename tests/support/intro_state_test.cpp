@@ -37,7 +37,11 @@ std::set<std::string> writable_objects() {
                               section.rfind(".data.rel.ro", 0) != 0;
         std::string name;
         std::getline(fields >> std::ws, name);
-        if (writable && !name.empty()) names.insert(name);
+        if (name.rfind(".hidden ", 0) == 0) name.erase(0, 8);
+        // What the compiler adds (sanitizer indicators, unwinding references) is not
+        // the intro's: reserved names and DWARF references.
+        const bool made_by_compiler = name.rfind("__", 0) == 0 || name.rfind("DW.ref.", 0) == 0;
+        if (writable && !name.empty() && !made_by_compiler) names.insert(name);
     }
     pclose(pipe);
     return names;
