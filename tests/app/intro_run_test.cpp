@@ -10,10 +10,10 @@
 #include "app/flags.h"
 #include "app/intro.h"
 #include "assets/assets.h"
-#include "tests/support/intro_state.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/probe.h"
 #include "pc/pc.h"
+#include "tests/support/intro_state.h"
 #include "tests/support/port_log.h"
 #include "tests/support/text_screen.h"
 

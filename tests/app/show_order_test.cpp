@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/intro.h"
-#include "tests/support/intro_state.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/opl2/opl2.h"
 #include "pc/emu/probe.h"
+#include "tests/support/intro_state.h"
 #include "tests/support/port_log.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "effects/scroller.h"
 #include "effects/sprites.h"
 #include "effects/stars.h"
-#include "tests/support/intro_state.h"
 #include "palette/fades.h"
 #include "palette_fixture.h"
 #include "pc/emu/probe.h"
+#include "tests/support/intro_state.h"
 #include "vga/vga.h"
 
 namespace {

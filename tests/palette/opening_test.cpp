@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/flags.h"
-#include "tests/support/intro_state.h"
 #include "palette/opening.h"
 #include "palette/pulse.h"
 #include "palette_fixture.h"
 #include "pc/emu/probe.h"
+#include "tests/support/intro_state.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "tests/support/intro_state.h"
 #include "palette/pulse.h"
 #include "palette_fixture.h"
 #include "pc/emu/probe.h"
+#include "tests/support/intro_state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "tests/support/intro_state.h"
 #include "palette_fixture.h"
 #include "pc/emu/probe.h"
+#include "tests/support/intro_state.h"
 #include "vga/vga.h"
 
 namespace {
