@@ -20,6 +20,7 @@ const page = (() => {
 
     // ---- pacing: the host gives control back at refreshes (web_should_wait, web_wait) ----
     let lastYield = performance.now();
+    let pausedWake = null;  // the wait to go on with when a hidden tab shows again
     const bench = { busyMs: 0, frames: 0, from: 5000, allFrames: 0, startMs: 0 };
     const channel = new MessageChannel();
     let wakeNext = null;
@@ -48,12 +49,13 @@ const page = (() => {
                 channel.port2.postMessage(0);
                 return;
             }
+            // Always through a task, so that the browser draws and handles input between.
             const check = () => {
                 if (clock.paused) { pausedWake = check; return; }
                 const delay = clock.delayTo(time);
                 if (delay <= 0) wake(); else setTimeout(check, delay);
             };
-            check();
+            setTimeout(check, Math.max(0, clock.delayTo(time)));
         },
         key() { return keys.length ? keys.shift() : -1; },
         report(kind, json) {
@@ -63,7 +65,6 @@ const page = (() => {
     };
 
     // ---- hidden tab: machine and music stop together and go on in step ----
-    let pausedWake = null;
     document.addEventListener('visibilitychange', () => {
         if (document.hidden) {
             clock.pause();
@@ -138,6 +139,13 @@ const page = (() => {
     }
     again.addEventListener('click', (e) => { e.stopPropagation(); sound.start(); run(); });
     window.addEventListener('error', (e) => report.errors.push(String(e.message)));
-    run().catch((error) => { report.state = 'failed'; report.errors.push(String(error)); console.error(error); });
+    run().catch((error) => {
+        report.state = 'failed';
+        report.errors.push(String(error));
+        const message = document.getElementById('message');
+        message.textContent = 'The show could not start in this browser (it needs WebAssembly): ' + error;
+        message.hidden = false;
+        console.error(error);
+    });
     return report;
 })();
