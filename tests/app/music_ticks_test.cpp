@@ -7,19 +7,17 @@
 #include <vector>
 
 #include "app/intro.h"
-#include "fresh_process.h"
 #include "pc/emu/machine.h"
+#include "tests/support/intro_state.h"
 
 namespace {
-
-using testing_support::in_fresh_process;
 
 constexpr emu::Nanos Millisecond = 1'000'000;
 constexpr uint64_t MusicDivisor = 23863;  // 1,193,182 Hz / 50
 constexpr uint64_t PitHz = 1193182;
 
 TEST(MusicTicks, EveryTickOfTheShowIsTakenOnTheTimerGrid) {
-    in_fresh_process([] {
+    support::from_load_state([] {
         emu::Machine machine(emu::Config{});
         machine.schedule_key(200 * Millisecond, 0x3920);
         machine.schedule_key(20'000 * Millisecond, 0x1C0D);
