@@ -48,6 +48,8 @@ public:
             after_exit();
         }
         machine_.sound_flush();
+        // A run shorter than the window: the digests of all of it.
+        if (options_.digest_window > 0 && !digest_reported_) web_report("digest", digest_.json().c_str());
         web_report("end", result ? std::to_string(*result).c_str() : "-1");
         return result ? *result : -1;
     }

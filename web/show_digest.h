@@ -1,6 +1,7 @@
-// Digests of a run's displayed frames and sound over its first seconds, computed the
-// same way by the page (from the machine's frames) and by the native checker (from a
-// headless capture), so that the two can be compared without moving pictures around.
+// Digests of a run's displayed frames and sound over its first seconds (or all of a
+// shorter run), computed the same way by the page (from the machine's frames) and by the
+// native checker (from a headless capture), so that the two can be compared without
+// moving pictures around.
 //
 // Each frame inside the window gives a CRC-32 of its palette indices followed by its
 // 768 palette bytes; the frames' digest is the CRC-32 of the records

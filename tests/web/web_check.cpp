@@ -1,6 +1,7 @@
 // The native side of the web page's tests, reading a native headless capture:
 //   web_check digest CAPTURE_DIR SECONDS   the page's digests (web/show_digest.h) of
-//                                          the capture's first SECONDS, as JSON
+//                                          the capture's first SECONDS (or all of a
+//                                          shorter one), as JSON
 //   web_check compare SHOT.png FRAME.png   exit 0 when the browser's screenshot equals
 //                                          the captured frame scaled by whole multiples
 #include <png.h>
@@ -57,7 +58,6 @@ int digest(const std::string& dir, double seconds) {
     }
     std::vector<int16_t> samples = wav_samples(dir + "/sound.wav");
     digest.sound(samples.data(), samples.size());
-    if (!digest.complete()) return fail("the capture holds less sound than " + std::to_string(seconds) + " s");
     std::printf("%s\n", digest.json().c_str());
     return 0;
 }

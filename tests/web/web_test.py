@@ -32,7 +32,8 @@ from cdp import Browser  # noqa: E402
 # and how many seconds of frames and sound are digested.
 RUNS = {
     "show": ("ticks=1234&keys=1,25", ["--ticks", "1234", "--keys", "1,25"], 20),
-    "turbo": ("ticks=99&keys=1,12&tail=/NS&adlib=no", ["--ticks", "99", "--keys", "1,12", "--adlib", "no", "/NS"], 10),
+    # Ends inside the window: the end page and the prompt after it are compared too.
+    "turbo": ("ticks=99&keys=1,6&tail=/NS&adlib=no", ["--ticks", "99", "--keys", "1,6", "--adlib", "no", "/NS"], 10),
     "screenshot": ("ticks=1234&keys=1&stop=9.5", ["--ticks", "1234", "--keys", "1", "--limit", "9.5"], 0),
 }
 
@@ -126,6 +127,9 @@ def digests(browser, url, args, run):
         native = json.loads(subprocess.run([args.check, "digest", capture, str(seconds)], check=True,
                                            capture_output=True, text=True).stdout)
     page = json.loads(browser.wait_for("lunagrove.digest && JSON.stringify(lunagrove.digest)", 300))
+    if run == "turbo":
+        check(browser.wait_for("lunagrove.state === 'ended' && lunagrove.shown.mode === 3", 30),
+              "the show ends on the end page")
     print(f"page:   {page['frames']} frames {page['framesCrc']}, {page['samples']} samples {page['soundCrc']}")
     print(f"native: {native['frames']} frames {native['framesCrc']}, {native['samples']} samples {native['soundCrc']}")
     for i, (a, b) in enumerate(zip(page["frameCrcs"], native["frameCrcs"])):
