@@ -7,7 +7,6 @@
 
 namespace {
 constexpr uint8_t GraphicsMode = 0x13;
-constexpr uint16_t PaletteBytes = 768;
 }  // namespace
 
 void show_opening() {

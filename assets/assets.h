@@ -8,11 +8,14 @@
 
 #include "assets/asset_sizes.h"  // generated: the content-dependent counts below
 
+// A palette as the DAC takes it: 256 entries of red, green, blue, each 0-63.
+constexpr uint16_t PaletteBytes = 768;
+
 // 320x200 pixels, one palette index a byte, rows 0-158 the image and 159-199 zero,
-// followed directly by its 768-byte palette. The show draws into it in place.
+// followed directly by its palette. The show draws into it in place.
 constexpr uint32_t PicturePixels = 64000;
 constexpr uint32_t PicturePaletteOffset = 64000;
-extern uint8_t Picture[64768];
+extern uint8_t Picture[PicturePixels + PaletteBytes];
 
 extern const uint8_t Banner[54 * 2];          // (character, attribute) cells
 extern const uint8_t EndPage[80 * 24 * 2];    // (character, attribute) cells, row by row

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-extern uint8_t WorkPalette[768];
+#include "assets/assets.h"
+
+extern uint8_t WorkPalette[PaletteBytes];
 
 void text_fade_out();
 void fade_in();

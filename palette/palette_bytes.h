@@ -12,7 +12,6 @@ using vga::DacDataPort;
 using vga::DacReadIndexPort;
 using vga::DacWriteIndexPort;
 
-constexpr uint16_t PaletteBytes = 768;
 constexpr uint16_t UpperHalfFirstByte = 128 * 3;  // entries 128-255: the lens's half
 constexpr uint16_t HalfBytes = 384;
 

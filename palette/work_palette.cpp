@@ -2,4 +2,4 @@
 // the current morph cycle.
 #include "palette/fades.h"
 
-uint8_t WorkPalette[768] = {};
+uint8_t WorkPalette[PaletteBytes] = {};

@@ -14,7 +14,6 @@ constexpr uint8_t VerticalRetraceBit = 0x08;
 constexpr uint8_t CursorStartRegister = 0x0A;
 constexpr uint8_t CursorOffBit = 0x20;
 constexpr uint8_t DacMaximum = 63;
-constexpr uint16_t PaletteBytes = 768;
 constexpr uint16_t PictureShownBytes = 159 * 320;  // rows 159-199 stay as the mode set left them
 
 }  // namespace
