@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
         if (!host::module_read(options.module_file, &module, &error)) return fail(error);
         intro_use_module(module.data());
     }
+    if (options.check_display) return host::window_open_display(&error) ? 0 : fail(error);
     if (!options.headless && !host::window_open_display(&error)) return fail(error);
     host::Session session(options);
     if (!session.open(&error)) return fail(error);

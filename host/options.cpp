@@ -211,6 +211,7 @@ const std::vector<OptionEntry>& option_table() {
         {"vgm", true, [](Options& o, const std::string& v) { return need_path(v, &o.vgm_file, "vgm"); }},
         {"module", true, [](Options& o, const std::string& v) { return need_path(v, &o.module_file, "module"); }},
         {"music-only", false, [](Options& o, const std::string&) { o.music_only = true; return std::string(); }},
+        {"check-display", false, [](Options& o, const std::string&) { o.check_display = true; return std::string(); }},
         {"help", false, [](Options& o, const std::string&) { o.help = true; return std::string(); }},
         {"version", false, [](Options& o, const std::string&) { o.version = true; return std::string(); }},
     };

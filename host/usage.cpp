@@ -70,6 +70,8 @@ Both:
   --no-end-page           do not print the final text screen to standard output
                           (it is printed in colour on a terminal, as plain text
                           otherwise or when TERM=dumb)
+  --check-display         run nothing: exit 0 when a window can be opened here,
+                          otherwise say why and exit 2 (run.sh uses it)
   --help, --version       this text; the program's version
 
 Exit code: the DOS program's return code; 2 for a bad command line or a file or

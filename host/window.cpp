@@ -170,6 +170,9 @@ bool window_open_display(std::string* error) {
         *error = "no display (DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run without a window";
         return false;
     }
+    // Only an X display named: SDL tries X11 alone, rather than also probing Wayland,
+    // whose library prints its own complaint when that fails.
+    if (!asked && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) {
         *error = std::string("no display to open a window on (") + SDL_GetError() +
                  "); use --headless to run without a window";

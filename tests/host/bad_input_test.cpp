@@ -40,6 +40,9 @@ TEST(BadInput, ExitsWithTwoAndOneLineAndLeavesNothing) {
         {{"--headless", "--video", "@/v.mp4", "--capture", "@/c"}, {}, {"PATH=/nonexistent"}, "package ffmpeg",
          {"@/v.mp4", "@/c"}},
         {{"--video", "@/v.mp4"}, {}, {}, "--headless", {"@/v.mp4"}},
+        {{"--check-display"}, no_display, {}, "no display", {}},
+        // A display that is named but cannot be opened (a stale DISPLAY).
+        {{"--check-display"}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=:4711"}, "no display", {}},
     };
     for (const BadRun& c : cases) {
         fs::path dir = support::scratch("bad_input");

@@ -51,4 +51,10 @@ TEST(WindowRun, ShowAppearsAndKeysEndIt) {
     fs::remove_all(dir);
 }
 
+TEST(WindowRun, CheckDisplayAnswersZeroWhereAWindowCanOpen) {
+    if (!have("xvfb-run")) GTEST_SKIP() << "needs the package xvfb";
+    std::string command = "xvfb-run -a '" + std::string(LUNAGROVE_BIN) + "' --check-display";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
 }  // namespace
