@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/intro.h"
+#include "host/config_file.h"
 #include "host/headless.h"
 #include "host/module_option.h"
 #include "host/options.h"
@@ -26,7 +27,16 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     host::signals_start();
-    host::ParseResult parsed = host::options_parse(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    host::ParseResult parsed = host::options_parse(args);
+    // The settings file comes first, so that the command line overrides it.
+    if (parsed.options && !parsed.options->no_config) {
+        host::ConfigRead config = host::config_read(host::config_path());
+        if (!config.error.empty())
+            std::fprintf(stderr, "lunagrove: %s; the settings file is not used\n", config.error.c_str());
+        config.args.insert(config.args.end(), args.begin(), args.end());
+        parsed = host::options_parse(config.args);
+    }
     if (!parsed.options) return fail(parsed.error);
     const host::Options& options = *parsed.options;
     if (options.help) {

@@ -163,6 +163,8 @@ const std::vector<OptionEntry>& option_table() {
              return std::string();
          }},
         {"fullscreen", false, [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }},
+        {"windowed", false, [](Options& o, const std::string&) { o.fullscreen = false; return std::string(); }},
+        {"no-config", false, [](Options& o, const std::string&) { o.no_config = true; return std::string(); }},
         {"scale", true,
          [](Options& o, const std::string& v) {
              return choose<Scaling>(

@@ -19,6 +19,7 @@ Machine:
 
 Window (the default):
   --fullscreen            start in fullscreen; F11, Alt+Enter or Alt+keypad Enter toggle it
+  --windowed              start in a window (overrides fullscreen = yes in the settings)
   --scale aspect|square|integer
                           aspect: 4:3 as on a CRT (default); square: square pixels;
                           integer: the largest whole multiple, letterboxed
@@ -70,9 +71,17 @@ Both:
   --no-end-page           do not print the final text screen to standard output
                           (it is printed in colour on a terminal, as plain text
                           otherwise or when TERM=dumb)
+  --no-config             do not read the settings file (below)
   --check-display         run nothing: exit 0 when a window can be opened here,
                           otherwise say why and exit 2 (run.sh uses it)
   --help, --version       this text; the program's version
+
+Settings file: $XDG_CONFIG_HOME/lunagrove/lunagrove.conf (~/.config/lunagrove/
+lunagrove.conf when XDG_CONFIG_HOME is unset) keeps the window's settings, one
+"key = value" a line, '#' starting a comment: scale, filter, audio-buffer and volume
+take what the options of those names take, fullscreen takes yes or no. Options on
+the command line override it; --no-config leaves it unread. A broken file is
+reported in one line (file, line, problem) and not used.
 
 Exit code: the DOS program's return code; 2 for a bad command line or a file or
 display that cannot be used; 3 when a headless run reached its time limit.

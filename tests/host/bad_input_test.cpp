@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/support/process.h"
 
@@ -66,6 +67,19 @@ TEST(GoodInput, HelpAndVersionRunNothing) {
     support::Outcome version = support::run({"--version"});
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.out.rfind("lunagrove ", 0), 0u) << version.out;
+}
+
+TEST(GoodInput, BrokenSettingsFileGivesOneLineAndTheRunGoesOn) {
+    fs::path dir = support::scratch("settings");
+    fs::create_directories(dir / "lunagrove");
+    std::ofstream(dir / "lunagrove" / "lunagrove.conf") << "scale = square\nfilter = blurry\n";
+    support::Outcome o = support::run({"--version"}, {}, {"XDG_CONFIG_HOME=" + dir.string()});
+    EXPECT_EQ(o.exit_code, 0);
+    EXPECT_EQ(o.err, "lunagrove: " + (dir / "lunagrove" / "lunagrove.conf").string() +
+                         ":2: --filter takes sharp|smooth|nearest, not \"blurry\"; the settings file is not used\n");
+    // --no-config leaves the file unread.
+    EXPECT_EQ(support::run({"--version", "--no-config"}, {}, {"XDG_CONFIG_HOME=" + dir.string()}).err, "");
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ TEST(OptionsUsage, DescribesEveryOption) {
     for (const char* name : {"--headless", "--keys", "--ticks", "--cpu", "--video", "--adlib", "--capture",
                              "--trace", "--trace-ports", "--limit", "--fullscreen", "--scale", "--audio-buffer",
                              "--no-end-page", "--vgm", "--music-only", "--help", "--version", "--filter",
-                             "--video-size", "--video-quality", "--video-hold"})
+                             "--video-size", "--video-quality", "--video-hold", "--windowed", "--no-config",
+                             "--check-display"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
