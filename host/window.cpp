@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "host/run_end.h"
 #include "host/screenshot.h"
 #include "host/signals.h"
+#include "host/window_note.h"
 #include "pc/emu/opl2/opl2.h"
 
 namespace host {
@@ -47,6 +49,8 @@ public:
     void present();
     void toggle_fullscreen();
     bool fullscreen() const { return fullscreen_; }
+    void note(const std::string& text) { note_.show(renderer_, text); }
+    bool noting() const { return note_.visible(); }
 
 private:
     const Options& options_;
@@ -60,6 +64,7 @@ private:
     int enlarged_w_ = 0, enlarged_h_ = 0;
     SDL_Texture* enlarged(int width, int height);
     std::vector<uint32_t> argb_;
+    WindowNote note_;
     bool fullscreen_ = false;
     int windowed_w_ = kInitialWidth, windowed_h_ = kInitialHeight;
 };
@@ -137,6 +142,9 @@ void Window::present() {
         }
         SDL_RenderCopy(renderer_, source, nullptr, &dst);
     }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    note_.draw(renderer_, w, h);
     SDL_RenderPresent(renderer_);
 }
 
@@ -150,7 +158,36 @@ void Window::toggle_fullscreen() {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     fullscreen_ = !fullscreen_;
+    note(fullscreen_ ? "Fullscreen (F11 for a window)" : "Window");
 }
+
+bool is_pause_key(const SDL_KeyboardEvent& key) {
+    return key.keysym.scancode == SDL_SCANCODE_PAUSE || key.keysym.scancode == SDL_SCANCODE_P;
+}
+
+// Pause: the emulation thread waits inside its frame observer, so the machine's clock,
+// its sound and its recordings all stand still until the pause ends.
+struct PauseGate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool paused = false;
+    bool leaving = false;
+    void wait() {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return !paused || leaving; });
+    }
+    bool toggle() {
+        std::lock_guard<std::mutex> guard(lock);
+        paused = !paused;
+        changed.notify_all();
+        return paused;
+    }
+    void leave() {
+        std::lock_guard<std::mutex> guard(lock);
+        leaving = true;
+        changed.notify_all();
+    }
+};
 
 bool is_fullscreen_key(const SDL_KeyboardEvent& key) {
     SDL_Scancode sc = key.keysym.scancode;
@@ -202,12 +239,16 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     emu::Machine machine(session.machine_config());
     for (double t : options.keys) machine.schedule_key(static_cast<emu::Nanos>(t * 1e9), kHeadlessKey);
     Mailbox mailbox;
+    PauseGate pause;
     session.attach(
         machine,
         [&](const emu::Frame& frame) {
-            std::lock_guard<std::mutex> guard(mailbox.lock);
-            mailbox.newest = frame;
-            mailbox.fresh = true;
+            {
+                std::lock_guard<std::mutex> guard(mailbox.lock);
+                mailbox.newest = frame;
+                mailbox.fresh = true;
+            }
+            pause.wait();
         },
         sound ? std::function<void(const int16_t*, size_t)>(
                     [&](const int16_t* samples, size_t count) { audio.push(samples, count); })
@@ -254,6 +295,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
             }
         }
         if (redraw) window.show(shown);
+        else if (window.noting()) window.present();  // the note fades
         SDL_Event event;
         // Without a new frame, sleep in the event wait rather than spin.
         bool got = redraw ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, 4);
@@ -270,12 +312,17 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                 } else if (key.keysym.scancode == SDL_SCANCODE_F12) {
                     if (!key.repeat && shown.width > 0) {
                         std::string stem = screenshot_stem();
-                        if (screenshot_save(shown, stem, options.filter))
+                        if (screenshot_save(shown, stem, options.filter)) {
                             std::fprintf(stderr, "lunagrove: screenshot %s.png and %s-4x3.png\n", stem.c_str(),
                                          stem.c_str());
-                        else
+                            window.note("Screenshot " + stem + ".png");
+                        } else {
                             std::fprintf(stderr, "lunagrove: cannot save the screenshot %s.png\n", stem.c_str());
+                            window.note("Screenshot not saved");
+                        }
                     }
+                } else if (is_pause_key(key)) {
+                    if (!key.repeat) window.note(pause.toggle() ? "Paused (P to go on)" : "Playing");
                 } else if (auto code = keymap_translate(key.keysym.scancode, key.keysym.mod)) {
                     if (ended) {
                         dismissed = true;
@@ -289,6 +336,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     }
     signals_attach(nullptr);
     leaving = true;
+    pause.leave();
     machine.request_stop();
     emulation.join();
     // The last frames since the loop ended still belong in the recordings.
