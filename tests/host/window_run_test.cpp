@@ -51,6 +51,47 @@ TEST(WindowRun, ShowAppearsAndKeysEndIt) {
     fs::remove_all(dir);
 }
 
+// P pauses: no frame reaches the capture while paused, and the note about it is drawn
+// in the window (top left) but is in no captured frame.
+TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
+    if (!have("xvfb-run") || !have("xdotool") || !have("import")) GTEST_SKIP() << "needs xvfb, xdotool, imagemagick";
+    fs::path dir = support::scratch("window_pause");
+    std::string index = (dir / "c" / "index.txt").string();
+    std::ostringstream s;
+    s << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1 --capture '" << (dir / "c").string()
+      << "' >/dev/null 2>&1 & pid=$!; "
+      << "for i in $(seq 120); do sleep 0.25; id=$(xdotool search --name '^LUNA GROVE BBS$' | head -n 1); "
+      << "[ -n \"$id\" ] && break; done; xdotool windowmove $id 0 0; sleep 4; "
+      << "xdotool key --window $id p; sleep 0.3; import -window root -crop 960x720+0+0 '" << (dir / "note.png").string()
+      << "'; wc -l <'" << index << "' >'" << (dir / "n1").string() << "'; sleep 2; "
+      << "wc -l <'" << index << "' >'" << (dir / "n2").string() << "'; import -window root -crop 960x720+0+0 '"
+      << (dir / "paused.png").string() << "'; xdotool key --window $id p; sleep 1.5; wc -l <'" << index << "' >'"
+      << (dir / "n3").string() << "'; kill $pid; wait $pid";
+    std::ofstream(dir / "drive.sh") << s.str() << "\n";
+    std::system(("xvfb-run -a -s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
+    int n1 = std::atoi(support::read_file(dir / "n1").c_str()), n2 = std::atoi(support::read_file(dir / "n2").c_str());
+    int n3 = std::atoi(support::read_file(dir / "n3").c_str());
+    EXPECT_GT(n1, 100);           // the show ran before the pause
+    EXPECT_LE(n2 - n1, 1);        // at most the frame in flight while paused for 2 s
+    EXPECT_GT(n3 - n2, 50);       // and it goes on afterwards
+    // The note shows in the window right after the key and is gone 2 s later; the
+    // picture under it stood still.
+    auto differing = [&](const char* crop) {
+        std::string command = "compare -metric AE -fuzz 2% -extract " + std::string(crop) + " '" +
+                              (dir / "note.png").string() + "' '" + (dir / "paused.png").string() + "' null: 2>&1";
+        std::string out;
+        if (std::FILE* p = popen(command.c_str(), "r")) {
+            char buffer[128];
+            while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+            pclose(p);
+        }
+        return std::atof(out.c_str());
+    };
+    EXPECT_GT(differing("400x60+0+0"), 500);  // the note's corner
+    EXPECT_EQ(differing("960x600+0+100"), 0);  // below it nothing moved
+    fs::remove_all(dir);
+}
+
 TEST(WindowRun, CheckDisplayAnswersZeroWhereAWindowCanOpen) {
     if (!have("xvfb-run")) GTEST_SKIP() << "needs the package xvfb";
     std::string command = "xvfb-run -a '" + std::string(LUNAGROVE_BIN) + "' --check-display";
