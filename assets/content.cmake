@@ -5,35 +5,20 @@
 # Sets lunagrove_content_<name> (dots as underscores) to the file each source is
 # compiled from, and lunagrove_content_tune to tune.txt or tune.rad, whichever is used.
 
-# Every source a folder may hold; README files and hidden or backup files are let be.
+# Every source a folder may hold. What else may stand beside them (README files, the
+# kit's preview.png, hidden and backup files) the kit checks at build time
+# (lunagrove-kit names), with the rule that a folder holds one tune.
 set(LUNAGROVE_CONTENT_NAMES
     picture.png sprites.txt font.txt title.txt wave.txt endpage.txt endpage_colours.txt board.txt
     tune.txt tune.rad)
 
-function(lunagrove_content_refuse file rule)
-    message(FATAL_ERROR "${file}: name: ${rule}")
-endfunction()
-
 function(lunagrove_content_resolve content defaults)
     if(content)
         if(NOT IS_DIRECTORY "${content}")
-            lunagrove_content_refuse("${content}" "LUNAGROVE_CONTENT is not a folder")
+            message(FATAL_ERROR "${content}: name: LUNAGROVE_CONTENT is not a folder")
         endif()
         # A file added to or taken from the folder configures the build again.
-        file(GLOB present CONFIGURE_DEPENDS RELATIVE "${content}" "${content}/*")
-        foreach(name ${present})
-            if(name MATCHES "^README" OR name MATCHES "^\\." OR name MATCHES "~$")
-                continue()
-            endif()
-            list(FIND LUNAGROVE_CONTENT_NAMES "${name}" known)
-            if(known LESS 0)
-                list(JOIN LUNAGROVE_CONTENT_NAMES ", " names)
-                lunagrove_content_refuse("${content}/${name}" "is not a content source (${names})")
-            endif()
-        endforeach()
-        if(EXISTS "${content}/tune.txt" AND EXISTS "${content}/tune.rad")
-            lunagrove_content_refuse("${content}/tune.rad" "the folder holds tune.txt as well; keep one tune")
-        endif()
+        file(GLOB present CONFIGURE_DEPENDS "${content}/*")
     endif()
     foreach(name ${LUNAGROVE_CONTENT_NAMES})
         string(REPLACE "." "_" var "lunagrove_content_${name}")
@@ -45,12 +30,12 @@ function(lunagrove_content_resolve content defaults)
             set(${var} "" PARENT_SCOPE)
         endif()
     endforeach()
+    # assets/ holds no tune.rad, so a module comes only from the folder.
     if(content AND EXISTS "${content}/tune.rad")
         set(lunagrove_content_tune "${content}/tune.rad" PARENT_SCOPE)
-    else()
+    elseif(content AND EXISTS "${content}/tune.txt")
         set(lunagrove_content_tune "${content}/tune.txt" PARENT_SCOPE)
-        if(NOT content OR NOT EXISTS "${content}/tune.txt")
-            set(lunagrove_content_tune "${defaults}/tune.txt" PARENT_SCOPE)
-        endif()
+    else()
+        set(lunagrove_content_tune "${defaults}/tune.txt" PARENT_SCOPE)
     endif()
 endfunction()

@@ -1,0 +1,128 @@
+// The content kit as a sysop runs it: a starting folder that passes every check, a
+// folder with broken sources that names each one, and the preview sheet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "formats/dac_colour.h"
+#include "formats/png_indexed.h"
+#include "tests/assets/asset_fixture.h"
+#include "tools/kit/content_check.h"
+#include "tools/rad/rad_score.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using assettest::run_command;
+
+std::string kit(const std::string& words) { return std::string(LUNAGROVE_KIT_TOOL) + " " + words; }
+
+fs::path fresh_folder(const std::string& name) {
+    const fs::path dir = fs::path(assettest::scratch_file("kit-mark", "")).parent_path() / name;
+    fs::remove_all(dir);
+    return dir;
+}
+
+void put(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+
+TEST(Kit, NewFolderPassesEveryCheckAndIsNotOverwritten) {
+    const fs::path dir = fresh_folder("kit-new");
+    ASSERT_EQ(run_command(kit("new " + dir.string())).code, 0);
+    EXPECT_EQ(assettest::read_source("picture.png"), [&] {
+        std::ifstream in(dir / "picture.png", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
+    EXPECT_TRUE(fs::exists(dir / "README.txt"));
+    const auto checked = run_command(kit("check " + dir.string()));
+    EXPECT_EQ(checked.code, 0) << checked.err;
+    EXPECT_EQ(checked.err, "");
+    const auto again = run_command(kit("new " + dir.string()));
+    EXPECT_EQ(again.code, 1);
+    EXPECT_EQ(again.err, dir.string() + ": name: exists and is not empty; name a new folder\n");
+}
+
+// Each broken source gets its own line; the sources that do compile are still checked
+// and drawn.
+TEST(Kit, CheckNamesEveryBrokenSourceOnItsOwnLine) {
+    const fs::path dir = fresh_folder("kit-broken");
+    fs::create_directories(dir);
+    put(dir / "board.txt", "name MOON BBS\nphone 555-CALL\n");
+    put(dir / "sprites.txt", "colour . 0\n");
+    put(dir / "tune.rad", "RAD tiny module \x11");
+    const auto r = run_command(kit("check " + dir.string()));
+    EXPECT_EQ(r.code, 1);
+    const std::string d = dir.string();
+    EXPECT_EQ(r.err, d + "/board.txt: line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )\n" +
+                         d + "/sprites.txt: end: sprite 0 has no 17x14 image\n" +
+                         d + "/tune.rad: offset 0x0010: version is not 10h\n");
+    EXPECT_TRUE(fs::exists(dir / "preview.png"));
+}
+
+struct NameCase {
+    std::string file, message;
+};
+
+TEST(Kit, FolderNamesAreChecked) {
+    const fs::path dir = fresh_folder("kit-names");
+    fs::create_directories(dir);
+    put(dir / "README.md", "notes\n");
+    put(dir / "title.txt~", "backup\n");
+    ASSERT_EQ(run_command(kit("names " + dir.string())).code, 0);
+    const NameCase cases[] = {
+        {"picure.png", "/picure.png: name: is not a content source (picture.png, sprites.txt, font.txt, title.txt, wave.txt, "
+                       "endpage.txt, endpage_colours.txt, board.txt, tune.txt, tune.rad)"},
+        {"tune.txt", "/tune.rad: name: the folder holds tune.txt as well; keep one tune"},
+    };
+    put(dir / "tune.rad", "");
+    for (const NameCase& c : cases) {
+        put(dir / c.file, "");
+        const auto r = run_command(kit("names " + dir.string()));
+        EXPECT_EQ(r.code, 1) << c.file;
+        EXPECT_EQ(r.err, dir.string() + c.message + "\n") << c.file;
+        fs::remove(dir / c.file);
+    }
+}
+
+// The sheet carries the picture's palette as PNG colours, and the picture itself.
+TEST(Kit, PreviewSheetShowsThePicture) {
+    const fs::path dir = fresh_folder("kit-sheet");
+    ASSERT_EQ(run_command(kit("new " + dir.string())).code, 0);
+    ASSERT_EQ(run_command(kit("check " + dir.string())).code, 0);
+    const formats::IndexedImage sheet = formats::png_read_indexed((dir / "preview.png").string());
+    const formats::IndexedImage picture = formats::png_read_indexed((dir / "picture.png").string());
+    EXPECT_EQ(sheet.width, 720);
+    for (int e : {0, 4, 6, 105, 127})
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(sheet.palette[e][k], formats::dac_to_8bit(formats::dac_from_8bit(picture.palette[e][k]))) << e;
+    // The picture's rows stand whole somewhere in the sheet's left 320 columns.
+    const auto row_of = [](const formats::IndexedImage& img, int y) {
+        return std::vector<uint8_t>(img.pixels.begin() + y * img.width, img.pixels.begin() + y * img.width + 320);
+    };
+    int found = -1;
+    for (int y = 0; y + 159 <= sheet.height && found < 0; ++y)
+        if (row_of(sheet, y) == row_of(picture, 0) && row_of(sheet, y + 158) == row_of(picture, 158)) found = y;
+    EXPECT_GE(found, 0);
+}
+
+struct LengthCase {
+    const char* what;
+    std::string score;
+    double seconds;
+};
+
+TEST(Kit, TuneLengthFollowsSpeedBreaksAndTheFirstJump) {
+    const std::string head = "signature \"RAD tiny module \"\nspeed 6\ninstrument 01  01 01 10 1F F2 F2 45 56 0E 00 00\n";
+    const std::string cells = " | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...\n";
+    const LengthCase cases[] = {
+        {"one pattern", head + "order 0 >0\npattern 0\n00 | C-5 01 ---" + cells, 64 * 6 / 50.0},
+        {"two passes before the jump", head + "order 0 0 >1\npattern 0\n00 | C-5 01 ---" + cells, 2 * 64 * 6 / 50.0},
+        {"speed 3 from line 32", head + "order 0\npattern 0\n32 | C-5 01 F03" + cells, (32 * 6 + 32 * 3) / 50.0},
+        {"break after line 9 to line 60", head + "order 0 0\npattern 0\n09 | C-5 01 D60" + cells, (10 * 6 + 4 * 6) / 50.0},
+    };
+    for (const LengthCase& c : cases)
+        EXPECT_DOUBLE_EQ(assettools::tune_first_pass_seconds(formats::rad_read(radtools::rad_compile(c.score))), c.seconds) << c.what;
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "tools/kit/content_check.h"
+
+#include <exception>
+#include <functional>
+
+#include "formats/png_indexed.h"
+#include "tools/common/tool_error.h"
+#include "tools/common/tool_files.h"
+#include "tools/pages/text_pages.h"
+#include "tools/picture/picture_source.h"
+#include "tools/rad/rad_score.h"
+#include "tools/sprites/sprite_source.h"
+
+namespace assettools {
+namespace {
+
+// Runs one check; a refusal is kept as its line and the check's result stays empty.
+void attempt(ContentBlocks& blocks, const std::string& file, const std::function<void()>& check) {
+    try {
+        check();
+    } catch (const formats::RadError& e) {
+        blocks.refusals.push_back(e.describe(file));
+    } catch (const std::exception& e) {
+        blocks.refusals.push_back(e.what());
+    }
+}
+
+constexpr uint8_t EffectBreak = 0x0D, EffectSpeed = 0x0F;
+
+}  // namespace
+
+ContentBlocks content_check(const ContentSet& set) {
+    ContentBlocks b;
+    const auto path = [&](const std::string& name) { return set.paths.at(name); };
+    attempt(b, path("board.txt"), [&] { b.board = board_read(read_text_file(path("board.txt")), path("board.txt")); });
+    attempt(b, path("picture.png"), [&] {
+        b.picture = picture_compile(formats::png_read_indexed(path("picture.png")), path("picture.png"));
+    });
+    attempt(b, path("sprites.txt"), [&] { b.sprites = sprites_compile(read_text_file(path("sprites.txt")), path("sprites.txt")); });
+    attempt(b, path("font.txt"), [&] { b.font = font_parse(read_text_file(path("font.txt")), path("font.txt")); });
+    // The texts and the pages need the font and the settings; without them their own
+    // checks cannot run, and the refusal above already says why.
+    const std::string phone = b.board ? b.board->phone : "";
+    if (b.font) {
+        attempt(b, path("title.txt"), [&] { b.title = scroll_text_compile(read_text_file(path("title.txt")), *b.font, path("title.txt"), phone); });
+        attempt(b, path("wave.txt"), [&] { b.wave = scroll_text_compile(read_text_file(path("wave.txt")), *b.font, path("wave.txt"), phone); });
+    }
+    if (b.board) {
+        attempt(b, path("endpage.txt"), [&] {
+            b.end_page = end_page_compile(read_text_file(path("endpage.txt")), path("endpage.txt"),
+                                          read_text_file(path("endpage_colours.txt")), path("endpage_colours.txt"),
+                                          b.board->phone, b.board->name);
+            b.banner = banner_cells(b.board->name);
+        });
+    }
+    const std::string tune = set.paths.count(set.tune) ? path(set.tune) : set.folder + "/" + set.tune;
+    attempt(b, tune, [&] {
+        if (set.tune == "tune.rad")
+            b.tune = formats::rad_read(read_binary_file(tune));
+        else
+            b.tune = formats::rad_read(radtools::rad_compile(read_text_file(tune)));
+    });
+    return b;
+}
+
+double tune_first_pass_seconds(const formats::RadModuleParts& parts) {
+    int speed = parts.speed();
+    int start_line = 0;
+    uint64_t ticks = 0;
+    for (uint8_t order : parts.orders) {
+        if (order & formats::RadJumpMarker) break;
+        const formats::RadPattern& pattern = parts.patterns[order];
+        int next_start = 0;
+        for (int line = start_line; line < formats::RadLinesPerPattern; ++line) {
+            bool broken = false;
+            for (const formats::RadLine& stored : pattern.lines) {
+                if (stored.number != line) continue;
+                for (const formats::RadEntry& e : stored.entries) {
+                    if (e.effect() == EffectSpeed && e.parameter != 0) speed = e.parameter;
+                    if (e.effect() == EffectBreak) {
+                        broken = true;
+                        next_start = e.parameter;
+                    }
+                }
+            }
+            ticks += static_cast<uint64_t>(speed);
+            if (broken) break;
+        }
+        start_line = next_start;
+    }
+    return static_cast<double>(ticks) / 50.0;
+}
+
+}  // namespace assettools

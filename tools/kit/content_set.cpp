@@ -1,0 +1,74 @@
+#include "tools/kit/content_set.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "tools/common/tool_error.h"
+
+namespace assettools {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool let_be(const std::string& name) {
+    return name.rfind("README", 0) == 0 || name == "preview.png" || name[0] == '.' || name.back() == '~';
+}
+
+std::string names_list() {
+    std::string list;
+    for (const std::string& n : content_names()) list += (list.empty() ? "" : ", ") + n;
+    return list;
+}
+
+}  // namespace
+
+const std::vector<std::string>& content_names() {
+    // One list, the build's: CMake hands it over as "a,b,c".
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        std::string all = LUNAGROVE_CONTENT_NAMES;
+        for (size_t at = 0; at <= all.size();) {
+            const size_t end = std::min(all.find(',', at), all.size());
+            out.push_back(all.substr(at, end - at));
+            at = end + 1;
+        }
+        return out;
+    }();
+    return names;
+}
+
+bool ContentSet::from_folder(const std::string& name) const {
+    const auto it = paths.find(name);
+    return it != paths.end() && it->second.rfind(folder + "/", 0) == 0;
+}
+
+void content_names_check(const std::string& folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) throw ToolError(folder, "name", "is not a folder");
+    std::vector<std::string> present;
+    for (const auto& entry : fs::directory_iterator(folder)) present.push_back(entry.path().filename().string());
+    std::sort(present.begin(), present.end());
+    const auto& names = content_names();
+    for (const std::string& name : present) {
+        if (let_be(name) || std::find(names.begin(), names.end(), name) != names.end()) continue;
+        throw ToolError(folder + "/" + name, "name", "is not a content source (" + names_list() + ")");
+    }
+    if (fs::exists(folder + "/tune.txt") && fs::exists(folder + "/tune.rad"))
+        throw ToolError(folder + "/tune.rad", "name", "the folder holds tune.txt as well; keep one tune");
+}
+
+ContentSet content_resolve(const std::string& folder, const std::string& defaults) {
+    ContentSet set;
+    set.folder = folder;
+    for (const std::string& name : content_names()) {
+        if (!folder.empty() && fs::exists(folder + "/" + name))
+            set.paths[name] = folder + "/" + name;
+        else if (fs::exists(defaults + "/" + name))
+            set.paths[name] = defaults + "/" + name;
+    }
+    set.tune = set.from_folder("tune.rad") ? "tune.rad" : "tune.txt";
+    return set;
+}
+
+}  // namespace assettools

@@ -1,0 +1,18 @@
+// The preview sheet of a checked content set, one indexed PNG: the picture beside a copy
+// that shows only its fixed-role colours, the palette with those entries marked, every
+// ball in both sizes, the font's glyphs, the Banner and the EndPage as the text mode
+// draws them, and the tune's length and order list.
+#pragma once
+
+#include <string>
+
+#include "formats/text_font.h"
+#include "tools/kit/content_check.h"
+
+namespace assettools {
+
+// False when the file cannot be written.
+bool preview_sheet_write(const std::string& path, const ContentSet& set, const ContentBlocks& blocks,
+                         const formats::TextGlyphs& glyphs);
+
+}  // namespace assettools

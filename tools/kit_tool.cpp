@@ -1,0 +1,68 @@
+// lunagrove-kit: your own board's content, without building anything.
+//   new <dir>     a starting folder: today's sources and a README.txt with the rules
+//   check <dir>   every check the build makes, one line a refusal, and <dir>/preview.png
+//   names <dir>   only the folder's file names (the build runs this before the sources)
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "formats/text_font.h"
+#include "tools/common/tool_files.h"
+#include "tools/kit/content_check.h"
+#include "tools/kit/content_new.h"
+#include "tools/kit/content_set.h"
+#include "tools/kit/preview_sheet.h"
+
+using namespace assettools;
+
+namespace {
+
+// Where today's sources and the text mode's fonts are, as the build found them.
+constexpr char AssetsDir[] = LUNAGROVE_ASSETS_DIR;
+
+std::vector<std::string> console_fonts() {
+    std::vector<std::string> fonts;
+    const std::string all = LUNAGROVE_CONSOLE_FONTS;
+    for (size_t at = 0; at <= all.size();) {
+        const size_t end = std::min(all.find(',', at), all.size());
+        fonts.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return fonts;
+}
+
+int check(const std::string& folder) {
+    content_names_check(folder);
+    const ContentSet set = content_resolve(folder, AssetsDir);
+    const ContentBlocks blocks = content_check(set);
+    for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", line.c_str());
+    const std::string sheet = folder + "/preview.png";
+    if (!preview_sheet_write(sheet, set, blocks, formats::text_font_load(console_fonts()))) {
+        std::fprintf(stderr, "%s: write: cannot be written\n", sheet.c_str());
+        return 1;
+    }
+    if (!blocks.refusals.empty()) return 1;
+    std::printf("%s: every check passed; preview in %s\n", folder.c_str(), sheet.c_str());
+    return 0;
+}
+
+int body(int argc, char** argv) {
+    const std::string command = argc == 3 ? argv[1] : "";
+    if (command == "new") {
+        content_new(argv[2], AssetsDir);
+        std::printf("%s: a starting folder; see its README.txt\n", argv[2]);
+        return 0;
+    }
+    if (command == "check") return check(argv[2]);
+    if (command == "names") {
+        content_names_check(argv[2]);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: lunagrove-kit new <dir> | check <dir> | names <dir>\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_tool(body, argc, argv); }
