@@ -5,7 +5,6 @@
 #include <string>
 
 #include "pc/emu/machine.h"
-#include "pc/emu/opl2/opl2.h"
 #include "pc/pc.h"
 
 namespace {
@@ -133,16 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.time_limit = 50'000'000;  // 50 virtual ms: waits for a key end here
     emu::Machine machine(config);
     machine.on_frame = [](const emu::Frame&) {};  // the frames are drawn as for a host
+    machine.on_sound = [](const int16_t*, size_t) {};  // and the sound synthesised
     for (size_t i = 2; i + 1 < size && i < 8; i += 2) machine.schedule_key(data[i] * 200'000ull, 0x1C0D);
     Stream stream(data + 2, size - 2);
     g_stream = &stream;
     machine.run(program);
     // What a host does next: the prompt screen and the sound up to now.
     machine.text_cells();
-    if (emu::Opl2* opl = machine.opl()) {
-        int16_t buffer[4096];
-        while (opl->drain(buffer, 4096) != 0) {
-        }
-    }
+    machine.sound_flush();
     return 0;
 }

@@ -59,11 +59,13 @@ int headless_run(const Options& options, Session& session, void (*program)()) {
     std::optional<uint8_t> result;
     {
         Progress progress(options_time_limit(options));
-        session.attach(machine, [&](const emu::Frame& frame) { progress.update(frame.time); }, nullptr);
+        session.attach(machine, nullptr, nullptr);
+        machine.on_refresh = [&](emu::Nanos time) { progress.update(time); };
         signals_attach([&machine] { machine.request_stop(); });
         result = machine.run(program);
         if (result && !signals_caught()) show_final_screen(machine);
         signals_attach(nullptr);
+        machine.on_refresh = nullptr;
     }
     std::string error;
     if (!session.finish(machine, &error)) {

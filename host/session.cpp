@@ -58,18 +58,24 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
         machine.on_port = [this](const emu::PortAccess& access) { trace_.write(access); };
     if (emu::Opl2* opl = machine.opl(); opl && vgm_)
         opl->add_write_observer([this](emu::Nanos t, uint8_t reg, uint8_t value) { vgm_->write(t, reg, value); });
-    machine.on_frame = [this, &machine, frame_sink = std::move(frame_sink)](const emu::Frame& frame) {
-        capture_.frame(frame);
-        // A capture that can no longer be written (a full disk) ends the run.
-        if (capture_.failed()) machine.request_stop();
-        video_.frame(frame);
-        if (frame_sink) frame_sink(frame);
-    };
-    machine.on_sound = [this](const int16_t* samples, size_t count) {
-        capture_.sound(samples, count);
-        video_.sound(samples, count);
-        if (sound_sink_) sound_sink_(samples, count);
-    };
+    // Frames are drawn and sound synthesised only for someone who takes them.
+    const bool recording = capture_.is_open() || video_.is_open();
+    if (recording || frame_sink) {
+        machine.on_frame = [this, &machine, frame_sink = std::move(frame_sink)](const emu::Frame& frame) {
+            capture_.frame(frame);
+            // A capture that can no longer be written (a full disk) ends the run.
+            if (capture_.failed()) machine.request_stop();
+            video_.frame(frame);
+            if (frame_sink) frame_sink(frame);
+        };
+    }
+    if (recording || sound_sink_) {
+        machine.on_sound = [this](const int16_t* samples, size_t count) {
+            capture_.sound(samples, count);
+            video_.sound(samples, count);
+            if (sound_sink_) sound_sink_(samples, count);
+        };
+    }
 }
 
 bool Session::finish(emu::Machine& machine, std::string* error) {

@@ -26,7 +26,8 @@ public:
     emu::Config machine_config() const;
 
     // Installs the observers. `frame_sink` and `sound_sink` (may be empty) see every
-    // frame and every block of samples besides the recorders.
+    // frame and every block of samples besides the recorders; with neither a sink nor
+    // a recorder the machine draws no frames and synthesises no sound.
     void attach(emu::Machine& machine, std::function<void(const emu::Frame&)> frame_sink,
                 std::function<void(const int16_t*, size_t)> sound_sink);
 

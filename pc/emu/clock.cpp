@@ -33,8 +33,7 @@ void Machine::Impl::host_keys_take() {
     }
 }
 
-void Machine::Impl::enter() {
-    ++access_serial;
+void Machine::Impl::enter_slow() {
     check_stop();
     if (host_keys_pending.load(std::memory_order_relaxed)) {
         host_keys_take();
@@ -67,13 +66,6 @@ void Machine::Impl::interrupt_take() {
     }
 }
 
-void Machine::Impl::leave(Nanos cost) {
-    now += cost;
-    if (config.clock == ClockMode::realtime && now >= next_pace) {
-        pace();
-    }
-}
-
 void Machine::Impl::events_run() {
     for (;;) {
         Nanos frame_at = vga.next_event();
@@ -81,12 +73,17 @@ void Machine::Impl::events_run() {
         Nanos key_at = scheduled_keys.empty() ? kNever : scheduled_keys.begin()->first;
         Nanos first = std::min({frame_at, pit_at, key_at, next_sound});
         if (first > now) {
+            next_due = std::min(first, config.time_limit ? *config.time_limit : kNever);
             return;
         }
         if (first == frame_at) {
+            const Nanos at = frame_at;
             vga.refresh(owner.on_frame ? &frame : nullptr);
             if (owner.on_frame) {
                 owner.on_frame(frame);
+            }
+            if (owner.on_refresh) {
+                owner.on_refresh(at);
             }
         } else if (first == pit_at) {
             pit.event();
@@ -137,18 +134,15 @@ void Machine::Impl::pace() {
     host_wake.wait_until(lock, due, [this] { return stop.load(); });
 }
 
-bool Machine::Impl::irq0_deliverable() const {
-    return (flags & kFlagIf) && pic.irq0_pending();
-}
-
-// Realtime only: a poll of 3DAh that repeats the previous access and its value lets the
-// clock run on to the status's next change (or the next event), so a retrace wait costs
-// the host little. The program sees the values it would have.
+// Realtime only (the bus calls it in that mode alone): a poll of 3DAh that repeats the
+// previous access and its value lets the clock run on to the status's next change (or
+// the next event), so a retrace wait costs the host little. The program sees the values
+// it would have.
 void Machine::Impl::status_poll(uint8_t status) {
     bool repeat = status_poll_serial + 1 == access_serial && status == status_poll_value;
     status_poll_serial = access_serial;
     status_poll_value = status;
-    if (repeat && config.clock == ClockMode::realtime) {
+    if (repeat) {
         now = std::max(now, std::min(Vga::status_change_after(now), next_event()));
     }
 }

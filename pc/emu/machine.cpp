@@ -2,23 +2,17 @@
 // what the host reads after a run, and the per-thread binding that pc:: calls reach it through.
 #include "pc/emu/machine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "pc/emu/machine_impl.h"
 
 namespace emu {
 
-namespace {
-
 thread_local Machine::Impl* t_bound = nullptr;
 
-}  // namespace
-
-Machine::Impl& bound() {
-    if (!t_bound) {
-        throw std::logic_error("pc:: called with no emulated PC bound to this thread");
-    }
-    return *t_bound;
+void bound_missing() {
+    throw std::logic_error("pc:: called with no emulated PC bound to this thread");
 }
 
 Machine::Impl::Impl(Machine& machine, const Config& cfg) : owner(machine), config(cfg) {
@@ -53,6 +47,7 @@ void Machine::run_for(Nanos duration) {
     if (t_bound != impl_.get()) {
         throw std::logic_error("run_for needs the machine bound to this thread");
     }
+    impl_->sound_listeners();
     impl_->idle_until(impl_->now + duration, nullptr, false);
 }
 
@@ -60,6 +55,7 @@ Nanos Machine::now() const { return impl_->now; }
 
 void Machine::schedule_key(Nanos at, uint16_t scan_and_char) {
     impl_->scheduled_keys.emplace(at, scan_and_char);
+    impl_->next_due = std::min(impl_->next_due, at);
 }
 
 void Machine::press_key(uint16_t scan_and_char) {
@@ -110,6 +106,7 @@ thread_local std::vector<Machine::Impl*> t_previous;
 Binding::Binding(Machine& machine) {
     t_previous.push_back(t_bound);
     t_bound = machine.impl_.get();
+    t_bound->sound_listeners();
 }
 
 Binding::~Binding() {

@@ -141,8 +141,9 @@ public:
     // All observers run on the machine's thread, inside the pc:: call that reached the
     // time. OPL2 register writes are reported by the chip itself (opl()).
     // Once per refresh. The Frame passed is reused from refresh to refresh: copy what
-    // you keep.
+    // you keep. Without on_frame no refresh is drawn.
     std::function<void(const Frame&)> on_frame;
+    std::function<void(Nanos time)> on_refresh;  // every refresh's time, drawn or not
     std::function<void(const PortAccess&)> on_port;        // every port access
     // Every hardware interrupt the CPU takes: the time it is taken (before the entry's
     // cost) and the vector.
@@ -150,6 +151,8 @@ public:
     // The sound, mono signed 16-bit at Opl2::kSampleRate (silence without a card), in
     // blocks: every kSoundInterval of virtual time the samples up to that time arrive,
     // so a host consumes them as they come whatever the program does with the display.
+    // Without on_sound (as it stands when run(), run_for() or a Binding starts) the
+    // OPL2 synthesises nothing: its timers, status and registers still run exactly.
     std::function<void(const int16_t*, size_t)> on_sound;
     // Hands every sample up to now() to on_sound (after a run, before closing a file).
     void sound_flush();

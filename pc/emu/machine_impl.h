@@ -51,6 +51,7 @@ struct Machine::Impl {
     std::vector<int16_t> sound_block = std::vector<int16_t>(4096);
     uint64_t silence_out = 0;  // samples of silence handed out (no card)
     void sound_pump(Nanos t);  // the samples before `t` to on_sound
+    void sound_listeners();    // synthesis on while on_sound is set
 
     // Host side: keys from another thread, the stop request, the realtime pacing.
     std::mutex host_mutex;
@@ -65,8 +66,24 @@ struct Machine::Impl {
     // ---- clock (clock.cpp) ----
     // Every pc:: call brackets its access with these: enter() stops on request, runs
     // the due events and delivers a pending interrupt; leave() charges the cost.
-    void enter();
-    void leave(Nanos cost);
+    // Most accesses find nothing due before `next_due` and nothing asked: one compare.
+    void enter() {
+        ++access_serial;
+        if (now >= next_due || stop.load(std::memory_order_relaxed) ||
+            host_keys_pending.load(std::memory_order_relaxed) || irq0_deliverable()) {
+            enter_slow();
+        }
+    }
+    void enter_slow();
+    void leave(Nanos cost) {
+        now += cost;
+        if (config.clock == ClockMode::realtime && now >= next_pace) {
+            pace();
+        }
+    }
+    // No event comes before this time (it may be earlier than the next event, never
+    // later): events_run() sets it, anything that brings an event forward lowers it.
+    Nanos next_due = 0;
     // Block operations (a copy, a fill) are interrupted as a string instruction is:
     // interrupt_due() is when IRQ 0 would next be taken (kNever while it cannot be);
     // interrupt_take() raises the timer's edges up to now and runs the handler. Other
@@ -93,9 +110,13 @@ struct Machine::Impl {
     // ---- ports (ports.cpp) ----
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
-    void port_report(uint16_t port, bool is_out, uint16_t value, uint8_t width);
+    void port_report(uint16_t port, bool is_out, uint16_t value, uint8_t width) {
+        if (owner.on_port) {
+            owner.on_port(PortAccess{now, port, is_out, value, width});
+        }
+    }
 
-    bool irq0_deliverable() const;  // the CPU takes IRQ 0 now (clock.cpp)
+    bool irq0_deliverable() const { return (flags & kFlagIf) && pic.irq0_pending(); }
     void status_poll(uint8_t status);  // realtime: a 3DAh poll sleeps (clock.cpp)
     uint64_t access_serial = 0;       // counts enter()
     uint64_t status_poll_serial = 0;  // the access of the last 3DAh read
@@ -127,6 +148,13 @@ struct Machine::Impl {
 };
 
 // The machine bound to the calling thread, or an exception when there is none.
-Machine::Impl& bound();
+extern thread_local Machine::Impl* t_bound;
+[[noreturn]] void bound_missing();
+inline Machine::Impl& bound() {
+    if (!t_bound) {
+        bound_missing();
+    }
+    return *t_bound;
+}
 
 }  // namespace emu

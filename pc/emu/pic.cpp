@@ -56,10 +56,6 @@ void Pic::write(uint16_t port, uint8_t value, Nanos) {
     }
 }
 
-bool Pic::irq0_pending() const { return (irr_ & kIrq0) && irq0_accepted(); }
-
-bool Pic::irq0_accepted() const { return !(imr_ & kIrq0) && !(isr_ & kIrq0) && init_step_ == 0; }
-
 uint8_t Pic::irq0_acknowledge() {
     irr_ = static_cast<uint8_t>(irr_ & ~kIrq0);
     isr_ = static_cast<uint8_t>(isr_ | kIrq0);

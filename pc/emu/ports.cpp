@@ -1,17 +1,20 @@
 // The bus: the I/O port map onto the devices: the 8259A, the 8253, the VGA, the AdLib card; any other port is an
 // empty ISA address that reads FFh and ignores writes. The OPL2 has no readable data
 // register, so 389h reads FFh with a card too.
+#include <algorithm>
+
 #include "pc/emu/machine_impl.h"
 
 namespace emu {
 
-void Machine::Impl::port_report(uint16_t port, bool is_out, uint16_t value, uint8_t width) {
-    if (owner.on_port) {
-        owner.on_port(PortAccess{now, port, is_out, value, width});
-    }
-}
-
 uint8_t Machine::Impl::port_in(uint16_t port) {
+    if (port == 0x3DA) {  // first: a retrace wait reads nothing else
+        uint8_t value = vga.read_status(now);
+        if (config.clock == ClockMode::realtime) {
+            status_poll(value);
+        }
+        return value;
+    }
     if (port == 0x20 || port == 0x21) {
         return pic.read(port, now);
     }
@@ -19,11 +22,7 @@ uint8_t Machine::Impl::port_in(uint16_t port) {
         return pit.read(port, now);
     }
     if (Vga::decodes(port)) {
-        uint8_t value = vga.read(port, now);
-        if (port == 0x3DA) {
-            status_poll(value);
-        }
-        return value;
+        return vga.read(port, now);
     }
     if (port == 0x388 && opl) {
         return opl_status_override ? *opl_status_override : opl->read_status(now);
@@ -36,6 +35,7 @@ void Machine::Impl::port_out(uint16_t port, uint8_t value) {
         pic.write(port, value, now);
     } else if (port >= 0x40 && port <= 0x43) {
         pit.write(port, value, now);
+        next_due = std::min(next_due, pit.next_event());  // a new count brings an edge forward
     } else if (Vga::decodes(port)) {
         vga.write(port, value, now);
     } else if (port == 0x388 && opl) {

@@ -35,6 +35,12 @@ void Machine::Impl::sound_pump(Nanos t) {
     }
 }
 
+void Machine::Impl::sound_listeners() {
+    if (opl) {
+        opl->set_synthesis(static_cast<bool>(owner.on_sound));
+    }
+}
+
 void Machine::sound_flush() { impl_->sound_pump(impl_->now); }
 
 }  // namespace emu

@@ -31,8 +31,7 @@ uint8_t Vga::read(uint16_t port, Nanos now) {
         case 0x3D5:
             return crtc.read_data();
         case 0x3DA:
-            ac.data_next = false;  // reading input status 1 resets the 3C0h flip-flop
-            return status(now);
+            return read_status(now);
         default:
             return 0xFF;
     }

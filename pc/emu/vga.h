@@ -41,6 +41,11 @@ public:
                port == 0x3DA;
     }
     uint8_t read(uint16_t port, Nanos now);
+    // 3DAh: input status 1; the read also puts the 3C0h flip-flop back to the index.
+    uint8_t read_status(Nanos now) {
+        ac.data_next = false;
+        return status_read(now);
+    }
     void write(uint16_t port, uint8_t value, Nanos now);
 
     // ---- refresh (vga_frame.cpp) ----
@@ -55,6 +60,16 @@ public:
     static uint8_t status(Nanos now);
     // The first time after `now` at which status() reads differently.
     static Nanos status_change_after(Nanos now);
+    // status(now) from the value kept until its next change: a retrace wait polls
+    // 3DAh thousands of times a frame.
+    uint8_t status_read(Nanos now) {
+        if (now < status_from_ || now >= status_until_) {
+            status_value_ = status(now);
+            status_from_ = now;
+            status_until_ = status_change_after(now);
+        }
+        return status_value_;
+    }
 
     // ---- display memory (vga_memory.cpp) ----
     // Linear 0A0000h-0BFFFFh through the graphics controller's memory map: the offset
@@ -82,6 +97,9 @@ public:
 private:
     uint8_t mode_ = 0x03;  // the BIOS mode last set
     uint64_t refresh_number_ = 0;
+    uint8_t status_value_ = 0;
+    Nanos status_from_ = 1;  // an empty span: the first read computes
+    Nanos status_until_ = 0;
     Nanos next_refresh_ = 0;
 };
 

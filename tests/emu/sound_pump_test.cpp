@@ -49,38 +49,49 @@ INSTANTIATE_TEST_SUITE_P(Cards, SoundPump,
                          ::testing::Values(PumpCase{"WithCard", true}, PumpCase{"NoCard", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A note keyed on between two pump steps sounds from its write's sample on: the block
-// boundaries do not move it.
-TEST(SoundPumpTiming, ANoteStartsAtItsWriteTimeWhateverTheBlocks) {
-    auto render = [](bool pumped) {
-        emu::Machine m(emu::Config{});
-        emu::Binding bind(m);
-        std::vector<int16_t> samples;
-        if (pumped) m.on_sound = [&](const int16_t* s, size_t n) { samples.insert(samples.end(), s, s + n); };
-        m.run_for(7'300'000);
-        const uint8_t note[][2] = {{0x20, 0x01}, {0x40, 0x00}, {0x60, 0xF0}, {0x80, 0x77},
-                                   {0x23, 0x01}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x77},
-                                   {0xA0, 0x98}, {0xB0, 0x31}};
-        for (const auto& w : note) {
-            pc::out8(0x388, w[0]);
-            pc::out8(0x389, w[1]);
-        }
-        m.run_for(20'000'000);
-        if (pumped) {
-            m.sound_flush();
-        } else {
-            int16_t block[4096];
-            m.opl()->advance_to(m.now());
-            while (size_t n = m.opl()->drain(block, 4096)) samples.insert(samples.end(), block, block + n);
-        }
-        return samples;
-    };
-    const std::vector<int16_t> pumped = render(true);
-    EXPECT_EQ(pumped, render(false));
+// A note keyed on between two pump steps sounds from its write's sample on, as the chip
+// alone gives it for the same writes at the same times: the blocks do not move it.
+TEST(SoundPumpTiming, TheBlocksCarryTheChipsOwnSamples) {
+    emu::Machine m(emu::Config{});
+    emu::Binding bind(m);
+    emu::Opl2 alone;
+    std::vector<int16_t> pumped;
+    m.on_sound = [&](const int16_t* s, size_t n) { pumped.insert(pumped.end(), s, s + n); };
+    m.opl()->add_write_observer([&](emu::Nanos t, uint8_t reg, uint8_t value) {
+        alone.write_address(t, reg);
+        alone.write_data(t, value);
+    });
+    m.run_for(7'300'000);
+    const uint8_t note[][2] = {{0x20, 0x01}, {0x40, 0x00}, {0x60, 0xF0}, {0x80, 0x77},
+                               {0x23, 0x01}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x77},
+                               {0xA0, 0x98}, {0xB0, 0x31}};
+    for (const auto& w : note) {
+        pc::out8(0x388, w[0]);
+        pc::out8(0x389, w[1]);
+    }
+    m.run_for(20'000'000);
+    m.sound_flush();
+    std::vector<int16_t> expected(pumped.size());
+    alone.advance_to(m.now());
+    ASSERT_EQ(alone.drain(expected.data(), expected.size()), pumped.size());
+    EXPECT_EQ(pumped, expected);
     size_t first_sound = 0;
     while (first_sound < pumped.size() && pumped[first_sound] == 0) ++first_sound;
     EXPECT_GT(first_sound, emu::Opl2::samples_before(7'300'000));
     EXPECT_LT(first_sound, pumped.size());
+}
+
+// Nobody listening: no samples are made, yet timer 1 runs out on time for a detection.
+TEST(SoundPumpTiming, WithoutAListenerTheTimersStillRun) {
+    emu::Machine m(emu::Config{});
+    emu::Binding bind(m);
+    pc::out8(0x388, 0x02);
+    pc::out8(0x389, 0xFF);
+    pc::out8(0x388, 0x04);
+    pc::out8(0x389, 0x21);
+    m.run_for(100'000);
+    EXPECT_EQ(pc::in8(0x388) & 0xE0, 0xC0);
+    EXPECT_EQ(m.opl()->queued(), 0u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct Opl2::Impl {
     uint8_t address = 0;
     std::vector<int16_t> queue;
     size_t head = 0;  // first undrained sample in `queue`
+    bool synthesis = true;
     std::vector<std::pair<int, WriteObserver>> observers;
     int next_observer = 0;
 };
@@ -61,12 +62,18 @@ void Opl2::advance_to(Nanos t) {
     const uint64_t done = impl_->core.samples();
     if (target <= done) return;
     const size_t count = static_cast<size_t>(target - done);
+    if (!impl_->synthesis) {
+        impl_->core.timers_only(count);
+        return;
+    }
     auto& q = impl_->queue;
     const size_t at = q.size();
     q.resize(at + count);
     impl_->core.generate(q.data() + at, count);
     impl_->line_out.process(q.data() + at, count);
 }
+
+void Opl2::set_synthesis(bool on) { impl_->synthesis = on; }
 
 size_t Opl2::drain(int16_t* out, size_t max) {
     auto& q = impl_->queue;

@@ -39,6 +39,9 @@ public:
 
     // Synthesises every sample whose time is below `t` into the output queue.
     void advance_to(Nanos t);
+    // With synthesis off (nobody listens) advance_to runs the timers alone: the status
+    // and the register file stay exact, no samples are queued. On by default.
+    void set_synthesis(bool on);
     // Moves up to `max` queued samples to `out`; returns how many.
     size_t drain(int16_t* out, size_t max);
     size_t queued() const;

@@ -86,6 +86,9 @@ public:
 
     // Runs the chip for `count` samples; writes them to `out` when it is not null.
     void generate(int16_t* out, size_t count);
+    // Runs only the timers for `count` samples (the status stays exact), for a chip that
+    // nobody listens to; the voices stand still.
+    void timers_only(size_t count);
 
     // Inspection for tests.
     const Operator& op(int slot) const { return operators_[slot]; }

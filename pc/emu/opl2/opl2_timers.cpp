@@ -44,6 +44,13 @@ void Core::timers_tick() {
     if ((sample_ & 15) == 0) timer_count(timer2_);
 }
 
+void Core::timers_only(size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        timers_tick();
+        ++sample_;
+    }
+}
+
 // Bit 7 IRQ, 6 timer 1, 5 timer 2; bits 2 and 1 always read 1 on this chip.
 uint8_t Core::status() const {
     const bool irq = timer1_.flag || timer2_.flag;
