@@ -137,10 +137,11 @@ void Machine::Impl::pace() {
 // Realtime only (the bus calls it in that mode alone): a poll of 3DAh that repeats the
 // previous access and its value lets the clock run on to the status's next change (or
 // the next event), so a retrace wait costs the host little. The program sees the values
-// it would have.
+// it would have. Every access costs time, so the previous access was the last poll when
+// this one starts one port access after it.
 void Machine::Impl::status_poll(uint8_t status) {
-    bool repeat = status_poll_serial + 1 == access_serial && status == status_poll_value;
-    status_poll_serial = access_serial;
+    bool repeat = status_poll_time + kPortCost == now && status == status_poll_value;
+    status_poll_time = now;
     status_poll_value = status;
     if (repeat) {
         now = std::max(now, std::min(Vga::status_change_after(now), next_event()));

@@ -86,7 +86,7 @@ std::array<uint16_t, 80 * 25> Machine::text_cells() const {
     uint32_t start = static_cast<uint32_t>(v.crtc[0x0C] << 8 | v.crtc[0x0D]);
     for (uint32_t i = 0; i < cells.size(); ++i) {
         uint32_t at = ((start + i) * 2) & 0xFFFF;
-        cells[i] = static_cast<uint16_t>(v.planes[0][at] | v.planes[1][at] << 8);
+        cells[i] = static_cast<uint16_t>(v.plane(0, at) | v.plane(1, at) << 8);
     }
     return cells;
 }

@@ -68,7 +68,6 @@ struct Machine::Impl {
     // the due events and delivers a pending interrupt; leave() charges the cost.
     // Most accesses find nothing due before `next_due` and nothing asked: one compare.
     void enter() {
-        ++access_serial;
         if (now >= next_due || stop.load(std::memory_order_relaxed) ||
             host_keys_pending.load(std::memory_order_relaxed) || irq0_deliverable()) {
             enter_slow();
@@ -118,9 +117,16 @@ struct Machine::Impl {
 
     bool irq0_deliverable() const { return (flags & kFlagIf) && pic.irq0_pending(); }
     void status_poll(uint8_t status);  // realtime: a 3DAh poll sleeps (clock.cpp)
-    uint64_t access_serial = 0;       // counts enter()
-    uint64_t status_poll_serial = 0;  // the access of the last 3DAh read
+    Nanos status_poll_time = kNever;  // when the last 3DAh read started
     uint8_t status_poll_value = 0;
+    // 3DAh, read first: a retrace wait reads nothing else.
+    uint8_t status_in() {
+        uint8_t value = vga.read_status(now);
+        if (config.clock == ClockMode::realtime) {
+            status_poll(value);
+        }
+        return value;
+    }
 
     // ---- interrupts (interrupts.cpp) ----
     void interrupt_deliver();  // IRQ 0 acknowledged: run vector 08h

@@ -74,7 +74,7 @@ namespace pc {
 
 uint8_t in8(uint16_t port) {
     return access(emu::kPortCost, [port](Machine::Impl& m) {
-        uint8_t v = m.port_in(port);
+        uint8_t v = port == 0x3DA ? m.status_in() : m.port_in(port);
         m.port_report(port, false, v, 8);
         return v;
     });
@@ -119,9 +119,7 @@ void vram_fill(uint16_t offset, uint8_t value, uint32_t count) {
         if (!m.vga.window(kVramWindow, &base)) {
             return;
         }
-        for (uint32_t i = first; i < first + n; ++i) {
-            m.vga.mem_write((base + offset + i) & 0xFFFF, value);
-        }
+        m.vga.mem_fill(base + offset + first, value, n);
     });
 }
 
@@ -132,9 +130,7 @@ void vram_copy(uint16_t offset, const void* source, uint16_t count) {
         if (!m.vga.window(kVramWindow, &base)) {
             return;
         }
-        for (uint32_t i = first; i < first + n; ++i) {
-            m.vga.mem_write((base + offset + i) & 0xFFFF, bytes[i]);
-        }
+        m.vga.mem_copy(base + offset + first, bytes + first, n);
     });
 }
 

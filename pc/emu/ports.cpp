@@ -8,12 +8,8 @@
 namespace emu {
 
 uint8_t Machine::Impl::port_in(uint16_t port) {
-    if (port == 0x3DA) {  // first: a retrace wait reads nothing else
-        uint8_t value = vga.read_status(now);
-        if (config.clock == ClockMode::realtime) {
-            status_poll(value);
-        }
-        return value;
+    if (port == 0x3DA) {
+        return status_in();
     }
     if (port == 0x20 || port == 0x21) {
         return pic.read(port, now);

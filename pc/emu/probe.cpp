@@ -5,7 +5,7 @@
 namespace emu {
 
 uint8_t Probe::plane_byte(int plane, uint16_t offset) const {
-    return m_.vga.planes[static_cast<size_t>(plane & 3)][offset];
+    return m_.vga.plane(static_cast<uint32_t>(plane & 3), offset);
 }
 
 std::array<uint8_t, 3> Probe::dac_entry(uint8_t index) const { return m_.vga.dac[index]; }

@@ -77,6 +77,21 @@ public:
     bool window(uint32_t linear, uint32_t* offset) const;
     void mem_write(uint32_t offset, uint8_t value);
     uint8_t mem_read(uint32_t offset) const;
+    // `count` bytes from `offset` on (wrapping at 64 KB), as mem_write would put them;
+    // chain-4 with all planes enabled is one memset or memcpy.
+    void mem_fill(uint32_t offset, uint8_t value, uint32_t count);
+    void mem_copy(uint32_t offset, const uint8_t* source, uint32_t count);
+
+    // Byte `address` of plane `plane` (0-3), as the CRTC and the tests read it.
+    uint8_t plane(uint32_t plane, uint32_t address) const {
+        return (address & 3) ? planes_[plane][address] : chain4_[address | plane];
+    }
+    void plane_set(uint32_t plane, uint32_t address, uint8_t value) {
+        ((address & 3) ? planes_[plane][address] : chain4_[address | plane]) = value;
+    }
+    // The chain-4 view: byte i is plane i & 3 at address i & ~3, so mode 13h's pixels
+    // lie in a row as the CPU writes them.
+    const uint8_t* chain4() const { return chain4_.data(); }
 
     // ---- mode set (vga_modes.cpp) ----
     // Loads the registers, DAC and cleared memory of BIOS mode 03h or 13h; any other
@@ -84,9 +99,8 @@ public:
     void set_mode(uint8_t mode);
     uint8_t mode() const { return mode_; }
 
-    // The register blocks and memory as they stand (the BIOS sets the cursor through
-    // the CRTC; the frame drawing and the tests read them).
-    std::array<Plane, 4> planes{};
+    // The register blocks as they stand (the BIOS sets the cursor through the CRTC; the
+    // frame drawing and the tests read them).
     uint8_t misc = 0x67;
     Sequencer seq;
     Crtc crtc;
@@ -95,6 +109,10 @@ public:
     Dac dac;
 
 private:
+    // Display memory: the plane addresses that chain-4 reaches (multiples of 4) live
+    // in chain4_, four planes side by side; every other address in planes_.
+    std::array<uint8_t, 65536> chain4_{};
+    std::array<Plane, 4> planes_{};
     uint8_t mode_ = 0x03;  // the BIOS mode last set
     uint64_t refresh_number_ = 0;
     uint8_t status_value_ = 0;

@@ -1,5 +1,7 @@
 // One displayed refresh: the CRTC's scan of display memory as it stands when the active
 // period ends, drawn into palette indices, with the DAC beside them.
+#include <cstring>
+
 #include "formats/dac_colour.h"
 #include "pc/emu/font.h"
 #include "pc/emu/vga.h"
@@ -54,13 +56,21 @@ void draw_graphics_256(const Vga& v, Frame& f) {
     const uint32_t start = crtc_start(v);
     const uint32_t stride = crtc_stride(v);
     const uint32_t clocks = static_cast<uint32_t>(f.width) / 4;
+    // Doubleword addressing with every bit of the pel mask: a row is a run of the
+    // chain-4 view as long as its counters stay below the wrap at 16K.
+    const bool linear_rows = (v.crtc[0x14] & 0x40) && v.dac.pel_mask == 0xFF;
     uint8_t* out = f.pixels.data();
     for (int y = 0; y < f.height; ++y) {
         uint32_t row = start + static_cast<uint32_t>(y) * stride;
+        if (linear_rows && (row & 0xFFFF) + clocks <= 0x4000) {
+            std::memcpy(out, v.chain4() + ((row & 0xFFFF) << 2), clocks * 4);
+            out += clocks * 4;
+            continue;
+        }
         for (uint32_t c = 0; c < clocks; ++c) {
             uint32_t at = crtc_address(v, row + c);
-            for (int plane = 0; plane < 4; ++plane) {
-                *out++ = static_cast<uint8_t>(v.planes[plane][at] & v.dac.pel_mask);
+            for (uint32_t plane = 0; plane < 4; ++plane) {
+                *out++ = static_cast<uint8_t>(v.plane(plane, at) & v.dac.pel_mask);
             }
         }
     }
@@ -102,9 +112,9 @@ void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
             for (uint32_t col = 0; col < columns; ++col) {
                 uint32_t counter = start + row * stride + col;
                 uint32_t at = crtc_address(v, counter);
-                uint8_t attr = v.planes[1][at];
+                uint8_t attr = v.plane(1, at);
                 row_cells[col] = CellLook{
-                    v.planes[0][at],
+                    v.plane(0, at),
                     static_cast<uint8_t>(ac_colour(v, attr & 0x0F) & v.dac.pel_mask),
                     static_cast<uint8_t>(ac_colour(v, blink ? (attr >> 4) & 0x07 : attr >> 4) &
                                          v.dac.pel_mask),

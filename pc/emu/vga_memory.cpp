@@ -1,6 +1,9 @@
 // The CPU's view of display memory: the graphics controller's window and the
 // sequencer's plane selection (chain-4, odd/even, or planar through the map mask).
 // Writes use write mode 0 with no set/reset, rotation or logical operation.
+#include <algorithm>
+#include <cstring>
+
 #include "pc/emu/vga.h"
 
 namespace emu {
@@ -16,7 +19,7 @@ struct Window {
 constexpr Window kWindows[4] = {
     {0xA0000, 0x20000}, {0xA0000, 0x10000}, {0xB0000, 0x8000}, {0xB8000, 0x8000}};
 
-bool chain4(const Sequencer& seq) { return (seq[4] & 0x08) != 0; }
+bool chained(const Sequencer& seq) { return (seq[4] & 0x08) != 0; }
 bool odd_even(const Sequencer& seq) { return (seq[4] & 0x04) == 0; }
 
 }  // namespace
@@ -32,37 +35,75 @@ bool Vga::window(uint32_t linear, uint32_t* offset) const {
 
 void Vga::mem_write(uint32_t offset, uint8_t value) {
     uint8_t mask = seq[2] & 0x0F;
-    if (chain4(seq)) {
-        uint32_t plane = offset & 3;
-        if (mask & (1u << plane)) {
-            planes[plane][offset & 0xFFFC] = value;
+    if (chained(seq)) {
+        if (mask & (1u << (offset & 3))) {
+            chain4_[offset & 0xFFFF] = value;
         }
         return;
     }
     if (odd_even(seq)) {  // even addresses to planes 0 and 2, odd to 1 and 3
-        for (uint32_t plane = offset & 1; plane < 4; plane += 2) {
-            if (mask & (1u << plane)) {
-                planes[plane][offset & 0xFFFE] = value;
+        for (uint32_t p = offset & 1; p < 4; p += 2) {
+            if (mask & (1u << p)) {
+                plane_set(p, offset & 0xFFFE, value);
             }
         }
         return;
     }
-    for (uint32_t plane = 0; plane < 4; ++plane) {
-        if (mask & (1u << plane)) {
-            planes[plane][offset] = value;
+    for (uint32_t p = 0; p < 4; ++p) {
+        if (mask & (1u << p)) {
+            plane_set(p, offset, value);
         }
     }
 }
 
 uint8_t Vga::mem_read(uint32_t offset) const {
-    if (chain4(seq)) {
-        return planes[offset & 3][offset & 0xFFFC];
+    if (chained(seq)) {
+        return chain4_[offset & 0xFFFF];
     }
     if (odd_even(seq)) {
-        uint32_t plane = (offset & 1) | (gc[4] & 2);
-        return planes[plane][offset & 0xFFFE];
+        uint32_t p = (offset & 1) | (gc[4] & 2);
+        return plane(p, offset & 0xFFFE);
     }
-    return planes[gc[4] & 3][offset];
+    return plane(gc[4] & 3u, offset);
+}
+
+namespace {
+
+// The parts of a block that wraps at 64 KB: `each(at, first, n)` for each run.
+template <typename F>
+void in_runs(uint32_t offset, uint32_t count, F&& each) {
+    for (uint32_t done = 0; done < count;) {
+        const uint32_t at = (offset + done) & 0xFFFF;
+        const uint32_t n = std::min(count - done, 0x10000 - at);
+        each(at, done, n);
+        done += n;
+    }
+}
+
+}  // namespace
+
+void Vga::mem_fill(uint32_t offset, uint8_t value, uint32_t count) {
+    if (chained(seq) && (seq[2] & 0x0F) == 0x0F) {
+        in_runs(offset, count, [&](uint32_t at, uint32_t, uint32_t n) {
+            std::memset(chain4_.data() + at, value, n);
+        });
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        mem_write((offset + i) & 0xFFFF, value);
+    }
+}
+
+void Vga::mem_copy(uint32_t offset, const uint8_t* source, uint32_t count) {
+    if (chained(seq) && (seq[2] & 0x0F) == 0x0F) {
+        in_runs(offset, count, [&](uint32_t at, uint32_t first, uint32_t n) {
+            std::memcpy(chain4_.data() + at, source + first, n);
+        });
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        mem_write((offset + i) & 0xFFFF, source[i]);
+    }
 }
 
 }  // namespace emu

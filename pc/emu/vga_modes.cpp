@@ -66,13 +66,14 @@ void Vga::set_mode(uint8_t mode) {
         } else {
             vga_palette_256(dac.entries);
         }
-        for (auto& plane : planes) {
-            plane.fill(0);
+        chain4_.fill(0);
+        for (auto& p : planes_) {
+            p.fill(0);
         }
         if (m.text) {
             for (uint32_t i = 0; i < 0x8000; i += 2) {
-                planes[0][i] = 0x20;
-                planes[1][i] = 0x07;
+                plane_set(0, i, 0x20);
+                plane_set(1, i, 0x07);
             }
         }
         return;

@@ -19,20 +19,32 @@ uint8_t Vga::status(Nanos now) {
     return value;
 }
 
-// The status can change only where a line starts or its active dots end.
+// Within a refresh the status changes where an active line's display ends (bit 0 set),
+// where the next active line begins (cleared), where the retrace pulse begins and ends
+// (bit 3), and where the next refresh's first line begins.
 Nanos Vga::status_change_after(Nanos now) {
-    uint64_t line = now * kLineDenominator / kLineNumerator;
-    uint8_t value = status(now);
-    for (uint64_t n = line; n < line + kLinesPerFrame + 1; ++n) {
-        Nanos active_end = (n * kDotsPerLine + kActiveDots) * (kLineNumerator / kDotsPerLine);
-        active_end = (active_end + kLineDenominator - 1) / kLineDenominator;
-        for (Nanos t : {active_end, vga_line_start(n + 1)}) {
-            if (t > now && status(t) != value) {
-                return t;
-            }
+    const uint64_t line = now * kLineDenominator / kLineNumerator;
+    const uint64_t in_frame = line % kLinesPerFrame;
+    const uint64_t frame_line = line - in_frame;
+    if (in_frame < kActiveLines) {
+        const Nanos active_end =
+            ((line * kDotsPerLine + kActiveDots) * (kLineNumerator / kDotsPerLine) +
+             kLineDenominator - 1) / kLineDenominator;
+        if (now < active_end) {
+            return active_end;
         }
+        if (in_frame + 1 < kActiveLines) {
+            return vga_line_start(line + 1);
+        }
+        return vga_line_start(frame_line + kRetraceFirstLine);
     }
-    return now;
+    if (in_frame < kRetraceFirstLine) {
+        return vga_line_start(frame_line + kRetraceFirstLine);
+    }
+    if (in_frame < kRetraceEndLine) {
+        return vga_line_start(frame_line + kRetraceEndLine);
+    }
+    return vga_line_start(frame_line + kLinesPerFrame);
 }
 
 }  // namespace emu

@@ -59,5 +59,22 @@ TEST(Devices, VgaRefreshesOnItsOwnScheduleWithNobodyLooking) {
     EXPECT_EQ(emu::Vga::status_change_after(pulse - 1), pulse);
 }
 
+// The status holds from any time up to the change status_change_after names, and
+// differs there: checked across two refreshes, at times that fall on every phase.
+TEST(Devices, VgaStatusHoldsUntilItsNamedChange) {
+    int changes_seen = 0;
+    for (emu::Nanos t = 1; t < 2 * 14'268'000; t += 997) {
+        const uint8_t now = emu::Vga::status(t);
+        const emu::Nanos change = emu::Vga::status_change_after(t);
+        ASSERT_GT(change, t);
+        ASSERT_NE(emu::Vga::status(change), now) << t;
+        for (int k = 1; k <= 8; ++k) {
+            ASSERT_EQ(emu::Vga::status(t + (change - 1 - t) * k / 8), now) << t << " " << k;
+        }
+        changes_seen += emu::Vga::status(change) & 0x08 ? 1 : 0;
+    }
+    EXPECT_GT(changes_seen, 0);  // the retrace's beginning was among them
+}
+
 }  // namespace
 }  // namespace emutest
