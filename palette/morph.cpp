@@ -19,6 +19,9 @@ constexpr uint8_t CycleEnd = 48;
 constexpr uint8_t TintCount = 9;
 constexpr uint8_t LensFirstEntry = 128;
 
+// One step's colours, computed first and then sent to the DAC in one burst.
+uint8_t MorphDacBytes[HalfBytes];
+
 }  // namespace
 
 // The difference is signed and the shift arithmetic, so the value never passes the
@@ -34,12 +37,13 @@ void morph_step() {
         k = 0;
     }
     const uint8_t* target = picture_palette();
-    pc::out8(DacWriteIndexPort, LensFirstEntry);
     for (uint16_t j = UpperHalfFirstByte; j < PaletteBytes; ++j) {
         int s = WorkPalette[j];
         int t = target[j];
-        pc::out8(DacDataPort, static_cast<uint8_t>(s + (((t - s) * k) >> 5)));
+        MorphDacBytes[j - UpperHalfFirstByte] = static_cast<uint8_t>(s + (((t - s) * k) >> 5));
     }
+    pc::out8(DacWriteIndexPort, LensFirstEntry);
+    pc::out8_block(DacDataPort, MorphDacBytes, HalfBytes);
 }
 
 // Each cycle starts where the last one was aimed; the target is the picture's own

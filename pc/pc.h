@@ -19,6 +19,9 @@ uint16_t in16(uint16_t port);
 // A 16-bit write to an index port writes the low byte to `port` and the high byte to
 // `port + 1` in one bus cycle (the usual "index and value" form for 3C4h and 3D4h).
 void out16(uint16_t port, uint16_t value);
+// `count` bytes from `source` written to `port` one after another (rep outsb): the same
+// bus cycles, and the same chances for an interrupt between them, as `count` out8 calls.
+void out8_block(uint16_t port, const uint8_t* source, uint16_t count);
 
 // ---- Display memory window at segment A000h ------------------------------------------
 // Writes go through the VGA's write logic: in the unchained layout a byte lands in

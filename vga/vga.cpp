@@ -35,9 +35,7 @@ void dac_read(uint8_t first_entry, uint8_t* destination, uint16_t byte_count) {
 
 void dac_write(const uint8_t* source, uint16_t byte_count) {
     pc::out8(DacWriteIndexPort, 0);
-    for (uint16_t i = 0; i < byte_count; ++i) {
-        pc::out8(DacDataPort, source[i]);
-    }
+    pc::out8_block(DacDataPort, source, byte_count);
 }
 
 void dac_set_all_white() {

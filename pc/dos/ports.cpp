@@ -13,6 +13,13 @@ void out8(uint16_t port, uint8_t value) {
     asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
 }
 
+// DS:ESI is the program's own data.
+void out8_block(uint16_t port, const uint8_t* source, uint16_t count) {
+    uint32_t from = reinterpret_cast<uint32_t>(source);
+    uint32_t bytes = count;
+    asm volatile("cld\n\taddr32 rep outsb" : "+S"(from), "+c"(bytes) : "d"(port) : "memory");
+}
+
 uint16_t in16(uint16_t port) {
     uint16_t value;
     asm volatile("inw %1, %0" : "=a"(value) : "Nd"(port));

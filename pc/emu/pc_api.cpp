@@ -87,6 +87,13 @@ void out8(uint16_t port, uint8_t value) {
     });
 }
 
+// Byte by byte through out8, so the trace and the virtual time are those of the loop.
+void out8_block(uint16_t port, const uint8_t* source, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+        out8(port, source[i]);
+    }
+}
+
 uint16_t in16(uint16_t port) {
     return access(emu::kPortCost, [port](Machine::Impl& m) {
         uint16_t low = m.port_in(port);
