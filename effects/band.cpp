@@ -1,5 +1,6 @@
 // The band's Backdrop rows, cleared every frame and copied whole to the Screen.
 #include "assets/assets.h"
+#include "effects/block.h"
 #include "effects/stars.h"
 #include "pc/pc.h"
 
@@ -12,9 +13,7 @@ constexpr uint16_t FramedBandBytes = 40 * 320;
 
 }  // namespace
 
-void band_clear() {
-    for (uint8_t* p = Picture + BandOffset; p != Picture + BandOffset + BandBytes; ++p) *p = 0;
-}
+void band_clear() { block_fill(Picture + BandOffset, 0, BandBytes); }
 
 void band_copy() { pc::vram_copy(BandOffset, Picture + BandOffset, BandBytes); }
 

@@ -1,6 +1,7 @@
 // The 20 x 16 Backdrop blocks under the balls, saved before a ball behind the lens is
 // drawn and put back on the next frame, so the picture is whole between frames.
 #include "assets/assets.h"
+#include "effects/block.h"
 #include "effects/lens.h"
 #include "effects/sprites.h"
 
@@ -13,8 +14,7 @@ void sprites_save_under() {
         s.saved_y = static_cast<int16_t>(lens_y + s.offset_y - 4);
         const uint8_t* from = Picture + s.saved_y * 320 + s.saved_x;
         uint8_t* to = SpriteSaveArea[i];
-        for (uint8_t row = 0; row < 16; ++row, from += 320, to += 20)
-            for (uint8_t column = 0; column < 20; ++column) to[column] = from[column];
+        for (uint8_t row = 0; row < 16; ++row, from += 320, to += 20) block_copy(to, from, 20);
     }
 }
 
@@ -23,7 +23,6 @@ void sprites_restore_under() {
         const SpriteRecord& s = SpriteTable[i];
         const uint8_t* from = SpriteSaveArea[i];
         uint8_t* to = Picture + s.saved_y * 320 + s.saved_x;
-        for (uint8_t row = 0; row < 16; ++row, from += 20, to += 320)
-            for (uint8_t column = 0; column < 20; ++column) to[column] = from[column];
+        for (uint8_t row = 0; row < 16; ++row, from += 20, to += 320) block_copy(to, from, 20);
     }
 }
