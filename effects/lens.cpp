@@ -35,6 +35,32 @@ void lens_build_offsets() {
         LensOffsetTable[k] = static_cast<uint16_t>(LensColumnTable[k] + 320u * LensRowTable[k]);
 }
 
+// A pair is plain when both its pixels sample themselves and get no add.
+bool lens_pair_plain(uint16_t row, uint16_t pair) {
+    const uint16_t k = static_cast<uint16_t>(row * 128 + 2 * pair);
+    const uint16_t self = static_cast<uint16_t>(row * 320 + 2 * pair);
+    return LensAddTable[row * 64 + pair] == 0 && LensOffsetTable[k] == self &&
+           LensOffsetTable[k + 1] == self + 1;
+}
+
+// Each row's span runs from its first to its last pair that is not plain; a row of
+// plain pairs only gets an empty span.
+void lens_build_spans() {
+    lens_offset_top = 0;
+    for (const uint16_t offset : LensOffsetTable)
+        if (offset > lens_offset_top) lens_offset_top = offset;
+    for (uint16_t row = 0; row < 70; ++row) {
+        uint8_t first = 64;
+        uint8_t end = 64;
+        for (uint8_t pair = 0; pair < 64; ++pair) {
+            if (lens_pair_plain(row, pair)) continue;
+            if (first == 64) first = pair;
+            end = static_cast<uint8_t>(pair + 1);
+        }
+        LensSpans[row] = {first, end};
+    }
+}
+
 }  // namespace
 
 void lens_init() {
@@ -44,6 +70,7 @@ void lens_init() {
     lens_copy_palette_half();
     lens_tables_init();
     lens_build_offsets();
+    lens_build_spans();
 }
 
 // Arithmetic shifts (rounding toward minus infinity) keep the path's range exact:

@@ -18,6 +18,16 @@ extern uint16_t LensOffsetTable[128 * 70];
 // the low byte for the left pixel.
 extern uint16_t LensAddTable[64 * 70];
 
+// Per window row, the pairs first_pair to end_pair - 1 hold every pixel that the tables
+// move or recolour; the others show the Backdrop under them. Built by lens_init, with
+// lens_offset_top, the largest entry of the offset table.
+struct LensSpan {
+    uint8_t first_pair;
+    uint8_t end_pair;
+};
+extern LensSpan LensSpans[70];
+extern uint16_t lens_offset_top;
+
 void lens_init();
 void lens_move();
 void lens_render();

@@ -31,10 +31,13 @@ void title_scroll_step() {
     if (!title_flash_step()) return;
     uint8_t* band = Picture + TitleTopRow * 320;
     const uint16_t* column = TitleColumns + scroll_position;
+    const uint8_t colour = flash_colour;
     for (uint16_t x = 0; x < 320; ++x) {
         const uint8_t* glyph = Font + column[x];
+        uint8_t* target = band + x;
+#pragma GCC unroll 16
         for (uint16_t r = 0; r < 16; ++r)
-            if (glyph[r] != 0) band[r * 320 + x] = flash_colour;
+            if (glyph[r] != 0) target[r * 320] = colour;
     }
     if (++scroll_position == TitleEndPosition) {
         scroll_position = 0;
