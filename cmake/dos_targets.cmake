@@ -7,11 +7,14 @@ set(LUNAGROVE_DOS_LIMIT 163840)  # 160 KB
 # hosted library, so <cstdint> and <cstddef> come from pc/dos/include. Position-
 # independent code reaches every variable through a base register and a 32-bit
 # displacement: without it the compiler gives a variable's plain address only 16 bits,
-# and the Picture's palette lies above 64 KB.
+# and the Picture's palette lies above 64 KB. String instructions that the compiler
+# would write itself address through SI and DI alone (16 bits) in this mode, so block
+# moves and fills are calls to memcpy and memset, which use ESI and EDI.
 set(LUNAGROVE_DOS_CXX_FLAGS
     -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-asynchronous-unwind-tables -fno-stack-protector -fPIE
-    -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections -Os
+    -mpreferred-stack-boundary=2 -ffunction-sections -fdata-sections -O2 -fomit-frame-pointer
+    -mstringop-strategy=libcall
     -nostdinc++ -isystem ${LUNAGROVE_DOS_DIR}/include)
 
 set(LUNAGROVE_DOS_MACHINE_SOURCES
@@ -60,4 +63,8 @@ function(lunagrove_dos_targets)
     # The probe that reports the timer vector and rate after a run.
     lunagrove_dos_executable(vecprobe VECPROBE.EXE
         ${CMAKE_SOURCE_DIR}/tests/dos/vector_probe.cpp ${CMAKE_SOURCE_DIR}/app/messages.cpp)
+    # The probe that times each step of a frame (docs/dos.md).
+    lunagrove_dos_executable(frameprb FRAMEPRB.EXE ${intro_sources}
+        ${CMAKE_SOURCE_DIR}/tests/dos/frame_probe.cpp)
+    add_dependencies(frameprb_objects lunagrove_assets)
 endfunction()

@@ -1,0 +1,141 @@
+// FRAMEPRB.EXE: where a frame of the show goes. Each step of the frame loop runs over
+// and over for a fixed span of BIOS ticks, and the report gives how many times it ran.
+// At a fixed emulated speed (dosbox's cycles=fixed N, N instructions a millisecond)
+// cycles per step = N x span in milliseconds / runs.
+//
+// The steps run on the show's own state, set up as the show sets it up (stars,
+// scrollers, lens tables, sprites) in mode 13h; the timer stays at the BIOS rate and no
+// music plays. The report is written after the return to text mode, one line a step:
+// the step's name and its run count, in decimal.
+#include <cstdint>
+
+#include "app/flags.h"
+#include "assets/assets.h"
+#include "effects/frame.h"
+#include "effects/lens.h"
+#include "effects/scroller.h"
+#include "effects/sprites.h"
+#include "effects/stars.h"
+#include "palette/morph.h"
+#include "palette/pulse.h"
+#include "pc/pc.h"
+#include "vga/vga.h"
+
+namespace {
+
+constexpr uint16_t SpanTicks = 18;  // 18 x 54.925 ms, about one second
+constexpr uint16_t TitlePosition = 200;  // text on screen, far from the scroll's end
+constexpr uint16_t WavePosition = 1000;
+
+struct Step {
+    const char* name;
+    void (*run)();
+};
+
+void title_step() {
+    title_scroll_step();
+}
+
+void wave_step() {
+    wave_scroll_step();
+}
+
+void morph_every_call() {
+    morph_phase = 0;  // a drawing step, never a hold
+    morph_step();
+}
+
+void dac_full() {
+    dac_write(Picture + PicturePaletteOffset, 768);
+}
+
+// Everything the frame loop does but the retrace wait, with the wave scroll (the
+// dearer of the two) and the morph's share of one in 16 frames left out.
+void frame_without_wait() {
+    effects_draw();
+    wave_scroll_step();
+    pulse_step();
+    band_copy();
+    lens_copy();
+}
+
+const Step Steps[] = {
+    {"lens_move", lens_move},
+    {"sprites_move", sprites_move},
+    {"sprites_draw_back", sprites_draw_back},
+    {"lens_render", lens_render},
+    {"sprites_draw_front", sprites_draw_front},
+    {"band_clear", band_clear},
+    {"stars_step", stars_step},
+    {"title_scroll_step", title_step},
+    {"wave_scroll_step", wave_step},
+    {"pulse_step", pulse_step},
+    {"band_copy", band_copy},
+    {"lens_copy", lens_copy},
+    {"morph_step", morph_every_call},
+    {"dac_write_768", dac_full},
+    {"frame", frame_without_wait},
+};
+
+uint32_t runs_in_span(void (*run)()) {
+    uint16_t start = pc::bios_ticks_low();
+    while (pc::bios_ticks_low() == start) {
+    }
+    start = pc::bios_ticks_low();
+    uint32_t runs = 0;
+    while (static_cast<uint16_t>(pc::bios_ticks_low() - start) < SpanTicks) {
+        run();
+        ++runs;
+    }
+    return runs;
+}
+
+char line[40];
+
+void print_line(const char* name, uint32_t value) {
+    uint8_t at = 0;
+    while (name[at] != 0) {
+        line[at] = name[at];
+        ++at;
+    }
+    line[at++] = ' ';
+    char digits[10];
+    uint8_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count != 0) line[at++] = digits[--count];
+    line[at++] = '\n';
+    line[at++] = '\r';
+    line[at] = '$';
+    pc::dos_print(line);
+}
+
+void show_state() {
+    stars_init();
+    scroller_init();
+    pc::bios_set_mode(0x13);
+    dac_write(Picture + PicturePaletteOffset, 768);
+    copy_picture_to_screen();
+    lens_init();
+    sprites_move();
+    sprites_save_under();
+    effects_draw();
+}
+
+}  // namespace
+
+extern "C" void dos_program() {
+    show_state();
+    uint32_t runs[sizeof(Steps) / sizeof(Steps[0])];
+    for (uint8_t i = 0; i < sizeof(Steps) / sizeof(Steps[0]); ++i) {
+        scroll_position = Steps[i].run == title_step ? TitlePosition : WavePosition;
+        runs[i] = runs_in_span(Steps[i].run);
+    }
+    pc::bios_set_mode(0x03);
+    print_line("span_ticks", SpanTicks);
+    for (uint8_t i = 0; i < sizeof(Steps) / sizeof(Steps[0]); ++i)
+        print_line(Steps[i].name, runs[i]);
+    pc::dos_exit(0);
+}
