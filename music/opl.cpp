@@ -9,13 +9,11 @@ namespace {
 
 // The chip needs time after the index and after the data; the card gives no busy flag,
 // so the delay is a fixed number of status reads, whatever time they take.
-constexpr int OplIndexDelayReads = 6;
-constexpr int OplDataDelayReads = 25;
+constexpr uint16_t OplIndexDelayReads = 6;
+constexpr uint16_t OplDataDelayReads = 25;
 
-void opl_delay(int reads) {
-    for (int i = 0; i < reads; ++i) {
-        pc::in8(opl_port);
-    }
+void opl_delay(uint16_t reads) {
+    pc::in8_repeat(opl_port, reads);
 }
 
 }  // namespace

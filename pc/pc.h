@@ -22,6 +22,9 @@ void out16(uint16_t port, uint16_t value);
 // `count` bytes from `source` written to `port` one after another (rep outsb): the same
 // bus cycles, and the same chances for an interrupt between them, as `count` out8 calls.
 void out8_block(uint16_t port, const uint8_t* source, uint16_t count);
+// `count` reads of `port` whose values are not needed (a delay counted in bus cycles),
+// the same as `count` in8 calls.
+void in8_repeat(uint16_t port, uint16_t count);
 
 // ---- Display memory window at segment A000h ------------------------------------------
 // Writes go through the VGA's write logic: in the unchained layout a byte lands in

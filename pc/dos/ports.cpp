@@ -20,6 +20,13 @@ void out8_block(uint16_t port, const uint8_t* source, uint16_t count) {
     asm volatile("cld\n\taddr32 rep outsb" : "+S"(from), "+c"(bytes) : "d"(port) : "memory");
 }
 
+void in8_repeat(uint16_t port, uint16_t count) {
+    if (count == 0) return;
+    uint32_t reads = count;
+    asm volatile("1:\n\tinb %%dx, %%al\n\tloopl 1b"
+                 : "+c"(reads) : "d"(port) : "eax", "memory");
+}
+
 uint16_t in16(uint16_t port) {
     uint16_t value;
     asm volatile("inw %1, %0" : "=a"(value) : "Nd"(port));

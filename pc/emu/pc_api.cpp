@@ -94,6 +94,12 @@ void out8_block(uint16_t port, const uint8_t* source, uint16_t count) {
     }
 }
 
+void in8_repeat(uint16_t port, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+        in8(port);
+    }
+}
+
 uint16_t in16(uint16_t port) {
     return access(emu::kPortCost, [port](Machine::Impl& m) {
         uint16_t low = m.port_in(port);
