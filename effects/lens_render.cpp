@@ -38,6 +38,7 @@ void lens_render_wrapping(uint16_t base) {
 // One row's span: `pairs` pairs through the tables, without wrapping the offsets.
 void lens_span(const uint8_t* corner, const uint16_t* offset, const uint16_t* add, uint8_t* out,
                uint16_t pairs) {
+#pragma GCC unroll 4
     for (uint16_t p = 0; p != pairs; ++p) lens_pair(corner, offset + 2 * p, add[p], out + 2 * p);
 }
 

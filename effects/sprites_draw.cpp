@@ -9,15 +9,34 @@ namespace {
 // Orbit angles 0 to 127 are the near half of the orbit.
 bool sprite_in_front(const SpriteRecord& s) { return s.orbit_angle < 128; }
 
-// The image for sprite i at its orbit angle, with 0 transparent.
+// Rows of `width` pixels, 0 transparent.
+void draw_rows(const uint8_t* image, uint8_t* target, uint16_t pitch, uint8_t width) {
+    for (uint8_t row = 3; row < width; ++row, target += pitch)
+        for (uint8_t column = 0; column < width; ++column, ++image)
+            if (*image != 0) target[column] = *image;
+}
+
+// The same for the two sizes the sheet holds, each row unrolled.
+template <uint8_t Width>
+void draw_rows(const uint8_t* image, uint8_t* target, uint16_t pitch) {
+    for (uint8_t row = 3; row < Width; ++row, target += pitch, image += Width)
+#pragma GCC unroll 19
+        for (uint8_t column = 0; column < Width; ++column)
+            if (image[column] != 0) target[column] = image[column];
+}
+
+// The image for sprite i at its orbit angle: width w, w - 3 rows.
 void draw_sprite(uint8_t i, uint8_t* target, uint16_t pitch) {
     const uint8_t angle = SpriteTable[i].orbit_angle;
     const uint8_t width = SpriteSizeTable[angle];
     const uint8_t height = static_cast<uint8_t>(width - 3);
     const uint8_t* image = SpriteSheet + SpriteImageTable[angle] + height * width * i;
-    for (uint8_t row = 0; row < height; ++row, target += pitch)
-        for (uint8_t column = 0; column < width; ++column, ++image)
-            if (*image != 0) target[column] = *image;
+    if (width == 17)
+        draw_rows<17>(image, target, pitch);
+    else if (width == 19)
+        draw_rows<19>(image, target, pitch);
+    else
+        draw_rows(image, target, pitch, width);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ void sprites_save_under() {
         s.saved_y = static_cast<int16_t>(lens_y + s.offset_y - 4);
         const uint8_t* from = Picture + s.saved_y * 320 + s.saved_x;
         uint8_t* to = SpriteSaveArea[i];
-        for (uint8_t row = 0; row < 16; ++row, from += 320, to += 20) block_copy(to, from, 20);
+        for (uint8_t row = 0; row < 16; ++row, from += 320, to += 20) block_copy_words<5>(to, from);
     }
 }
 
@@ -23,6 +23,6 @@ void sprites_restore_under() {
         const SpriteRecord& s = SpriteTable[i];
         const uint8_t* from = SpriteSaveArea[i];
         uint8_t* to = Picture + s.saved_y * 320 + s.saved_x;
-        for (uint8_t row = 0; row < 16; ++row, from += 20, to += 320) block_copy(to, from, 20);
+        for (uint8_t row = 0; row < 16; ++row, from += 20, to += 320) block_copy_words<5>(to, from);
     }
 }
