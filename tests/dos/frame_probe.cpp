@@ -16,6 +16,7 @@
 #include "effects/scroller.h"
 #include "effects/sprites.h"
 #include "effects/stars.h"
+#include "music/opl.h"
 #include "palette/morph.h"
 #include "palette/pulse.h"
 #include "pc/pc.h"
@@ -43,6 +44,12 @@ void wave_step() {
 void morph_every_call() {
     morph_phase = 0;  // a drawing step, never a hold
     morph_step();
+}
+
+// One register write as the player makes it, with its status-port delays; register
+// 08h (keyboard split and speech mode) is one the show's music leaves at 0.
+void opl_write_once() {
+    opl_write(0x08, 0x00);
 }
 
 void dac_full() {
@@ -74,6 +81,7 @@ const Step Steps[] = {
     {"lens_copy", lens_copy},
     {"morph_step", morph_every_call},
     {"dac_write_768", dac_full},
+    {"opl_write", opl_write_once},
     {"frame", frame_without_wait},
 };
 
