@@ -65,7 +65,6 @@ void lens_render() {
 }
 
 void lens_copy() {
-    uint16_t screen = static_cast<uint16_t>(lens_y * 320 + lens_x);
-    for (uint16_t row = 0; row < 70; ++row, screen += 320)
-        pc::vram_copy(screen, LensWindow + row * 128, 128);
+    pc::vram_copy_rows(static_cast<uint16_t>(lens_y * 320 + lens_x), 320, LensWindow, 128, 128,
+                       WindowRows);
 }

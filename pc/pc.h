@@ -35,6 +35,10 @@ void vram_fill(uint16_t offset, uint8_t value, uint32_t count);
 // `count` bytes from `source` to the window at `offset`, moved as 32-bit words where
 // the count allows (the tail, if any, as bytes).
 void vram_copy(uint16_t offset, const void* source, uint16_t count);
+// `rows` rows of `width` bytes: row r from `source` + r x `source_pitch` to the window at
+// `offset` + r x `pitch` (each offset modulo 65536), as `rows` vram_copy calls.
+void vram_copy_rows(uint16_t offset, uint16_t pitch, const uint8_t* source, uint16_t source_pitch,
+                    uint16_t width, uint16_t rows);
 
 // ---- Real-mode memory below 1 MB (vector table, BIOS data area, program prefix) ------
 uint8_t peek8(uint16_t segment, uint16_t offset);

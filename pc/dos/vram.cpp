@@ -49,4 +49,37 @@ void vram_copy(uint16_t offset, const void* source, uint16_t count) {
         : "memory", "cc");
 }
 
+// ES is loaded once for the whole block and set back to the program's segment (DS)
+// at the end. Each row starts at its offset modulo 65536, as a vram_copy call would.
+void vram_copy_rows(uint16_t offset, uint16_t pitch, const uint8_t* source, uint16_t source_pitch,
+                    uint16_t width, uint16_t rows) {
+    if (rows == 0) return;
+    uint32_t destination = offset;
+    uint32_t from = reinterpret_cast<uint32_t>(source);
+    uint32_t words = width / 4u;
+    uint32_t tail = width % 4u;
+    uint32_t skip = static_cast<uint16_t>(pitch - width);
+    uint32_t source_skip = static_cast<uint32_t>(source_pitch) - width;
+    uint32_t left = rows;
+    asm volatile(
+        "movw %w[segment], %%es\n\t"
+        "cld\n"
+        "1:\n\t"
+        "movl %[words], %%ecx\n\t"
+        "addr32 rep movsl\n\t"
+        "movl %[tail], %%ecx\n\t"
+        "addr32 rep movsb\n\t"
+        "addl %[skip], %%edi\n\t"
+        "movzwl %%di, %%edi\n\t"
+        "addl %[source_skip], %%esi\n\t"
+        "decl %[left]\n\t"
+        "jnz 1b\n\t"
+        "pushw %%ds\n\t"
+        "popw %%es"
+        : "+D"(destination), "+S"(from), [left] "+rm"(left)
+        : [words] "rm"(words), [tail] "rm"(tail), [skip] "rm"(skip),
+          [source_skip] "rm"(source_skip), [segment] "r"(DisplaySegment)
+        : "ecx", "memory", "cc");
+}
+
 }  // namespace pc

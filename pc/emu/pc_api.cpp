@@ -147,6 +147,13 @@ void vram_copy(uint16_t offset, const void* source, uint16_t count) {
     });
 }
 
+void vram_copy_rows(uint16_t offset, uint16_t pitch, const uint8_t* source, uint16_t source_pitch,
+                    uint16_t width, uint16_t rows) {
+    for (uint16_t r = 0; r < rows; ++r) {
+        vram_copy(static_cast<uint16_t>(offset + r * pitch), source + r * source_pitch, width);
+    }
+}
+
 uint8_t peek8(uint16_t segment, uint16_t offset) {
     return access(emu::kMemoryCost,
                   [=](Machine::Impl& m) { return m.mem_read(linear(segment, offset)); });
