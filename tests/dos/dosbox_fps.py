@@ -14,6 +14,7 @@ space bar as well, the only key the session types.
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -147,6 +148,8 @@ def main():
 
 
 if __name__ == "__main__":
+    # A timeout's SIGTERM ends the run through the finally blocks, which stop dosbox and Xvfb.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
     try:
         sys.exit(main())
     except Failure as failure:

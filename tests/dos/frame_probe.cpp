@@ -17,6 +17,7 @@
 #include "effects/sprites.h"
 #include "effects/stars.h"
 #include "music/opl.h"
+#include "music/rad.h"
 #include "palette/morph.h"
 #include "palette/pulse.h"
 #include "pc/pc.h"
@@ -85,6 +86,73 @@ const Step Steps[] = {
     {"frame", frame_without_wait},
 };
 
+constexpr uint16_t PitCommand = 0x43;
+constexpr uint16_t PitChannel0 = 0x40;
+constexpr uint16_t MusicTicks = 3000;  // a minute of music at 50 ticks a second
+
+// Channel 0 in mode 2 with divisor 0: the BIOS still ticks at its rate, and the count
+// falls by one every PIT input tick (1,193,182 a second), so a difference of two reads
+// is the time between them.
+void pit_mode(uint8_t command) {
+    pc::disable_interrupts();
+    pc::out8(PitCommand, command);
+    pc::out8(PitChannel0, 0);
+    pc::out8(PitChannel0, 0);
+    pc::enable_interrupts();
+}
+
+uint16_t pit_count() {
+    pc::disable_interrupts();
+    pc::out8(PitCommand, 0x00);
+    uint16_t low = pc::in8(PitChannel0);
+    uint16_t high = pc::in8(PitChannel0);
+    pc::enable_interrupts();
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
+// Every music tick of the module from its start, each timed against the PIT: the
+// cheapest and the dearest one, the sum over all, and how many cost more than 1, 2 and 4 ms.
+struct MusicCost {
+    uint32_t least;
+    uint32_t top;
+    uint32_t sum;
+    uint32_t over[3];
+};
+
+MusicCost music_cost() {
+    MusicCost cost{};
+    cost.least = 0xFFFF;
+    rad_load(RadModule);
+    pit_mode(0x34);
+    for (uint16_t tick = 0; tick < MusicTicks; ++tick) {
+        const uint16_t before = pit_count();
+        rad_tick();
+        const uint16_t spent = static_cast<uint16_t>(before - pit_count());
+        if (spent > cost.top) cost.top = spent;
+        if (spent < cost.least) cost.least = spent;
+        cost.sum += spent;
+        for (uint8_t k = 0; k < 3; ++k)
+            if (spent > (1193u << k)) ++cost.over[k];
+    }
+    pit_mode(0x36);
+    opl_reset();
+    return cost;
+}
+
+// How long the retrace bit of input status 1 stays set, in PIT ticks (with the timer in
+// mode 2): a music tick longer than that, falling at the start of a retrace, hides the
+// whole retrace from wait_retrace, which then waits for the next one.
+uint16_t retrace_length() {
+    pit_mode(0x34);
+    wait_retrace();
+    const uint16_t start = pit_count();
+    while ((pc::in8(0x3DA) & 0x08) != 0) {
+    }
+    const uint16_t length = static_cast<uint16_t>(start - pit_count());
+    pit_mode(0x36);
+    return length;
+}
+
 uint32_t runs_in_span(void (*run)()) {
     uint16_t start = pc::bios_ticks_low();
     while (pc::bios_ticks_low() == start) {
@@ -141,9 +209,19 @@ extern "C" void dos_program() {
         scroll_position = Steps[i].run == title_step ? TitlePosition : WavePosition;
         runs[i] = runs_in_span(Steps[i].run);
     }
+    const uint16_t retrace = retrace_length();
+    const MusicCost music = music_cost();
     pc::bios_set_mode(0x03);
     print_line("span_ticks", SpanTicks);
     for (uint8_t i = 0; i < sizeof(Steps) / sizeof(Steps[0]); ++i)
         print_line(Steps[i].name, runs[i]);
+    print_line("retrace_pit", retrace);
+    print_line("music_ticks", MusicTicks);
+    print_line("music_tick_least_pit", music.least);
+    print_line("music_tick_top_pit", music.top);
+    print_line("music_tick_sum_pit", music.sum);
+    print_line("music_ticks_over_1ms", music.over[0]);
+    print_line("music_ticks_over_2ms", music.over[1]);
+    print_line("music_ticks_over_4ms", music.over[2]);
     pc::dos_exit(0);
 }
