@@ -1,5 +1,6 @@
 // The block operations of pc/pc.h act exactly as the loops of single calls they stand
 // for: the same effect and the same virtual time.
+#include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
 
@@ -14,7 +15,7 @@ protected:
     }
     // Chain-4: byte o of the window is byte o & ~3 of plane o & 3.
     uint8_t screen(uint16_t offset) {
-        return machine.plane_byte(offset & 3, static_cast<uint16_t>(offset & ~3u));
+        return emu::Probe(machine).plane_byte(offset & 3, static_cast<uint16_t>(offset & ~3u));
     }
 };
 

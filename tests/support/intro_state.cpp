@@ -38,6 +38,7 @@ const Region Regions[] = {
     INTRO_STATE(lens_x), INTRO_STATE(lens_y), INTRO_STATE(lens_phase), INTRO_STATE(lens_drift),
     INTRO_STATE(LensWindow), INTRO_STATE(LensOffsetTable), INTRO_STATE(LensAddTable),
     INTRO_STATE(LensColumnTable), INTRO_STATE(LensRowTable), INTRO_STATE(SineTable),
+    INTRO_STATE(LensSpans), INTRO_STATE(lens_offset_top),
     INTRO_STATE(SpriteTable), INTRO_STATE(SpriteSaveArea),
     INTRO_STATE(star_x), INTRO_STATE(star_row), INTRO_STATE(star_speed), INTRO_STATE(twinkle_counter),
     INTRO_STATE(wave_active), INTRO_STATE(scroll_position), INTRO_STATE(wave_phase),

@@ -17,7 +17,8 @@
 namespace {
 
 // Written whole before every use, so no value of theirs outlives a call.
-const std::set<std::string> Scratch = {"(anonymous namespace)::PlaneRow"};
+const std::set<std::string> Scratch = {"(anonymous namespace)::PlaneRow",
+                                        "(anonymous namespace)::MorphDacBytes"};
 
 // The objects in the intro library's writable sections, demangled.
 std::set<std::string> writable_objects() {
