@@ -1,12 +1,17 @@
 // The window's sound: an SDL2 audio device fed from the OPL2's 49,716 Hz samples,
-// resampled to the device's rate by an SDL_AudioStream.
+// resampled to the device's rate by an SDL_AudioStream, with as little waiting between
+// the two as the device allows (audio_cushion.h), and a volume.
 #pragma once
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
+
+#include "host/audio_cushion.h"
 
 namespace host {
 
@@ -20,15 +25,30 @@ public:
     void close();
     ~AudioOut() { close(); }
 
+    // Volume in percent (0-100) and mute, from any thread; they apply at once.
+    void set_volume(int percent) { volume_ = percent < 0 ? 0 : percent > 100 ? 100 : percent; }
+    int volume() const { return volume_; }
+    void set_muted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
+
 private:
     static void callback(void* self, Uint8* out, int bytes);
+    int64_t queued_source_samples() const;
 
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioStream* stream_ = nullptr;
     std::mutex lock_;
-    int max_queued_bytes_ = 0;
+    std::optional<AudioCushion> cushion_;
     uint32_t source_rate_ = 0;
+    int device_rate_ = 0;
+    int frame_bytes_ = 0;
     bool started_ = false;
+    std::atomic<int> volume_{100};
+    std::atomic<bool> muted_{false};
 };
+
+// The window's volume keys: F6 mutes and unmutes, F7 and F8 turn the volume down and up
+// by 10 %. True when `key` was one of them; the new setting is reported on stderr.
+bool audio_volume_key(AudioOut& audio, const SDL_KeyboardEvent& key);
 
 }  // namespace host

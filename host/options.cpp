@@ -209,6 +209,13 @@ const std::vector<OptionEntry>& option_table() {
              o.audio_buffer = static_cast<uint32_t>(*frames);
              return std::string();
          }},
+        {"volume", true,
+         [](Options& o, const std::string& v) {
+             auto percent = parse_decimal(v);
+             if (!percent || *percent > 100) return "--volume: \"" + v + "\" is not a percentage from 0 to 100";
+             o.volume = static_cast<int>(*percent);
+             return std::string();
+         }},
         {"no-end-page", false, [](Options& o, const std::string&) { o.end_page = false; return std::string(); }},
         {"vgm", true, [](Options& o, const std::string& v) { return need_path(v, &o.vgm_file, "vgm"); }},
         {"module", true, [](Options& o, const std::string& v) { return need_path(v, &o.module_file, "module"); }},

@@ -50,6 +50,7 @@ struct Options {
     Scaling scaling = Scaling::aspect;
     Filter filter = Filter::sharp;
     uint32_t audio_buffer = 512;                // device buffer in sample frames
+    int volume = 100;                           // the window's sound, percent
     bool end_page = true;                       // print the final text screen to stdout
     std::string video_file;                     // --video: render through ffmpeg
     VideoSettings video_out;                    // its size, quality and hold

@@ -30,7 +30,11 @@ Window (the default):
                           (default); smooth is bilinear alone; nearest repeats
                           pixels only (rows of uneven height at 4:3)
   --audio-buffer N        audio device buffer in sample frames, a power of two from
-                          64 to 8192 (default 512, about 11 ms)
+                          64 to 8192 (default 512, about 11 ms: the sound comes
+                          at most 30 ms after the emulated card makes it)
+  --volume N              the window's sound in percent, 0 to 100 (default 100);
+                          in the window F6 mutes and unmutes, F7 and F8 turn it
+                          down and up by 10 (these keys do not reach the program)
   Keys reach the emulated keyboard as a US PC keyboard gives them; F12 saves a
   screenshot (an indexed PNG at the emulated size and a 4:3 upscaled PNG) into the
   current folder. Closing the window ends the run at once. When the program has

@@ -234,6 +234,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     AudioOut audio;
     std::string audio_error;
     bool sound = audio.open(emu::Opl2::kSampleRate, options.audio_buffer, &audio_error);
+    audio.set_volume(options.volume);
     if (!sound) std::fprintf(stderr, "lunagrove: warning: %s; the show runs silent\n", audio_error.c_str());
 
     emu::Machine machine(session.machine_config());
@@ -309,6 +310,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                 const SDL_KeyboardEvent& key = event.key;
                 if (is_fullscreen_key(key)) {
                     if (!key.repeat) window.toggle_fullscreen();
+                } else if (audio_volume_key(audio, key)) {
                 } else if (key.keysym.scancode == SDL_SCANCODE_F12) {
                     if (!key.repeat && shown.width > 0) {
                         std::string stem = screenshot_stem();

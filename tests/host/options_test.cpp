@@ -47,14 +47,15 @@ TEST(OptionsParse, AcceptsGoodCommandLines) {
         {{"--headless", "--video", "show.mp4"},
          [](const Options& o) { return o.video_file == "show.mp4" && o.video == emu::VideoCard::vga; },
          "--video with a file name renders"},
-        {{"--scale", "integer", "--audio-buffer", "1024", "--no-end-page", "--fullscreen"},
+        {{"--scale", "integer", "--audio-buffer", "1024", "--no-end-page", "--fullscreen", "--volume", "0"},
          [](const Options& o) {
-             return o.scaling == host::Scaling::integer && o.audio_buffer == 1024 && !o.end_page && o.fullscreen;
+             return o.scaling == host::Scaling::integer && o.audio_buffer == 1024 && !o.end_page && o.fullscreen &&
+                    o.volume == 0;
          },
          "display and sound settings"},
         {{}, [](const Options& o) {
              return o.filter == host::Filter::sharp && o.video_out.width == 1280 && o.video_out.height == 960 &&
-                    o.video_out.hold_seconds == 5.0 && o.video_out.crf == 18;
+                    o.video_out.hold_seconds == 5.0 && o.video_out.crf == 18 && o.volume == 100;
          },
          "sharp filter and a 1280x960 video held 5 s by default"},
         {{"--filter", "nearest", "--video-size", "320x240", "--video-hold", "0", "--video-quality", "low"},
@@ -106,6 +107,8 @@ TEST(OptionsParse, RejectsBadCommandLinesWithOneLine) {
         {{"--limit", "0"}, "--limit"},
         {{"--audio-buffer", "1000"}, "--audio-buffer"},
         {{"--audio-buffer", "32"}, "--audio-buffer"},
+        {{"--volume", "101"}, "--volume"},
+        {{"--volume", "-5"}, "--volume"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--filter", "blur"}, "--filter takes sharp|smooth|nearest"},
         {{"--video-size", "641x480"}, "--video-size"},
@@ -141,7 +144,7 @@ TEST(OptionsUsage, DescribesEveryOption) {
                              "--trace", "--trace-ports", "--limit", "--fullscreen", "--scale", "--audio-buffer",
                              "--no-end-page", "--vgm", "--music-only", "--help", "--version", "--filter",
                              "--video-size", "--video-quality", "--video-hold", "--windowed", "--no-config",
-                             "--check-display"})
+                             "--check-display", "--volume"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

@@ -1,0 +1,47 @@
+// How much sound waits between the emulated card and the audio device, kept as small as
+// the device allows: the newest block of samples arrives every 5 ms of virtual time, the
+// device takes a period's worth at each callback, and the queue must hold one period at
+// every callback or it runs dry (a click). The cushion watches the least the queue held
+// before a callback over a window of callbacks and trims it by single samples (an
+// inaudible step) to a period plus a small margin. From a sample's time to its sound that
+// gives two periods, the 5 ms of a block, the margin and the blocks' lateness: under
+// 30 ms at 512 frames of 48 kHz with blocks up to 2 ms late.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace host {
+
+class AudioCushion {
+public:
+    // `period` and the margin in source samples (49,716 Hz).
+    explicit AudioCushion(uint32_t period, uint32_t margin);
+
+    // In the device callback: `queued` samples wait before it takes its period.
+    void before_pull(int64_t queued);
+
+    // What to do with the next block of `count` samples when `queued` already wait.
+    struct Plan {
+        uint32_t silence = 0;  // samples of silence to put first (start, after running dry)
+        int adjust = 0;        // -1 drop one sample of the block, +1 repeat one
+        bool drop = false;     // leave the block out: far too much waits already
+    };
+    Plan plan(int64_t queued, size_t count);
+
+    uint32_t period() const { return period_; }
+    // The queue wanted before each callback: a period and the margin.
+    uint32_t wanted() const { return period_ + margin_; }
+
+private:
+    uint32_t period_, margin_;
+    bool started_ = false;
+    bool ran_dry_ = false;
+    int callbacks_ = 0;
+    int64_t least_ = INT64_MAX;  // least queue before a callback in this window, as if
+                                 // none of the window's samples had been dropped
+    int64_t excess_ = 0;         // samples still to drop (or, below 0, to repeat)
+    int64_t dropped_ = 0;        // net samples dropped in this window (repeats count -1)
+};
+
+}  // namespace host

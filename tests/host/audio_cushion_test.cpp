@@ -1,0 +1,102 @@
+// The audio cushion on a simulated device: blocks of 5 ms of sound arrive late by up to
+// 2 ms, the device takes 512 frames of 48 kHz a callback, and the two clocks drift. After
+// the start the queue never runs dry and no sample is heard more than 30 ms after its
+// time (its wait in the queue, plus the device's period).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <random>
+
+#include "host/audio_cushion.h"
+
+namespace {
+
+constexpr double kSource = 49716.0;
+constexpr double kDevice = 48000.0;
+constexpr double kFrames = 512;
+constexpr double kBlockSeconds = 0.005;
+
+struct Outcome {
+    int runs_dry = 0;       // callbacks that found too little, after the first second
+    double worst_ms = 0;    // a sample's time to its sound, after the first two seconds
+};
+
+// `drift` is how much faster the emulated clock runs than the device's, `late_ms` the most
+// a block comes after its time.
+Outcome simulate(double drift, double late_ms, double seconds) {
+    const double period_samples = kFrames * kSource / kDevice;
+    host::AudioCushion cushion(static_cast<uint32_t>(period_samples), static_cast<uint32_t>(0.0015 * kSource));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> lateness(0, late_ms / 1000);
+    std::deque<double> queue;  // each waiting sample's virtual time; NaN for silence
+    Outcome o;
+    double next_block = kBlockSeconds;  // virtual time of the next block's end
+    double next_callback = 0.0002;
+    double arrival = next_block * (1 - drift) + lateness(random);
+    uint64_t made = 0;  // samples made so far
+    double owed = 0;    // source samples the device has taken, fractional
+    while (next_callback < seconds) {
+        if (arrival <= next_callback) {
+            const uint64_t upto = static_cast<uint64_t>(next_block * kSource);
+            const size_t count = static_cast<size_t>(upto - made);
+            const auto plan = cushion.plan(static_cast<int64_t>(queue.size()), count);
+            for (uint32_t i = 0; i < plan.silence; ++i) queue.push_back(NAN);
+            if (!plan.drop) {
+                for (size_t i = 0; i < count; ++i) {
+                    if (plan.adjust < 0 && i == 0) continue;
+                    queue.push_back((made + i) / kSource);
+                    if (plan.adjust > 0 && i == 0) queue.push_back((made + i) / kSource);
+                }
+            }
+            made = upto;
+            next_block += kBlockSeconds;
+            arrival = next_block * (1 - drift) + lateness(random);
+            continue;
+        }
+        cushion.before_pull(static_cast<int64_t>(queue.size()));
+        owed += period_samples;
+        const size_t take = static_cast<size_t>(owed);
+        owed -= take;
+        if (queue.size() < take && next_callback > 1.0) ++o.runs_dry;
+        for (size_t i = 0; i < take && !queue.empty(); ++i) {
+            const double t = queue.front();
+            queue.pop_front();
+            // The callback's chunk is heard a period later, one sample after the other.
+            const double heard = next_callback + kFrames / kDevice + i / kSource;
+            if (!std::isnan(t) && next_callback > 2.0) {
+                o.worst_ms = std::max(o.worst_ms, (heard - t * (1 - drift)) * 1000);
+            }
+        }
+        next_callback += kFrames / kDevice;
+    }
+    return o;
+}
+
+struct CushionCase {
+    double drift, late_ms;
+};
+
+class AudioCushion : public testing::TestWithParam<CushionCase> {};
+
+TEST_P(AudioCushion, NeverRunsDryAndStaysWithinThirtyMilliseconds) {
+    const auto o = simulate(GetParam().drift, GetParam().late_ms, 120);
+    EXPECT_EQ(o.runs_dry, 0);
+    EXPECT_LE(o.worst_ms, 30.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, AudioCushion,
+                         testing::Values(CushionCase{0, 0}, CushionCase{0, 2}, CushionCase{300e-6, 2},
+                                         CushionCase{-300e-6, 2}, CushionCase{-1e-3, 1},
+                                         CushionCase{1e-3, 1}));
+
+// A stall (the emulation held up 200 ms, then catching up at once) is forgotten: the
+// excess is left out and the queue is back at its level.
+TEST(AudioCushionStall, TooMuchWaitingIsLeftOut) {
+    host::AudioCushion cushion(530, 75);
+    cushion.plan(0, 248);
+    EXPECT_TRUE(cushion.plan(20 * 248, 248).drop);
+    EXPECT_FALSE(cushion.plan(3 * 248, 248).drop);
+}
+
+}  // namespace
