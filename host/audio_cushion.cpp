@@ -13,11 +13,23 @@ constexpr int64_t kMostSteps = 50;
 
 }  // namespace
 
-AudioCushion::AudioCushion(uint32_t period, uint32_t margin) : period_(period), margin_(margin) {}
+AudioCushion::AudioCushion(uint32_t period, uint32_t margin)
+    : period_(period), margin_(margin), least_margin_(margin) {}
 
 void AudioCushion::before_pull(int64_t queued) {
     if (!started_) return;
-    if (queued < period_) ran_dry_ = true;
+    // The margin in samples of 1 ms, 10 ms and 0.5 ms at the chip's rate, and 30 s of
+    // callbacks (the period is the callback's share of the chip's samples).
+    constexpr uint32_t kWiden = 50, kWidest = 500, kNarrow = 25;
+    const int calm_callbacks = static_cast<int>(30 * 49716 / period_);
+    if (queued < period_) {
+        ran_dry_ = true;
+        margin_ = std::min(margin_ + kWiden, kWidest);
+        calm_ = 0;
+    } else if (++calm_ >= calm_callbacks) {
+        margin_ = std::max(margin_ - std::min(margin_, kNarrow), least_margin_);
+        calm_ = 0;
+    }
     least_ = std::min(least_, queued + dropped_);
     if (++callbacks_ == kWindow) {
         // The least as it is with every step of the window taken.

@@ -5,7 +5,9 @@
 // before a callback over a window of callbacks and trims it by single samples (an
 // inaudible step) to a period plus a small margin. From a sample's time to its sound that
 // gives two periods, the 5 ms of a block, the margin and the blocks' lateness: under
-// 30 ms at 512 frames of 48 kHz with blocks up to 2 ms late.
+// 30 ms at 512 frames of 48 kHz with blocks up to 2 ms late. A machine so busy that the
+// queue runs dry anyway gets a margin 1 ms wider each time (up to 10 ms), which narrows
+// again by 0.5 ms after each 30 s without.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +37,8 @@ public:
 
 private:
     uint32_t period_, margin_;
+    const uint32_t least_margin_;
+    int calm_ = 0;  // callbacks since the queue last ran dry
     bool started_ = false;
     bool ran_dry_ = false;
     int callbacks_ = 0;

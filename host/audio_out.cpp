@@ -57,39 +57,26 @@ bool AudioOut::open(uint32_t source_rate, uint32_t buffer_frames, std::string* e
         *error = std::string("no audio device: ") + SDL_GetError();
         return false;
     }
-    stream_ = SDL_NewAudioStream(AUDIO_S16SYS, 1, static_cast<int>(source_rate), have.format, have.channels, have.freq);
-    if (!stream_) {
-        *error = std::string("no audio resampler: ") + SDL_GetError();
-        close();
-        return false;
-    }
-    source_rate_ = source_rate;
-    device_rate_ = have.freq;
-    frame_bytes_ = SDL_AUDIO_BITSIZE(have.format) / 8 * have.channels;
+    channels_ = have.channels;
+    resampler_.emplace(source_rate, static_cast<uint32_t>(have.freq));
     const auto period = static_cast<uint32_t>(uint64_t{have.samples} * source_rate / static_cast<uint32_t>(have.freq));
     cushion_.emplace(period, source_rate * kMarginMicros / 1'000'000);
     return true;
 }
 
-// What waits in the stream, in samples of the chip's rate.
-int64_t AudioOut::queued_source_samples() const {
-    const int bytes = SDL_AudioStreamAvailable(stream_);
-    return int64_t{bytes} / frame_bytes_ * source_rate_ / device_rate_;
-}
-
 void AudioOut::push(const int16_t* samples, size_t count) {
-    if (!stream_ || count == 0) return;
+    if (!device_ || count == 0) return;
     std::lock_guard<std::mutex> guard(lock_);
-    const AudioCushion::Plan plan = cushion_->plan(queued_source_samples(), count);
+    const AudioCushion::Plan plan = cushion_->plan(resampler_->queued(), count);
     if (plan.silence) {
-        std::vector<int16_t> silence(plan.silence, 0);
-        SDL_AudioStreamPut(stream_, silence.data(), static_cast<int>(silence.size() * sizeof(int16_t)));
+        const std::vector<int16_t> silence(plan.silence, 0);
+        resampler_->push(silence.data(), silence.size());
     }
     if (!plan.drop) {
         // A sample dropped or repeated at the block's start keeps the queue at its level.
-        if (plan.adjust > 0) SDL_AudioStreamPut(stream_, samples, sizeof(int16_t));
+        if (plan.adjust > 0) resampler_->push(samples, 1);
         const size_t skip = plan.adjust < 0 ? 1 : 0;
-        SDL_AudioStreamPut(stream_, samples + skip, static_cast<int>((count - skip) * sizeof(int16_t)));
+        resampler_->push(samples + skip, count - skip);
     }
     if (!started_) {
         SDL_PauseAudioDevice(device_, 0);
@@ -97,25 +84,21 @@ void AudioOut::push(const int16_t* samples, size_t count) {
     }
 }
 
+// The device's format is 16-bit (no format change was allowed at the opening).
 void AudioOut::callback(void* self, Uint8* out, int bytes) {
     auto* audio = static_cast<AudioOut*>(self);
     std::lock_guard<std::mutex> guard(audio->lock_);
-    audio->cushion_->before_pull(audio->queued_source_samples());
-    int got = SDL_AudioStreamGet(audio->stream_, out, bytes);
-    if (got < 0) got = 0;
-    if (got < bytes) std::memset(out + got, 0, static_cast<size_t>(bytes - got));
-    // Volume as a gain in 1/256 steps on the device's 16-bit samples.
+    audio->cushion_->before_pull(audio->resampler_->queued());
+    const auto frames = static_cast<size_t>(bytes) / sizeof(int16_t) / static_cast<size_t>(audio->channels_);
     const int gain = audio->muted_ ? 0 : audio->volume_ * 256 / 100;
-    if (gain == 256) return;
-    auto* s = reinterpret_cast<int16_t*>(out);
-    for (int i = 0; i < got / 2; ++i) s[i] = static_cast<int16_t>(s[i] * gain / 256);
+    const size_t made = audio->resampler_->pull(reinterpret_cast<int16_t*>(out), frames, audio->channels_, gain);
+    const size_t filled = made * static_cast<size_t>(audio->channels_) * sizeof(int16_t);
+    std::memset(out + filled, 0, static_cast<size_t>(bytes) - filled);
 }
 
 void AudioOut::close() {
     if (device_) SDL_CloseAudioDevice(device_);
     device_ = 0;
-    if (stream_) SDL_FreeAudioStream(stream_);
-    stream_ = nullptr;
 }
 
 bool audio_volume_key(AudioOut& audio, const SDL_KeyboardEvent& key) {

@@ -1,6 +1,6 @@
 // The window's sound: an SDL2 audio device fed from the OPL2's 49,716 Hz samples,
-// resampled to the device's rate by an SDL_AudioStream, with as little waiting between
-// the two as the device allows (audio_cushion.h), and a volume.
+// resampled to the device's rate (audio_resample.h), with as little waiting between the
+// two as the device allows (audio_cushion.h), and a volume.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/audio_cushion.h"
+#include "host/audio_resample.h"
 
 namespace host {
 
@@ -33,15 +34,12 @@ public:
 
 private:
     static void callback(void* self, Uint8* out, int bytes);
-    int64_t queued_source_samples() const;
 
     SDL_AudioDeviceID device_ = 0;
-    SDL_AudioStream* stream_ = nullptr;
     std::mutex lock_;
     std::optional<AudioCushion> cushion_;
-    uint32_t source_rate_ = 0;
-    int device_rate_ = 0;
-    int frame_bytes_ = 0;
+    std::optional<Resampler> resampler_;
+    int channels_ = 0;
     bool started_ = false;
     std::atomic<int> volume_{100};
     std::atomic<bool> muted_{false};

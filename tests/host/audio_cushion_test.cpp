@@ -90,6 +90,12 @@ INSTANTIATE_TEST_SUITE_P(Clocks, AudioCushion,
                                          CushionCase{-300e-6, 2}, CushionCase{-1e-3, 1},
                                          CushionCase{1e-3, 1}));
 
+// A busy machine whose blocks come up to 8 ms late: a few clicks widen the margin, then
+// the queue holds but for a rare try at a narrower one.
+TEST(AudioCushionBusy, RunsDryOnlyUntilTheMarginFits) {
+    EXPECT_LE(simulate(0, 8, 120).runs_dry, 6);
+}
+
 // A stall (the emulation held up 200 ms, then catching up at once) is forgotten: the
 // excess is left out and the queue is back at its level.
 TEST(AudioCushionStall, TooMuchWaitingIsLeftOut) {
