@@ -23,8 +23,9 @@ void AudioCushion::before_pull(int64_t queued) {
     constexpr uint32_t kWiden = 50, kWidest = 500, kNarrow = 25;
     const int calm_callbacks = static_cast<int>(30 * 49716 / period_);
     if (queued < period_) {
+        // Once a time: a pause of the machine leaves the queue dry until the sound goes on.
+        if (!ran_dry_) margin_ = std::min(margin_ + kWiden, kWidest);
         ran_dry_ = true;
-        margin_ = std::min(margin_ + kWiden, kWidest);
         calm_ = 0;
     } else if (++calm_ >= calm_callbacks) {
         margin_ = std::max(margin_ - std::min(margin_, kNarrow), least_margin_);

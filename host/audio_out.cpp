@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -101,22 +100,17 @@ void AudioOut::close() {
     device_ = 0;
 }
 
-bool audio_volume_key(AudioOut& audio, const SDL_KeyboardEvent& key) {
+std::optional<std::string> audio_volume_key(AudioOut& audio, const SDL_KeyboardEvent& key) {
     switch (key.keysym.scancode) {
         case SDL_SCANCODE_F6:
-            if (key.repeat) return true;
-            audio.set_muted(!audio.muted());
+            if (!key.repeat) audio.set_muted(!audio.muted());
             break;
         case SDL_SCANCODE_F7: audio.set_volume(audio.volume() - 10); audio.set_muted(false); break;
         case SDL_SCANCODE_F8: audio.set_volume(audio.volume() + 10); audio.set_muted(false); break;
-        default: return false;
+        default: return std::nullopt;
     }
-    if (audio.muted()) {
-        std::fprintf(stderr, "lunagrove: sound muted\n");
-    } else {
-        std::fprintf(stderr, "lunagrove: volume %d %%\n", audio.volume());
-    }
-    return true;
+    if (audio.muted()) return std::string("Sound off (F6 for on)");
+    return "Volume " + std::to_string(audio.volume()) + " %";
 }
 
 }  // namespace host

@@ -46,7 +46,8 @@ private:
 };
 
 // The window's volume keys: F6 mutes and unmutes, F7 and F8 turn the volume down and up
-// by 10 %. True when `key` was one of them; the new setting is reported on stderr.
-bool audio_volume_key(AudioOut& audio, const SDL_KeyboardEvent& key);
+// by 10 %. For one of them, the note to show ("Volume 70 %", "Sound off"); none for
+// another key.
+std::optional<std::string> audio_volume_key(AudioOut& audio, const SDL_KeyboardEvent& key);
 
 }  // namespace host

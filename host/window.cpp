@@ -310,7 +310,8 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                 const SDL_KeyboardEvent& key = event.key;
                 if (is_fullscreen_key(key)) {
                     if (!key.repeat) window.toggle_fullscreen();
-                } else if (audio_volume_key(audio, key)) {
+                } else if (auto volume_note = audio_volume_key(audio, key)) {
+                    window.note(*volume_note);
                 } else if (key.keysym.scancode == SDL_SCANCODE_F12) {
                     if (!key.repeat && shown.width > 0) {
                         std::string stem = screenshot_stem();
