@@ -11,5 +11,15 @@ void music_main();
 // must have passed the module validator and outlive the run.
 void intro_use_module(const uint8_t* module);
 
+// Where the tune stands: the order list's entry (0-based) of the pattern playing, the
+// list's length and the pattern's line (0..63); all 0 before a module is loaded. For a
+// host's status line; it reads the player's state and changes nothing.
+struct MusicPosition {
+    uint16_t order;
+    uint16_t orders;
+    uint8_t line;
+};
+MusicPosition music_position();
+
 void parse_options();
 void run_startup_checks();

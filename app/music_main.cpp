@@ -12,6 +12,11 @@ const char Playing[] = "Playing the LUNA GROVE BBS tune; press any key to stop.\
 
 }  // namespace
 
+MusicPosition music_position() {
+    if (!rad_has_module()) return {0, 0, 0};
+    return {rad_player.order_position, rad_player.order_length, rad_player.current_line};
+}
+
 void music_main() {
     pc::dos_print(Playing);
     // The same order as the show: the module loads before the timer starts the player.

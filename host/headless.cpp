@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/music_status.h"
 #include "host/run_end.h"
 #include "host/signals.h"
 
@@ -18,12 +19,14 @@ emu::Nanos to_nanos(double seconds) { return static_cast<emu::Nanos>(std::llroun
 // "rendering 12 of 68 virtual seconds" on one line of a terminal's stderr.
 class Progress {
 public:
-    explicit Progress(double limit) : limit_(limit), enabled_(isatty(STDERR_FILENO) == 1) {}
+    Progress(double limit, bool music) : limit_(limit), music_(music), enabled_(isatty(STDERR_FILENO) == 1) {}
     void update(emu::Nanos t) {
         uint64_t second = t / 1000000000u;
         if (!enabled_ || second == shown_) return;
         shown_ = second;
-        std::fprintf(stderr, "\rlunagrove: rendering %llu of %g virtual seconds\x1b[K",
+        // The tune alone: where it stands, as in the window.
+        std::string music = music_ ? music_status_text(t) + "; " : std::string();
+        std::fprintf(stderr, "\rlunagrove: %srendering %llu of %g virtual seconds\x1b[K", music.c_str(),
                      static_cast<unsigned long long>(second), limit_);
         std::fflush(stderr);
     }
@@ -33,6 +36,7 @@ public:
 
 private:
     double limit_;
+    bool music_;
     bool enabled_;
     uint64_t shown_ = ~0ull;
 };
@@ -58,7 +62,7 @@ int headless_run(const Options& options, Session& session, void (*program)()) {
     for (double t : options.keys) machine.schedule_key(to_nanos(t), kHeadlessKey);
     std::optional<uint8_t> result;
     {
-        Progress progress(options_time_limit(options));
+        Progress progress(options_time_limit(options), options.music_only);
         session.attach(machine, nullptr, nullptr);
         machine.on_refresh = [&](emu::Nanos time) { progress.update(time); };
         signals_attach([&machine] { machine.request_stop(); });

@@ -19,6 +19,7 @@
 #include "host/frame_scale.h"
 #include "host/headless.h"
 #include "host/keymap.h"
+#include "host/music_status.h"
 #include "host/run_end.h"
 #include "host/screenshot.h"
 #include "host/signals.h"
@@ -241,9 +242,12 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     for (double t : options.keys) machine.schedule_key(static_cast<emu::Nanos>(t * 1e9), kHeadlessKey);
     Mailbox mailbox;
     PauseGate pause;
+    std::optional<MusicStatusLine> music_status;
+    if (options.music_only) music_status.emplace();
     session.attach(
         machine,
         [&](const emu::Frame& frame) {
+            if (music_status) music_status->update(frame.time);
             {
                 std::lock_guard<std::mutex> guard(mailbox.lock);
                 mailbox.newest = frame;

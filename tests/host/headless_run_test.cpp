@@ -56,6 +56,18 @@ support::Outcome run_show(const fs::path& dir, bool trace) {
     return support::run(args);
 }
 
+// The tune's position on a terminal as it plays; nothing of it when stderr is a file.
+TEST(MusicOnly, StatusLineOnATerminalOnly) {
+    support::Outcome tty = support::run_on_terminal({"--headless", "--music-only", "--limit", "3"}, true);
+    EXPECT_EQ(tty.exit_code, 0);
+    EXPECT_NE(tty.out.find("lunagrove: order 1 of "), std::string::npos) << tty.out;
+    EXPECT_NE(tty.out.find(", 0:02; rendering 2 of 3 virtual seconds"), std::string::npos) << tty.out;
+    // Lines move on: a later second shows a later line than the first.
+    EXPECT_EQ(tty.out.find(", line 0, 0:02"), std::string::npos) << tty.out;
+    support::Outcome file = support::run({"--headless", "--music-only", "--limit", "3"});
+    EXPECT_EQ(file.err, "");
+}
+
 TEST(HeadlessShow, TwoRunsGiveByteIdenticalCapturesAndTraces) {
     fs::path root = support::scratch("headless_twice");
     support::Outcome first = run_show(root / "a", true);
