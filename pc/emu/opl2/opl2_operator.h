@@ -1,6 +1,5 @@
 // One operator's phase and output, and the per-sample values every operator of a block
-// of samples shares. Inline, for the sample loops of opl2_generate.cpp and
-// opl2_rhythm.cpp.
+// of samples shares. Inline, for the loops of opl2_channels.cpp and opl2_rhythm.cpp.
 #pragma once
 
 #include <cstddef>
