@@ -14,6 +14,11 @@ class PageSound {
         const AudioContextClass = window.AudioContext || window.webkitAudioContext;
         if (!AudioContextClass) return;
         this.context = new AudioContextClass({ latencyHint: 'interactive' });
+        // Worklets exist only in a secure context: https, or a page from this computer.
+        if (!this.context.audioWorklet) {
+            console.warn('no sound: the page needs https (or localhost) for its audio worklet');
+            return;
+        }
         this.context.resume();
         this.context.audioWorklet.addModule('sound-worklet.js').then(() => {
             this.node = new AudioWorkletNode(this.context, 'opl2-output', {
