@@ -1,6 +1,7 @@
 // lunagrove-kit: your own board's content, without building anything.
 //   new <dir>     a starting folder: today's sources and a README.txt with the rules
-//   check <dir>   every check the build makes, one line a refusal, and <dir>/preview.png
+//   check <dir> [sheet.png]   every check the build makes, one line a refusal, and the
+//                 preview sheet (default <dir>/preview.png)
 //   names <dir>   only the folder's file names (the build runs this before the sources)
 #include <algorithm>
 #include <cstdio>
@@ -32,12 +33,11 @@ std::vector<std::string> console_fonts() {
     return fonts;
 }
 
-int check(const std::string& folder) {
+int check(const std::string& folder, const std::string& sheet) {
     content_names_check(folder);
     const ContentSet set = content_resolve(folder, AssetsDir);
     const ContentBlocks blocks = content_check(set);
     for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", line.c_str());
-    const std::string sheet = folder + "/preview.png";
     if (!preview_sheet_write(sheet, set, blocks, formats::text_font_load(console_fonts()))) {
         std::fprintf(stderr, "%s: write: cannot be written\n", sheet.c_str());
         return 1;
@@ -48,18 +48,18 @@ int check(const std::string& folder) {
 }
 
 int body(int argc, char** argv) {
-    const std::string command = argc == 3 ? argv[1] : "";
-    if (command == "new") {
+    const std::string command = argc >= 3 ? argv[1] : "";
+    if (command == "check" && argc <= 4) return check(argv[2], argc == 4 ? argv[3] : std::string(argv[2]) + "/preview.png");
+    if (command == "new" && argc == 3) {
         content_new(argv[2], AssetsDir);
         std::printf("%s: a starting folder; see its README.txt\n", argv[2]);
         return 0;
     }
-    if (command == "check") return check(argv[2]);
-    if (command == "names") {
+    if (command == "names" && argc == 3) {
         content_names_check(argv[2]);
         return 0;
     }
-    std::fprintf(stderr, "usage: lunagrove-kit new <dir> | check <dir> | names <dir>\n");
+    std::fprintf(stderr, "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n");
     return 2;
 }
 

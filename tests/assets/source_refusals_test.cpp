@@ -196,6 +196,7 @@ TEST(EndPageRefusals, EachRuleNamesItsCell) {
     const BoardSettings board = board_read(assettest::read_source("board.txt"), "board.txt");
     const std::string phone = board.phone, name = board.name;
     ASSERT_EQ(refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone, name); }), "accepted");
+    const std::string title = chars.substr(0, chars.find('\n'));
     auto with_char = [&](int r, int c, const std::string& utf8) {
         std::string s = chars;
         size_t at = 0;
@@ -222,8 +223,8 @@ TEST(EndPageRefusals, EachRuleNamesItsCell) {
         std::string chars, colours, phone, message;
     };
     const Case cases[] = {
-        {"title row", with_char(0, 3, "x"), colours, phone, "e.txt: row 0 column 3: title row differs from its fixed cells"},
-        {"banner colour", chars, with_key(0, 26, 'G'), phone, "c.txt: row 0 column 26: title row differs from its fixed cells"},
+        {"title row", with_char(0, 3, "x"), colours, phone, "e.txt: row 0 column 3: title row shows the board's name and reads \"" + title + "\""},
+        {"banner colour", chars, with_key(0, 26, 'G'), phone, "c.txt: row 0 column 26: title row shows the board's name; its colour here is 0Eh"},
         {"call rule", with_char(1, 2, "="), colours, phone, "e.txt: row 1 column 2: call row rule must be C4h/C2h in red"},
         {"call shade", with_char(1, 23, "▒"), colours, phone, "e.txt: row 1 column 23: call row must be light shade in blue here"},
         {"not cp437", with_char(5, 10, "€"), colours, phone, "e.txt: row 5 column 10: character U+20AC is not in code page 437"},
@@ -239,7 +240,7 @@ TEST(EndPageRefusals, EachRuleNamesItsCell) {
     for (const Case& c : cases) EXPECT_EQ(refusal([&] { end_page_compile(c.chars, "e.txt", c.colours, "c.txt", c.phone, name); }), c.message) << c.what;
     // Another name changes the title row, so the grids must show it too.
     EXPECT_EQ(refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone, "MOON BBS"); }),
-              "e.txt: row 0 column 25: title row differs from its fixed cells");
+              "e.txt: row 0 column 25: title row shows the board's name and reads \"►█►█►█►█►█►█►█►█►█►█►█►█►█►█►█►·M·O·O·N· ·B·B·S·◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█\"");
     std::string no_field = chars;
     const size_t at = no_field.find('@');
     no_field.replace(at, 15, std::string(15, ' '));

@@ -131,7 +131,15 @@ void colour_call_row(Page& page) {
 
 void check_layout(const Page& page, const std::string& name) {
     const auto title = title_row(name);
-    for (int c = 0; c < PageColumns; ++c) page.expect(0, c, {title[2 * c]}, {title[2 * c + 1]}, "title row differs from its fixed cells");
+    // The row depends on the board's name, so a refusal says what the row must read.
+    std::string expected;
+    for (int c = 0; c < PageColumns; ++c) expected += formats::utf8_encode(formats::cp437_to_unicode(title[2 * c]));
+    char colour[80];
+    for (int c = 0; c < PageColumns; ++c) {
+        std::snprintf(colour, sizeof colour, "title row shows the board's name; its colour here is %02Xh", title[2 * c + 1]);
+        page.expect(0, c, {title[2 * c]}, {}, ("title row shows the board's name and reads \"" + expected + "\"").c_str());
+        page.expect(0, c, {}, {title[2 * c + 1]}, colour);
+    }
     for (int c = 0; c < PageColumns; ++c) {
         if (c <= 16 || c >= 63) page.expect(1, c, {0xC4, 0xC2}, {0x04, 0x0C}, "call row rule must be C4h/C2h in red");
         else if ((c >= 17 && c <= 21) || (c >= 58 && c <= 62)) page.expect(1, c, {0x20}, {}, "call row must be blank here");
