@@ -18,7 +18,10 @@
 
 namespace {
 
+// A step before the run that failed: one line and exit code 2, or, when a signal
+// ended the step (an empty message), the signal's exit code.
 int fail(const std::string& message) {
+    if (int signal_number = host::signals_caught()) return host::signals_exit_code(signal_number);
     std::fprintf(stderr, "lunagrove: %s\n", message.c_str());
     return 2;
 }
@@ -57,6 +60,11 @@ int main(int argc, char** argv) {
     if (!options.headless && !host::window_open_display(&error)) return fail(error);
     host::Session session(options);
     if (!session.open(&error)) return fail(error);
+    // A signal during the set-up: the run ends before it starts, and leaves nothing.
+    if (host::signals_caught()) {
+        session.discard();
+        return fail("");
+    }
     void (*program)() = options.music_only ? music_main : intro_main;
     return options.headless ? host::headless_run(options, session, program)
                             : host::window_run(options, session, program);

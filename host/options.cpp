@@ -99,6 +99,18 @@ std::string need_path(const std::string& value, std::string* out, const char* wh
     return {};
 }
 
+// ffmpeg picks the container by the extension; these take H.264 with AAC.
+bool video_name_ok(const std::string& path) {
+    size_t dot = path.rfind('.');
+    size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    for (const char* known : {"mp4", "mkv", "mov", "m4v"})
+        if (extension == known) return true;
+    return false;
+}
+
 const std::vector<OptionEntry>& option_table() {
     static const std::vector<OptionEntry> table = {
         {"headless", false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
@@ -135,11 +147,15 @@ const std::vector<OptionEntry>& option_table() {
              if (v == "vga" || v == "ega")
                  return choose<emu::VideoCard>(v, {{"vga", emu::VideoCard::vga}, {"ega", emu::VideoCard::ega}},
                                                &o.video, "video");
+             if (!video_name_ok(v))
+                 return "--video takes vga|ega or a video file name ending in .mp4, .mkv, .mov or .m4v, not \"" + v +
+                        '"';
              return need_path(v, &o.video_file, "video");
          }},
         {"adlib", true,
          [](Options& o, const std::string& v) { return choose<bool>(v, {{"yes", true}, {"no", false}}, &o.adlib, "adlib"); }},
         {"capture", true, [](Options& o, const std::string& v) { return need_path(v, &o.capture_dir, "capture"); }},
+        {"force", false, [](Options& o, const std::string&) { o.force = true; return std::string(); }},
         {"trace", true, [](Options& o, const std::string& v) { return need_path(v, &o.trace_file, "trace"); }},
         {"trace-ports", true,
          [](Options& o, const std::string& v) {
@@ -256,7 +272,9 @@ ParseResult options_parse(const std::vector<std::string>& args) {
         if (entry->takes_value) {
             if (inline_value) {
                 value = *inline_value;
-            } else if (i + 1 < args.size()) {
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                // A value that begins with -- goes in as --name=value; the next option
+                // is never taken for one.
                 value = args[++i];
             } else {
                 return {std::nullopt, "--" + name + " needs a value (see --help)"};

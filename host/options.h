@@ -43,6 +43,7 @@ struct Options {
     emu::VideoCard video = emu::VideoCard::vga;
     bool adlib = true;
     std::string capture_dir;                    // empty: no capture
+    bool force = false;                         // --force: replace an earlier capture
     std::string trace_file;                     // empty: no trace
     std::vector<PortRange> trace_ports;         // empty: every port
     std::optional<double> limit;                // headless stop time in seconds

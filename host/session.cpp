@@ -1,9 +1,9 @@
 #include "host/session.h"
 
-#include <cerrno>
-#include <cstring>
+#include <csignal>
 #include <ctime>
 
+#include "host/signals.h"
 #include "pc/emu/opl2/opl2.h"
 
 namespace host {
@@ -13,30 +13,19 @@ constexpr uint32_t kRate = emu::Opl2::kSampleRate;
 Session::Session(const Options& options) : options_(options) {}
 
 bool Session::open(std::string* error) {
-    if (!options_.trace_file.empty()) {
-        if (!trace_.open(options_.trace_file, options_.trace_ports, error)) return false;
-        trace_made_ = true;
-    }
+    auto refuse = [&] {
+        discard();
+        return false;
+    };
+    if (!options_.trace_file.empty() && !trace_.open(options_.trace_file, options_.trace_ports, error)) return refuse();
     if (!options_.vgm_file.empty()) {
-        // The log is written at the end; make sure now that it can be.
-        std::FILE* probe = std::fopen(options_.vgm_file.c_str(), "wb");
-        if (!probe) {
-            *error = "cannot write the VGM file " + options_.vgm_file + ": " + std::strerror(errno);
-            discard();
-            return false;
-        }
-        std::fclose(probe);
-        vgm_.emplace();
-        vgm_made_ = true;
+        if (!vgm_file_.open(options_.vgm_file, "the VGM file", true, error)) return refuse();
+        vgm_.emplace(vgm_file_.stream());
     }
-    if (!options_.capture_dir.empty() && !capture_.open(options_.capture_dir, kRate, error)) {
-        discard();
-        return false;
-    }
-    if (!options_.video_file.empty() && !video_.open(options_.video_file, kRate, options_.video_out, error)) {
-        discard();
-        return false;
-    }
+    if (!options_.capture_dir.empty() && !capture_.open(options_.capture_dir, kRate, options_.force, error))
+        return refuse();
+    if (!options_.video_file.empty() && !video_.open(options_.video_file, kRate, options_.video_out, error))
+        return refuse();
     return true;
 }
 
@@ -53,19 +42,24 @@ emu::Config Session::machine_config() const {
 
 void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&)> frame_sink,
                      std::function<void(const int16_t*, size_t)> sound_sink) {
+    machine_ = &machine;
     sound_sink_ = std::move(sound_sink);
     if (!options_.trace_file.empty())
-        machine.on_port = [this](const emu::PortAccess& access) { trace_.write(access); };
+        machine.on_port = [this](const emu::PortAccess& access) {
+            if (!trace_.write(access)) check_writes();
+        };
     if (emu::Opl2* opl = machine.opl(); opl && vgm_)
-        opl->add_write_observer([this](emu::Nanos t, uint8_t reg, uint8_t value) { vgm_->write(t, reg, value); });
+        opl->add_write_observer([this](emu::Nanos t, uint8_t reg, uint8_t value) {
+            if (!vgm_file_.wrote(vgm_->write(t, reg, value))) check_writes();
+        });
     // Frames are drawn and sound synthesised only for someone who takes them.
     const bool recording = capture_.is_open() || video_.is_open();
     if (recording || frame_sink) {
-        machine.on_frame = [this, &machine, frame_sink = std::move(frame_sink)](const emu::Frame& frame) {
+        machine.on_frame = [this, frame_sink = std::move(frame_sink)](const emu::Frame& frame) {
             capture_.frame(frame);
-            // A capture that can no longer be written (a full disk) ends the run.
-            if (capture_.failed()) machine.request_stop();
             video_.frame(frame);
+            // A recording that can no longer be written (a full disk) ends the run.
+            check_writes();
             if (frame_sink) frame_sink(frame);
         };
     }
@@ -78,29 +72,61 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
     }
 }
 
+void Session::check_writes() {
+    if (!failure_.empty() || reader_gone_) return;
+    for (const OutFile* file : {&trace_.file(), static_cast<const OutFile*>(&vgm_file_)}) {
+        if (!file->failed()) continue;
+        if (file->reader_gone()) {
+            reader_gone_ = true;
+            signals_note(SIGPIPE);
+        } else {
+            failure_ = file->failure();
+        }
+        break;
+    }
+    if (failure_.empty() && capture_.failed()) failure_ = capture_.failure();
+    if (failure_.empty() && video_.failed()) failure_ = video_.failure();
+    if (failure_.empty()) return;
+    if (machine_) machine_->request_stop();
+    if (on_failure_) on_failure_();
+}
+
 bool Session::finish(emu::Machine& machine, std::string* error) {
     machine.sound_flush();
-    bool ok = true;
-    std::string failure;
+    check_writes();
+    std::string failure = failure_;
     auto note = [&](bool step_ok, const std::string& why) {
-        if (!step_ok && ok) failure = why;
-        ok = ok && step_ok;
+        if (!step_ok && failure.empty()) failure = why;
     };
-    std::string capture_error;
-    note(capture_.close(machine.dos_output(), &capture_error), capture_error);
-    note(trace_.close(), "cannot finish the trace file " + options_.trace_file);
-    if (vgm_) note(vgm_save(options_.vgm_file, vgm_->finish(machine.now())), "cannot write the VGM file " + options_.vgm_file);
-    std::string video_error;
-    note(video_.close(&video_error), video_error);
-    if (!ok) *error = failure;
-    return ok;
+    std::string why;
+    if (vgm_) note(vgm_file_.wrote(vgm_->finish(machine.now())), vgm_file_.failure());
+    vgm_.reset();
+    // A pipe whose reader has gone keeps what it got; the other recordings are whole.
+    if (!trace_.close(&why) && !trace_.file().reader_gone()) note(false, why);
+    if (!vgm_file_.close(&why) && !vgm_file_.reader_gone()) note(false, why);
+    note(capture_.close(machine.dos_output(), &why), why);
+    note(video_.close(&why), why);
+    if ((trace_.file().reader_gone() || vgm_file_.reader_gone()) && !reader_gone_) {
+        reader_gone_ = true;
+        signals_note(SIGPIPE);
+    }
+    if (failure.empty()) {
+        note(trace_.commit(&why), why);
+        note(vgm_file_.commit(&why), why);
+        note(capture_.commit(&why), why);
+        note(video_.commit(&why), why);
+    }
+    if (failure.empty()) return true;
+    // One recording could not be written: none of this run's files is kept.
+    discard();
+    *error = failure;
+    return false;
 }
 
 void Session::discard() {
-    trace_.close();
-    if (trace_made_) std::remove(options_.trace_file.c_str());
-    if (vgm_made_) std::remove(options_.vgm_file.c_str());
-    trace_made_ = vgm_made_ = false;
+    trace_.discard();
+    vgm_.reset();
+    vgm_file_.discard();
     capture_.discard();
     video_.discard();
 }

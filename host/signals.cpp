@@ -10,6 +10,12 @@
 namespace host {
 namespace {
 
+// The signals whose default action ends the process without a core dump, and SIGQUIT.
+// SIGPIPE and SIGXFSZ raised by a write of this process stay pending on the writing
+// thread; the write then fails with EPIPE or EFBIG, which the writers check.
+constexpr int kEnding[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1,
+                           SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+
 std::mutex g_lock;
 std::function<void()> g_on_signal;
 std::atomic<int> g_caught{0};
@@ -17,8 +23,7 @@ std::atomic<int> g_caught{0};
 sigset_t watched() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (int number : kEnding) sigaddset(&set, number);
     return set;
 }
 
@@ -26,11 +31,7 @@ void take_signals() {
     const sigset_t set = watched();
     for (;;) {
         int number = 0;
-        if (sigwait(&set, &number) != 0) continue;
-        int none = 0;
-        g_caught.compare_exchange_strong(none, number);
-        std::lock_guard<std::mutex> guard(g_lock);
-        if (g_on_signal) g_on_signal();
+        if (sigwait(&set, &number) == 0) signals_note(number);
     }
 }
 
@@ -47,6 +48,13 @@ void signals_attach(std::function<void()> on_signal) {
     std::lock_guard<std::mutex> guard(g_lock);
     g_on_signal = std::move(on_signal);
     if (g_on_signal && g_caught.load() != 0) g_on_signal();
+}
+
+void signals_note(int signal_number) {
+    int none = 0;
+    g_caught.compare_exchange_strong(none, signal_number);
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (g_on_signal) g_on_signal();
 }
 
 int signals_caught() { return g_caught.load(); }

@@ -1,11 +1,12 @@
 #include "host/spawn.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 
 namespace host {
@@ -32,8 +33,13 @@ Child spawn_start(const std::vector<std::string>& argv, bool pipe_input) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    // A child that dies early must not kill us with SIGPIPE on the next frame.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A child that dies early must not kill us with SIGPIPE on the next frame: the
+    // write fails with EPIPE instead. Blocked, not ignored, so that a SIGPIPE sent from
+    // outside still reaches the signal thread.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         if (pipe_input) dup2(fds[0], STDIN_FILENO);

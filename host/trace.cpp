@@ -1,8 +1,7 @@
 #include "host/trace.h"
 
-#include <cerrno>
 #include <cinttypes>
-#include <cstring>
+#include <cstdio>
 
 namespace host {
 
@@ -22,32 +21,17 @@ bool trace_selects(const std::vector<PortRange>& ranges, uint16_t port) {
 }
 
 bool TraceWriter::open(const std::string& path, std::vector<PortRange> ranges, std::string* error) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-        *error = "cannot write the trace file " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    // Traces run to millions of lines; a large buffer keeps the writes cheap.
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+    if (!file_.open(path, "the trace file", false, error)) return false;
     ranges_ = std::move(ranges);
     return true;
 }
 
-void TraceWriter::write(const emu::PortAccess& access) {
-    if (!file_ || !trace_selects(ranges_, access.port)) return;
+bool TraceWriter::write(const emu::PortAccess& access) {
+    if (!file_.is_open() || file_.failed()) return !file_.failed();
+    if (!trace_selects(ranges_, access.port)) return true;
     std::string line = trace_line(access);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), file_);
+    return file_.wrote(std::fwrite(line.data(), 1, line.size(), file_.stream()) == line.size());
 }
-
-bool TraceWriter::close() {
-    if (!file_) return true;
-    bool ok = std::ferror(file_) == 0;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    return ok;
-}
-
-TraceWriter::~TraceWriter() { close(); }
 
 }  // namespace host

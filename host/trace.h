@@ -1,11 +1,11 @@
 // The port trace: one line per port access, "<us> <port> in|out <value>".
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/options.h"
+#include "host/out_file.h"
 #include "pc/emu/machine.h"
 
 namespace host {
@@ -19,14 +19,18 @@ bool trace_selects(const std::vector<PortRange>& ranges, uint16_t port);
 
 class TraceWriter {
 public:
-    // Opens (truncates) `path`; false with `error` set when it cannot be written.
+    // Opens `path` as a recording (see OutFile); false with `error` set when it cannot
+    // be written.
     bool open(const std::string& path, std::vector<PortRange> ranges, std::string* error);
-    void write(const emu::PortAccess& access);
-    bool close();  // flushes; false on a write error
-    ~TraceWriter();
+    // False from the first failed write on (file().failure() says why).
+    bool write(const emu::PortAccess& access);
+    bool close(std::string* error) { return file_.close(error); }
+    bool commit(std::string* error) { return file_.commit(error); }
+    void discard() { file_.discard(); }
+    const OutFile& file() const { return file_; }
 
 private:
-    std::FILE* file_ = nullptr;
+    OutFile file_;
     std::vector<PortRange> ranges_;
 };
 

@@ -50,6 +50,8 @@ Headless:
                           frame: number, virtual time in microseconds, BIOS mode in
                           hex, file name), DIR/sound.wav (mono, 16-bit, 49716 Hz) and
                           DIR/dos-output.bin (every byte printed through DOS)
+  --force                 let --capture replace a capture already in DIR (refused
+                          otherwise); other files in DIR are never touched
   --video FILE            render the show with its sound into a video file through
                           ffmpeg (Debian package ffmpeg), at 70.086 frames a second,
                           scaled through --filter; needs --headless

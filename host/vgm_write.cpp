@@ -1,12 +1,12 @@
 #include "host/vgm_write.h"
 
-#include <cstdio>
+#include <array>
 
 namespace host {
 namespace {
 
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+void put32(uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 constexpr size_t kHeaderSize = 0x80;
@@ -19,58 +19,60 @@ uint64_t vgm_sample_at(uint64_t t) {
     return static_cast<uint64_t>(static_cast<unsigned __int128>(t) * VgmLog::kVgmRate / 1000000000u);
 }
 
-void VgmLog::write(Nanos t, uint8_t reg, uint8_t value) {
-    entries_.push_back({vgm_sample_at(t), reg, value});
-    ++writes_;
+VgmLog::VgmLog(std::FILE* file) : file_(file) {
+    const std::array<uint8_t, kHeaderSize> blank{};
+    put(blank.data(), blank.size());
 }
 
-void VgmLog::wait_until(std::vector<uint8_t>& out, uint64_t* at, uint64_t sample) const {
-    while (sample > *at) {
-        uint64_t gap = sample - *at;
+bool VgmLog::put(const uint8_t* bytes, size_t size) {
+    if (ok_) ok_ = std::fwrite(bytes, 1, size, file_) == size;
+    bytes_ += size;
+    return ok_;
+}
+
+bool VgmLog::wait_until(uint64_t sample) {
+    while (sample > at_) {
+        uint64_t gap = sample - at_;
         if (gap <= 16) {
-            out.push_back(static_cast<uint8_t>(0x70 + gap - 1));  // wait 1-16 samples
-            *at += gap;
+            const uint8_t wait = static_cast<uint8_t>(0x70 + gap - 1);  // wait 1-16 samples
+            put(&wait, 1);
+            at_ += gap;
         } else {
             uint16_t n = gap > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(gap);
-            out.push_back(0x61);
-            out.push_back(static_cast<uint8_t>(n));
-            out.push_back(static_cast<uint8_t>(n >> 8));
-            *at += n;
+            const uint8_t wait[] = {0x61, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)};
+            put(wait, sizeof wait);
+            at_ += n;
         }
     }
+    return ok_;
 }
 
-std::vector<uint8_t> VgmLog::finish(Nanos end) const {
-    std::vector<uint8_t> out(kHeaderSize, 0);
-    out[0] = 'V';
-    out[1] = 'g';
-    out[2] = 'm';
-    out[3] = ' ';
-    uint64_t at = 0;
-    for (const Entry& e : entries_) {
-        wait_until(out, &at, e.sample);
-        out.push_back(0x5A);  // YM3812 write: register, value
-        out.push_back(e.reg);
-        out.push_back(e.value);
-    }
-    uint64_t last = vgm_sample_at(end);
-    if (last > at) wait_until(out, &at, last);
-    out.push_back(0x66);  // end of sound data
-    put32(out, 0x04, static_cast<uint32_t>(out.size() - 0x04));  // EOF offset
-    put32(out, 0x08, kVersion);
-    put32(out, 0x18, static_cast<uint32_t>(at));                  // total samples
-    put32(out, 0x34, static_cast<uint32_t>(kHeaderSize - 0x34));  // data offset
-    put32(out, 0x50, kYm3812Clock);
-    return out;
+bool VgmLog::write(Nanos t, uint8_t reg, uint8_t value) {
+    ++writes_;
+    if (!ok_) return false;
+    wait_until(vgm_sample_at(t));
+    const uint8_t command[] = {0x5A, reg, value};  // YM3812 write: register, value
+    return put(command, sizeof command);
 }
 
-bool vgm_save(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
+bool VgmLog::finish(Nanos end) {
+    wait_until(vgm_sample_at(end));
+    const uint8_t end_of_data = 0x66;
+    put(&end_of_data, 1);
+    std::array<uint8_t, kHeaderSize> header{};
+    header[0] = 'V';
+    header[1] = 'g';
+    header[2] = 'm';
+    header[3] = ' ';
+    put32(&header[0x04], static_cast<uint32_t>(bytes_ - 0x04));  // EOF offset
+    put32(&header[0x08], kVersion);
+    put32(&header[0x18], static_cast<uint32_t>(at_));                   // total samples
+    put32(&header[0x34], static_cast<uint32_t>(kHeaderSize - 0x34));    // data offset
+    put32(&header[0x50], kYm3812Clock);
+    if (ok_) ok_ = std::fseek(file_, 0, SEEK_SET) == 0;
+    if (ok_) ok_ = std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+    if (ok_) ok_ = std::fseek(file_, 0, SEEK_END) == 0;
+    return ok_;
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/frame_scale.h"
+#include "host/out_file.h"
 
 namespace host {
 
@@ -16,12 +17,15 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSe
         *error = "--video needs the ffmpeg program; install the Debian package ffmpeg (apt-get install ffmpeg)";
         return false;
     }
-    std::FILE* probe = std::fopen(path.c_str(), "wb");
-    if (!probe) {
-        *error = "cannot write the video file " + path + ": " + std::strerror(errno);
+    // The file is made beside the target and takes its place when the run succeeds.
+    bool replaceable = false;
+    if (!out_replaceable(path, "the video file", &replaceable, error)) return false;
+    if (!replaceable) {
+        *error = "cannot write the video file " + path + ": ffmpeg writes only regular files";
         return false;
     }
-    std::fclose(probe);
+    out_tmp_ = out_temp_beside(path, "the video file", error);
+    if (out_tmp_.empty()) return false;
     path_ = path;
     rate_ = sample_rate;
     settings_ = settings;
@@ -47,18 +51,25 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSe
 
 void VideoOut::frame(const emu::Frame& frame) {
     if (!encoder_.input) return;
+    if (failed()) return;
     last_ = frame_scale_filtered(frame, settings_.width, settings_.height, settings_.filter);
     write_frame(last_);
 }
 
 void VideoOut::write_frame(const std::vector<uint8_t>& rgb) {
-    std::fwrite(rgb.data(), 1, rgb.size(), encoder_.input);
+    if (std::fwrite(rgb.data(), 1, rgb.size(), encoder_.input) != rgb.size() && !failed())
+        failure_ = "ffmpeg took no more frames for the video file " + path_ + ": " + std::strerror(errno);
     ++frames_;
 }
 
 void VideoOut::sound(const int16_t* samples, size_t count) {
-    if (!audio_) return;
-    std::fwrite(samples, sizeof(int16_t), count, audio_);
+    if (!audio_ || failed()) return;
+    write_sound(samples, count);
+}
+
+void VideoOut::write_sound(const int16_t* samples, size_t count) {
+    if (std::fwrite(samples, sizeof(int16_t), count, audio_) != count && !failed())
+        failure_ = "cannot write " + audio_tmp_ + ": " + std::strerror(errno);
     samples_ += count;
 }
 
@@ -66,37 +77,48 @@ void VideoOut::sound(const int16_t* samples, size_t count) {
 void VideoOut::hold_last() {
     if (!last_.empty()) {
         auto extra = static_cast<uint64_t>(settings_.hold_seconds * kRateNumerator / kRateDenominator + 0.5);
-        for (uint64_t i = 0; i < extra; ++i) write_frame(last_);
+        for (uint64_t i = 0; i < extra && !failed(); ++i) write_frame(last_);
     }
     uint64_t wanted = frames_ * kRateDenominator * rate_ / kRateNumerator;
     std::vector<int16_t> silence(4096, 0);
-    while (samples_ < wanted) {
+    while (samples_ < wanted && !failed()) {
         size_t n = static_cast<size_t>(std::min<uint64_t>(silence.size(), wanted - samples_));
-        std::fwrite(silence.data(), sizeof(int16_t), n, audio_);
-        samples_ += n;
+        write_sound(silence.data(), n);
     }
 }
 
 bool VideoOut::close(std::string* error) {
     if (encoder_.pid < 0) return true;
     hold_last();
-    bool ok = spawn_wait(encoder_) == 0;
+    bool ok = spawn_wait(encoder_) == 0 && !failed();
+    ok = std::fflush(audio_) == 0 && ok;
     ok = std::fclose(audio_) == 0 && ok;
     audio_ = nullptr;
     if (ok) {
         Child mux = spawn_start({ffmpeg_, "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-i", video_tmp_,
                                  "-f", "s16le", "-ar", std::to_string(rate_), "-ac", "1", "-i", audio_tmp_, "-c:v",
-                                 "copy", "-c:a", "aac", "-b:a", "192k", path_},
+                                 "copy", "-c:a", "aac", "-b:a", "192k", out_tmp_},
                                 false);
         ok = spawn_wait(mux) == 0;
     }
     std::remove(video_tmp_.c_str());
     std::remove(audio_tmp_.c_str());
     if (!ok) {
-        *error = "ffmpeg could not write the video file " + path_;
-        std::remove(path_.c_str());
+        *error = failed() ? failure_ : "ffmpeg could not write the video file " + path_;
+        discard();
     }
     return ok;
+}
+
+bool VideoOut::commit(std::string* error) {
+    if (out_tmp_.empty()) return true;
+    if (std::rename(out_tmp_.c_str(), path_.c_str()) != 0) {
+        *error = "cannot write the video file " + path_ + ": " + std::strerror(errno);
+        discard();
+        return false;
+    }
+    out_tmp_.clear();
+    return true;
 }
 
 void VideoOut::discard() {
@@ -105,11 +127,10 @@ void VideoOut::discard() {
     audio_ = nullptr;
     if (!video_tmp_.empty()) std::remove(video_tmp_.c_str());
     if (!audio_tmp_.empty()) std::remove(audio_tmp_.c_str());
-    if (!path_.empty()) std::remove(path_.c_str());
+    if (!out_tmp_.empty()) std::remove(out_tmp_.c_str());
+    out_tmp_.clear();
 }
 
-VideoOut::~VideoOut() {
-    if (encoder_.pid >= 0) discard();
-}
+VideoOut::~VideoOut() { discard(); }
 
 }  // namespace host

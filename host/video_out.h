@@ -28,12 +28,20 @@ public:
     bool is_open() const { return encoder_.pid >= 0; }
     void frame(const emu::Frame& frame);
     void sound(const int16_t* samples, size_t count);
+    // True once ffmpeg or the sound file took no more: the run should stop.
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+    // Encodes into a temporary file beside the target; commit() puts it in place.
     bool close(std::string* error);
+    bool commit(std::string* error);
+    // Removes the temporary files, never the target.
     void discard();
     ~VideoOut();
 
 private:
     std::string path_;
+    std::string out_tmp_;
+    std::string failure_;
     std::string ffmpeg_;
     std::string video_tmp_;
     std::string audio_tmp_;
@@ -43,6 +51,7 @@ private:
     uint64_t frames_ = 0;
     uint64_t samples_ = 0;
     void write_frame(const std::vector<uint8_t>& rgb);
+    void write_sound(const int16_t* samples, size_t count);
     void hold_last();
     Child encoder_;
     std::FILE* audio_ = nullptr;

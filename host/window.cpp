@@ -263,12 +263,15 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     std::atomic<bool> leaving{false};
     std::optional<uint8_t> result;
     std::exception_ptr failure;
-    // A signal ends the run as closing the window does.
-    signals_attach([] {
+    // A signal, or a recording that can no longer be written, ends the run as closing
+    // the window does.
+    auto close_window = [] {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-    });
+    };
+    signals_attach(close_window);
+    session.on_failure(close_window);
     std::thread emulation([&] {
         try {
             result = machine.run(program);

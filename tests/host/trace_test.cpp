@@ -44,7 +44,8 @@ TEST(TraceWriter, WritesOnlySelectedPortsOneLineEach) {
     writer.write({1000, 0x388, true, 0x01, 8});
     writer.write({2000, 0x3DA, false, 0x08, 8});
     writer.write({3000, 0x389, true, 0x20, 8});
-    ASSERT_TRUE(writer.close());
+    ASSERT_TRUE(writer.close(&error)) << error;
+    ASSERT_TRUE(writer.commit(&error)) << error;
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();

@@ -83,7 +83,7 @@ TEST(CleanEnding, SignalFinishesTheRecordings) {
         support::Child child = support::child_start(args, env);
         ASSERT_GT(child.pid, 0);
         // Into the show: the music plays from the opening on.
-        ASSERT_TRUE(support::child_wait_for_file(child, dir / "cap" / "frame-000150.png")) << read_file(child.err_path);
+        ASSERT_TRUE(support::child_wait_for_frame(child, dir / "cap", 150)) << read_file(child.err_path);
         kill(child.pid, c.signal_number);
         EXPECT_EQ(support::child_wait(child), c.exit_code);
         EXPECT_EQ(read_file(child.err_path), "");
@@ -112,7 +112,7 @@ TEST(CleanEnding, ClosingTheWindowMidShow) {
     std::ostringstream script;
     script << "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1,600 --capture '"
            << cap.string() << "' --no-end-page /NS 2>'" << (dir / "err.txt").string() << "' & pid=$!; "
-           << "while kill -0 $pid 2>/dev/null && [ ! -e '" << (cap / "frame-000150.png").string() << "' ]; do sleep 0.05; done; "
+           << "while kill -0 $pid 2>/dev/null && ! ls '" << cap.string() << "'/.lunagrove-*/frame-000150.png >/dev/null 2>&1; do sleep 0.05; done; "
            << "'" << LUNAGROVE_WINDOW_CLOSE << "' 'LUNA GROVE BBS' || echo 'no window' >>'" << (dir / "err.txt").string() << "'; "
            << "wait $pid";
     std::ofstream(dir / "drive.sh") << script.str() << "\n";
@@ -139,7 +139,7 @@ TEST(CleanEnding, AudioDeviceGoneMidShowLeavesTheShowRunning) {
         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "device" / "sound.raw").string(),
          "ASAN_OPTIONS=detect_leaks=0"});
     // Five seconds in: the show proper, well after the device has gone.
-    const bool ran_on = support::child_wait_for_file(child, cap / "frame-000350.png");
+    const bool ran_on = support::child_wait_for_frame(child, cap, 350);
     const auto device_bytes = fs::file_size(dir / "device" / "sound.raw");
     kill(child.pid, SIGTERM);
     const int code = support::child_wait(child);

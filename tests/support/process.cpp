@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -139,14 +140,38 @@ int child_wait(Child& child) {
     return code;
 }
 
+namespace {
+
+bool ended(const Child& child) {
+    // Asked without reaping it, so that child_wait still gets its status.
+    siginfo_t info{};
+    return child.pid < 0 || waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+}
+
+bool staged_frame(const fs::path& capture_dir, const std::string& name) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(capture_dir, ec))
+        if (entry.path().filename().string().rfind(".lunagrove-", 0) == 0 && fs::exists(entry.path() / name, ec)) return true;
+    return false;
+}
+
+}  // namespace
+
 bool child_wait_for_file(const Child& child, const fs::path& path) {
     for (;;) {
         if (fs::exists(path)) return true;
-        // Ended? Asked without reaping it, so that child_wait still gets its status.
-        siginfo_t info{};
-        if (child.pid < 0 || waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-            info.si_pid != 0)
-            return fs::exists(path);
+        if (ended(child)) return fs::exists(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool child_wait_for_frame(const Child& child, const fs::path& capture_dir, int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", number);
+    for (;;) {
+        if (staged_frame(capture_dir, name)) return true;
+        if (ended(child)) return staged_frame(capture_dir, name);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }

@@ -40,6 +40,10 @@ int child_wait(Child& child);
 // Waits (polling) until `path` exists or the child has ended; true when it exists.
 bool child_wait_for_file(const Child& child, const std::filesystem::path& path);
 
+// Waits until frame `number` of a running capture into `capture_dir` has been written
+// (the run makes its files in a hidden folder there and moves them in at the end).
+bool child_wait_for_frame(const Child& child, const std::filesystem::path& capture_dir, int number);
+
 std::string read_file(const std::filesystem::path& path);
 
 // Every file below `dir` by its relative path, with its bytes.
