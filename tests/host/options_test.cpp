@@ -30,6 +30,8 @@ TEST(OptionsParse, AcceptsGoodCommandLines) {
         {{"--keys", "3,1,2.5"}, [](const Options& o) { return o.keys == std::vector<double>{1, 2.5, 3}; },
          "keys sorted, fractions allowed"},
         {{"--keys=0"}, [](const Options& o) { return o.keys == std::vector<double>{0}; }, "--name=value form"},
+        {{"--trace=--odd"}, [](const Options& o) { return o.trace_file == "--odd"; }, "a value with -- given inline"},
+        {{"--capture", "c", "--force"}, [](const Options& o) { return o.capture_dir == "c" && o.force; }, "--force"},
         {{"--ticks", "1573039"}, [](const Options& o) { return o.ticks == 1573039u; }, "last tick before midnight"},
         {{"--cpu", "8086", "--video", "ega", "--adlib", "no"},
          [](const Options& o) {
@@ -87,6 +89,8 @@ TEST(OptionsParse, RejectsBadCommandLinesWithOneLine) {
     const std::vector<BadCase> cases = {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--keys"}, "--keys needs a value"},
+        {{"--keys", "--limit", "3"}, "--keys needs a value"},    // the next option is no value
+        {{"--trace", "--headless"}, "--trace needs a value"},
         {{"--keys", ""}, "--keys"},
         {{"--keys", "1,,2"}, "\"\""},
         {{"--keys", "-1"}, "\"-1\""},
@@ -118,6 +122,10 @@ TEST(OptionsParse, RejectsBadCommandLinesWithOneLine) {
         {{"--video-hold", "601"}, "--video-hold"},
         {{"--capture", ""}, "--capture needs a non-empty path"},
         {{"--video", "show.mp4"}, "--headless"},
+        {{"--headless", "--video", "vga."}, "\"vga.\""},               // refused before it renders
+        {{"--headless", "--video", "show"}, "ending in .mp4"},
+        {{"--headless", "--video", "out.d/show"}, "ending in .mp4"},
+        {{"--headless", "--video", "show.webm"}, "ending in .mp4"},
         {{std::string(126, 'x')}, "127 characters"},
         {{std::string(60, 'a'), std::string(60, 'b'), "1234"}, "at most 126"},
     };
@@ -142,7 +150,7 @@ TEST(OptionsUsage, DescribesEveryOption) {
     const std::string usage = host::options_usage();
     for (const char* name : {"--headless", "--keys", "--ticks", "--cpu", "--video", "--adlib", "--capture",
                              "--trace", "--trace-ports", "--limit", "--fullscreen", "--scale", "--audio-buffer",
-                             "--no-end-page", "--vgm", "--music-only", "--help", "--version", "--filter",
+                             "--no-end-page", "--vgm", "--music-only", "--force", "--help", "--version", "--filter",
                              "--video-size", "--video-quality", "--video-hold", "--windowed", "--no-config",
                              "--check-display", "--volume"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;

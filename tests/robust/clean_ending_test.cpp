@@ -64,6 +64,9 @@ TEST(CleanEnding, SignalFinishesTheRecordings) {
     const std::vector<SignalCase> cases = {
         {"SIGINT headless", SIGINT, 130, false},
         {"SIGTERM headless", SIGTERM, 143, false},
+        {"SIGHUP headless", SIGHUP, 129, false},
+        {"SIGPIPE headless", SIGPIPE, 141, false},
+        {"SIGQUIT headless", SIGQUIT, 131, false},
         {"SIGINT in a window", SIGINT, 130, true},
         {"SIGTERM in a window", SIGTERM, 143, true},
     };
