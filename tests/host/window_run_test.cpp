@@ -56,16 +56,19 @@ TEST(WindowRun, ShowAppearsAndKeysEndIt) {
 TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
     if (!have("xvfb-run") || !have("xdotool") || !have("import")) GTEST_SKIP() << "needs xvfb, xdotool, imagemagick";
     fs::path dir = support::scratch("window_pause");
-    std::string index = (dir / "c" / "index.txt").string();
+    // The capture's files are made in a hidden folder and moved in when the run ends:
+    // frames() counts the lines of its index so far.
+    std::string capture = (dir / "c").string();
     std::ostringstream s;
-    s << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1 --capture '" << (dir / "c").string()
+    s << "frames() { cat '" << capture << "'/.lunagrove-*/index.txt | wc -l; }; "
+      << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1 --capture '" << capture
       << "' >/dev/null 2>&1 & pid=$!; "
       << "for i in $(seq 120); do sleep 0.25; id=$(xdotool search --name '^LUNA GROVE BBS$' | head -n 1); "
       << "[ -n \"$id\" ] && break; done; xdotool windowmove $id 0 0; sleep 4; "
       << "xdotool key --window $id p; sleep 0.3; import -window root -crop 960x720+0+0 '" << (dir / "note.png").string()
-      << "'; wc -l <'" << index << "' >'" << (dir / "n1").string() << "'; sleep 2; "
-      << "wc -l <'" << index << "' >'" << (dir / "n2").string() << "'; import -window root -crop 960x720+0+0 '"
-      << (dir / "paused.png").string() << "'; xdotool key --window $id p; sleep 1.5; wc -l <'" << index << "' >'"
+      << "'; frames >'" << (dir / "n1").string() << "'; sleep 2; "
+      << "frames >'" << (dir / "n2").string() << "'; import -window root -crop 960x720+0+0 '"
+      << (dir / "paused.png").string() << "'; xdotool key --window $id p; sleep 1.5; frames >'"
       << (dir / "n3").string() << "'; kill $pid; wait $pid";
     std::ofstream(dir / "drive.sh") << s.str() << "\n";
     std::system(("xvfb-run -a -s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
