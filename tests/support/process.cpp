@@ -49,9 +49,11 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }
 
 // Standard input from /dev/null, the outputs to the files given (or /dev/null). The
-// test runner may block or ignore signals; the child starts with the defaults.
+// test runner may block or ignore signals; a child that the test signals starts with the
+// defaults (`default_signals`), the others with what the runner has.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& unset,
-            const std::vector<std::string>& set, const fs::path& out, const fs::path& err) {
+            const std::vector<std::string>& set, const fs::path& out, const fs::path& err,
+            bool default_signals) {
     std::vector<std::string> argv = command(args);
     std::vector<std::string> env = environment(unset, set);
     posix_spawn_file_actions_t actions;
@@ -68,7 +70,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (default_signals) posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     auto argp = pointers(argv);
     auto envp = pointers(env);
     pid_t pid = -1;
@@ -90,7 +92,7 @@ Outcome run(const std::vector<std::string>& args, const std::vector<std::string>
             const std::vector<std::string>& set) {
     const fs::path dir = scratch("runner_io");
     Outcome outcome;
-    outcome.exit_code = wait_for(spawn(args, unset, set, dir / "out", dir / "err"));
+    outcome.exit_code = wait_for(spawn(args, unset, set, dir / "out", dir / "err", false));
     outcome.out = read_file(dir / "out");
     outcome.err = read_file(dir / "err");
     fs::remove_all(dir);
@@ -130,7 +132,7 @@ Child child_start(const std::vector<std::string>& args, const std::vector<std::s
     Child child;
     child.err_path = fs::temp_directory_path() /
                      ("lunagrove_child_err_" + std::to_string(getpid()) + "_" + std::to_string(started++));
-    child.pid = spawn(args, {}, set, {}, child.err_path);
+    child.pid = spawn(args, {}, set, {}, child.err_path, true);
     return child;
 }
 
