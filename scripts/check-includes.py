@@ -7,7 +7,8 @@
 
 An include names a file by its path from the source folder ("music/rad.h") or, without
 a folder, beside the including file ("port_log.h"); both are resolved to a path from
-the source folder and judged by the layers of the two files.
+the source folder and judged by the layers of the two files. Test code shares through
+tests/support/ alone: no suite, benchmark or fuzz target includes another suite's files.
 """
 import os
 import re
@@ -46,6 +47,9 @@ ALLOWED = {
     # Fuzz targets share the tests' support code, not the tests themselves.
     "fuzz": ("fuzz/", "tests/support/", "host/", "pc/", "formats/", "tools/") + INTRO,
 }
+# Test code shares through tests/support/ only: a suite's own files are its own.
+SHARED_TESTS = "tests/support/"
+
 # The intro is freestanding: of the standard headers only these.
 INTRO_SYSTEM = ("cstdint", "cstddef")
 
@@ -59,6 +63,12 @@ def layer_of(path):
         if path == prefix or path.startswith(prefix):
             return layer
     return None
+
+
+def suite_of(path):
+    """tests/music/x.cpp -> tests/music/; outside tests/ no suite."""
+    parts = path.split("/")
+    return "/".join(parts[:2]) + "/" if parts[0] == "tests" and len(parts) > 2 else "\0"
 
 
 def resolve(root, includer, name, quoted):
@@ -95,6 +105,8 @@ def crossings(root):
                 allowed = ALLOWED.get(layer)
                 if allowed is not None and not target.startswith(allowed):
                     found.append(f"{includer}:{line}: {layer} includes {target}")
+                elif target.startswith("tests/") and not target.startswith((suite_of(includer), SHARED_TESTS)):
+                    found.append(f"{includer}:{line}: {includer.split('/')[0]} includes another suite's {target}")
     return found
 
 
@@ -120,6 +132,10 @@ CASES = [
     ("fuzz/fuzz_module.cpp", '#include "tests/music/music_fixture.h"', False),
     ("tests/app/run_test.cpp", '#include "port_log.h"', True),
     ("tests/app/run_test.cpp", '#include "app/show.h"', True),
+    ("tests/palette/fade_test.cpp", '#include "tests/support/port_log.h"', True),
+    ("tests/palette/fade_test.cpp", '#include "tests/app/port_log.h"', False),
+    ("tests/palette/fade_test.cpp", '#include "../app/port_log.h"', False),
+    ("bench/lens_bench.cpp", '#include "tests/effects/effects_fixture.h"', False),
 ]
 
 
