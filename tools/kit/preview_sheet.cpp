@@ -139,7 +139,9 @@ void draw_tune(Canvas& s, const ContentSet& set, const formats::RadModuleParts& 
     s.label(line);
     std::string orders = "orders:";
     for (uint8_t o : parts.orders) {
-        const std::string entry = (o & formats::RadJumpMarker) ? " >" + std::to_string(o & formats::RadJumpTarget) : " " + std::to_string(o);
+        const bool jump = (o & formats::RadJumpMarker) != 0;
+        const int number = jump ? o & formats::RadJumpTarget : o;
+        const std::string entry = std::string(jump ? " >" : " ").append(std::to_string(number));
         if ((orders.size() + entry.size()) * 8 > SheetWidth) {
             s.label(orders);
             orders = "       ";
