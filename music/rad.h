@@ -41,6 +41,8 @@ constexpr uint16_t RadOctaveSteps = 344;
 constexpr uint16_t RadFnumBase = 342;
 constexpr uint16_t RadPitchMax = 2751;
 
+constexpr uint8_t RadLinesPerPattern = 64;
+
 // What rad_play_note reports when its entry asks for no pattern break; otherwise it
 // reports the target line, 0..63.
 constexpr uint8_t RadNoBreak = 0xFF;

@@ -6,7 +6,6 @@ namespace {
 
 constexpr uint8_t RadKeyOn = 0x20;
 constexpr uint8_t RadEffectTonePortamento = 3;
-constexpr uint8_t RadLinesPerPattern = 64;
 
 bool rad_note_has_fnum(uint8_t n) {
     return n >= 1 && n <= 12;

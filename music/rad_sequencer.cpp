@@ -8,7 +8,6 @@ constexpr uint8_t RadLastLine = 0x80;    // line byte: the pattern's last stored
 constexpr uint8_t RadLastEntry = 0x80;   // channel byte: the line's last entry
 constexpr uint8_t RadLineNumber = 0x7F;
 constexpr uint8_t RadJumpMarker = 0x80;  // order entry: continue at bits 6-0
-constexpr uint8_t RadLinesPerPattern = 64;
 constexpr uint8_t RadChannelCount = 9;
 
 uint16_t rad_entry_size(uint16_t at) {

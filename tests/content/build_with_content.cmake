@@ -1,9 +1,12 @@
 # Configures and builds TARGETS from SOURCE in BINARY with -DLUNAGROVE_CONTENT=CONTENT
-# (the `dos` preset's settings when DOS is set); run by CTest. With EXPECT, the build
+# (the `dos` preset's settings when DOS is set, the `web` preset's, with the page in
+# BINARY/page, when WEB is set); run by CTest. With EXPECT, the build
 # must fail, and EXPECT must stand in its output as a line of its own.
 set(preset -DCMAKE_BUILD_TYPE=Release -DLUNAGROVE_TESTS=OFF -DLUNAGROVE_BENCH=OFF)
 if(DOS)
     list(APPEND preset -DCMAKE_PROJECT_INCLUDE=${SOURCE}/cmake/dos.cmake -DLUNAGROVE_HOST=OFF)
+elseif(WEB)
+    list(APPEND preset -DCMAKE_PROJECT_INCLUDE=${SOURCE}/web/web.cmake -DLUNAGROVE_WEB_OUT=${BINARY}/page -DLUNAGROVE_HOST=OFF)
 endif()
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja ${preset} -DLUNAGROVE_CONTENT=${CONTENT}

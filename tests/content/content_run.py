@@ -6,7 +6,8 @@ executable built from it use.
               headless show: the folder's picture is in the frames, its texts in the
               band, its name and number on the EndPage, its tune's instrument among the
               OPL2 writes; the default build shows none of them.
-  dos-image   LUNAGRV.EXE from the folder holds the folder's tune and EndPage cells.
+  image       LUNAGRV.EXE (or the web page's lunagrove.wasm) from the folder holds the
+              folder's tune and EndPage cells.
   dos-session the DOS session test (tests/dos/dosbox_run.py) on that executable, against
               the native build from the folder, and the folder's picture in its
               screenshot of the frame loop.
@@ -83,15 +84,22 @@ def native(args):
     return 0
 
 
-def dos_image(args):
+def image(args):
     image = open(args.exe, "rb").read()
     module = os.path.join(args.work, "tune.rad")
     os.makedirs(args.work, exist_ok=True)
     subprocess.run([args.rad_tool, "module", os.path.join(args.content, "tune.txt"), module], check=True)
-    dosbox_run.check(open(module, "rb").read() in image, "LUNAGRV.EXE holds the folder's tune")
+    name = os.path.basename(args.exe)
+    tune = open(module, "rb").read()
+    if name.endswith(".wasm"):
+        # The page's data segments leave out runs of 00h bytes: look for the module's
+        # header and first instrument, which hold none.
+        tune = tune[:tune.index(b"\0")]
+        dosbox_run.check(len(tune) >= 24, "the folder's tune starts with %d bytes without 00h" % len(tune))
+    dosbox_run.check(tune in image, "%s holds the folder's tune" % name)
     # The call row's digits are cells of character and attribute 0Bh.
     cells = b"".join(bytes([ord(c), 0x0B if c.isdigit() else 0x09]) for c in PHONE)
-    dosbox_run.check(cells in image, "LUNAGRV.EXE holds the folder's number in the EndPage")
+    dosbox_run.check(cells in image, "%s holds the folder's number in the EndPage" % name)
     return 0
 
 
@@ -111,7 +119,7 @@ def dos_session(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("step", choices=["native", "dos-image", "dos-session"])
+    parser.add_argument("step", choices=["native", "image", "dos-session"])
     parser.add_argument("--work", required=True)
     parser.add_argument("--content")
     parser.add_argument("--content-bin")
@@ -120,7 +128,7 @@ def main():
     parser.add_argument("--exe-dir")
     parser.add_argument("--rad-tool")
     args = parser.parse_args()
-    return {"native": native, "dos-image": dos_image, "dos-session": dos_session}[args.step](args)
+    return {"native": native, "image": image, "dos-session": dos_session}[args.step](args)
 
 
 if __name__ == "__main__":
