@@ -43,7 +43,9 @@ TEST(BadInput, ExitsWithTwoAndOneLineAndLeavesNothing) {
         {{"--video", "@/v.mp4"}, {}, {}, "--headless", {"@/v.mp4"}},
         {{"--check-display"}, no_display, {}, "no display", {}},
         // A display that is named but cannot be opened (a stale DISPLAY).
-        {{"--check-display"}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=:4711"}, "no display", {}},
+        // The X and D-Bus libraries keep memory to the end that a sanitizer build reports.
+        {{"--check-display"}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=:4711", "ASAN_OPTIONS=detect_leaks=0"},
+         "no display", {}},
     };
     for (const BadRun& c : cases) {
         fs::path dir = support::scratch("bad_input");

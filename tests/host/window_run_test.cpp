@@ -97,7 +97,8 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
 
 TEST(WindowRun, CheckDisplayAnswersZeroWhereAWindowCanOpen) {
     if (!have("xvfb-run")) GTEST_SKIP() << "needs the package xvfb";
-    std::string command = "xvfb-run -a '" + std::string(LUNAGROVE_BIN) + "' --check-display";
+    // The X and D-Bus libraries keep memory to the end that a sanitizer build reports.
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + std::string(LUNAGROVE_BIN) + "' --check-display";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
