@@ -36,7 +36,7 @@ function(lunagrove_dos_executable target file)
     add_library(${target}_objects OBJECT ${LUNAGROVE_DOS_MACHINE_SOURCES} ${ARGN})
     target_include_directories(${target}_objects PRIVATE ${CMAKE_SOURCE_DIR} ${LUNAGROVE_GENERATED})
     target_compile_options(${target}_objects PRIVATE
-        $<$<COMPILE_LANGUAGE:CXX>:${LUNAGROVE_DOS_CXX_FLAGS} ${LUNAGROVE_WARNINGS}>
+        $<$<COMPILE_LANGUAGE:CXX>:${LUNAGROVE_DOS_CXX_FLAGS}>
         $<$<COMPILE_LANGUAGE:ASM>:-m16>)
     set(output ${CMAKE_BINARY_DIR}/${file})
     add_custom_command(
