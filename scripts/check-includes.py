@@ -8,7 +8,8 @@
 An include names a file by its path from the source folder ("music/rad.h") or, without
 a folder, beside the including file ("port_log.h"); both are resolved to a path from
 the source folder and judged by the layers of the two files. Test code shares through
-tests/support/ alone: no suite, benchmark or fuzz target includes another suite's files.
+tests/support/ alone: no suite, benchmark or fuzz target includes another suite's files
+or compiles one from its CMakeLists.txt.
 """
 import os
 import re
@@ -56,6 +57,8 @@ INTRO_SYSTEM = ("cstdint", "cstddef")
 SOURCES = (".h", ".cpp", ".S", ".inc")
 SKIP = {".git", "build", "node_modules"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+# A source named in a CMakeLists.txt by a path that leaves its folder or starts at the top.
+CMAKE_SOURCE = re.compile(r'(\$\{CMAKE_SOURCE_DIR\}/|\$\{CMAKE_CURRENT_SOURCE_DIR\}/|(?<![\w./$}]))((?:\.\./)*[\w./-]+\.(?:cpp|h))')
 
 
 def layer_of(path):
@@ -81,11 +84,31 @@ def resolve(root, includer, name, quoted):
     return path if layer_of(path) else None
 
 
+def cmake_crossings(root, listfile):
+    """Test code compiling another suite's file straight from its CMakeLists.txt."""
+    here = os.path.dirname(listfile)
+    with open(os.path.join(root, listfile), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    found = []
+    for m in CMAKE_SOURCE.finditer(text):
+        path = m.group(2) if m.group(1).startswith("${CMAKE_SOURCE_DIR}") else os.path.join(here, m.group(2))
+        path = os.path.normpath(path)
+        if path.startswith("tests/") and not path.startswith((suite_of(listfile + "/x"), SHARED_TESTS)):
+            line = text.count("\n", 0, m.start()) + 1
+            found.append(f"{listfile}:{line}: compiles another suite's {path}")
+    return found
+
+
 def crossings(root):
     found = []
     for top, dirs, files in os.walk(root):
         dirs[:] = sorted(d for d in dirs if d not in SKIP and not d.startswith("build"))
         for f in sorted(files):
+            if f == "CMakeLists.txt":
+                listfile = os.path.relpath(os.path.join(top, f), root)
+                if listfile.startswith(("tests/", "fuzz/", "bench/")):
+                    found += cmake_crossings(root, listfile)
+                continue
             if not f.endswith(SOURCES):
                 continue
             includer = os.path.relpath(os.path.join(top, f), root)
@@ -136,6 +159,10 @@ CASES = [
     ("tests/palette/fade_test.cpp", '#include "tests/app/port_log.h"', False),
     ("tests/palette/fade_test.cpp", '#include "../app/port_log.h"', False),
     ("bench/lens_bench.cpp", '#include "tests/effects/effects_fixture.h"', False),
+    ("tests/palette/CMakeLists.txt", "lunagrove_add_test(palette_tests fades_test.cpp)", True),
+    ("tests/palette/CMakeLists.txt", "lunagrove_add_test(palette_tests ../app/fresh_process.cpp)", False),
+    ("fuzz/CMakeLists.txt", "add_executable(f f.cpp ${CMAKE_SOURCE_DIR}/tests/music/reset.cpp)", False),
+    ("fuzz/CMakeLists.txt", "add_executable(f f.cpp ${CMAKE_SOURCE_DIR}/tests/support/intro_state.cpp)", True),
 ]
 
 
