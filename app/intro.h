@@ -21,5 +21,6 @@ struct MusicPosition {
 };
 MusicPosition music_position();
 
+// The first two steps of intro_main on their own, for the tests and fuzz targets.
 void parse_options();
 void run_startup_checks();
