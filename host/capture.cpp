@@ -65,16 +65,26 @@ bool Capture::open(const std::string& dir, uint32_t sample_rate, bool replace, s
     return true;
 }
 
+// zlib's fastest level: a capture writes 70 frames a virtual second, and any fixed
+// level gives the same bytes run after run.
+constexpr int kFramePngLevel = 1;
+
+// A frame that a worker could not write fails the capture as a direct write would.
+void Capture::frames_check() {
+    const PngWorkers::Failure f = pngs_.failure();
+    if (!f.path.empty()) fail(fs::path(f.path).filename().string(), f.error_number);
+}
+
 void Capture::fail(const std::string& name, int error_number) {
     if (failure_.empty()) failure_ = "cannot write " + dir_ + "/" + name + ": " + std::strerror(error_number ? error_number : EIO);
 }
 
 void Capture::frame(const emu::Frame& frame) {
+    frames_check();
     if (!index_ || failed()) return;
     std::string name = frame_name(frame.number);
+    pngs_.write(staging_ + "/" + name, frame, kFramePngLevel);
     errno = 0;
-    if (!formats::png_write_indexed(staging_ + "/" + name, frame.width, frame.height, frame.pixels, frame.palette))
-        return fail(name, errno);
     if (std::fprintf(index_, "%" PRIu64 " %" PRIu64 " %02X %s\n", frame.number, static_cast<uint64_t>(frame.time / 1000),
                      frame.mode, name.c_str()) < 0)
         fail("index.txt", errno);
@@ -88,6 +98,8 @@ void Capture::sound(const int16_t* samples, size_t count) {
 
 bool Capture::close(const std::string& dos_output, std::string* error) {
     if (!index_) return true;
+    pngs_.wait();
+    frames_check();
     errno = 0;
     if ((std::fflush(index_) != 0 || std::ferror(index_) != 0)) fail("index.txt", errno);
     if (std::fclose(index_) != 0) fail("index.txt", errno);
@@ -127,6 +139,7 @@ bool Capture::commit(std::string* error) {
 }
 
 void Capture::discard() {
+    pngs_.wait();
     if (index_) std::fclose(index_);
     index_ = nullptr;
     wav_.close();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/wav_write.h"
+#include "host/png_workers.h"
 #include "pc/emu/machine.h"
 
 namespace host {
@@ -43,11 +44,13 @@ public:
 
 private:
     void fail(const std::string& name, int error_number);
+    void frames_check();
     std::string dir_;
     std::string staging_;                 // the hidden folder the files are made in
     std::vector<std::string> made_dirs_;  // folders open() created, innermost last
     std::FILE* index_ = nullptr;
     formats::WavWriter wav_;
+    PngWorkers pngs_;  // the frames' files, written beside the run
     bool replace_ = false;
     std::string failure_;
 };
