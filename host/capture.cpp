@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "formats/png_indexed.h"
 
 namespace host {
 namespace fs = std::filesystem;
