@@ -80,8 +80,17 @@ struct RadModuleParts {
 // the offset of the first byte that breaks a rule.
 RadModuleParts rad_read(const std::vector<uint8_t>& bytes);
 
-// The rules about content that hold for a module from either source: note values,
-// defined instruments, pattern breaks, order entries and jump targets.
+// The rules about content that hold for a module from either source: everything that
+// would make the player read outside the module or its tables (instrument and pattern
+// numbers, the first order entry, jump targets) or go round the order list for ever
+// inside the interrupt (jump markers that lead only to jump markers).
 void rad_check(const RadModuleParts& parts);
+
+// What the module asks for that the player plays in its own defined way, one line a
+// kind (at most five), each with its first place: notes naming an instrument that is
+// not defined (nothing is loaded), pattern breaks to line 64 or more (ignored), note
+// values 0, 13 and 14 (the channel is keyed off), instruments defined again (the last
+// definition counts), jumps to a jump marker (followed).
+std::vector<RadError> rad_warnings(const RadModuleParts& parts);
 
 }  // namespace formats

@@ -37,13 +37,10 @@ uint32_t read_description(const Reader& in, RadModuleParts& parts, uint32_t p) {
 }
 
 uint32_t read_instruments(const Reader& in, RadModuleParts& parts, uint32_t p) {
-    bool defined[RadInstrumentSlots] = {};
     for (;;) {
         const uint8_t n = in.byte(p, "the instrument list (no 00h end)");
         if (n == 0) return p + 1;
         if (n > 31) in.fail(p, "instrument number " + std::to_string(n) + " is not 1..31");
-        if (defined[n]) in.fail(p, "instrument " + std::to_string(n) + " is defined twice");
-        defined[n] = true;
         RadInstrument inst;
         inst.number = n;
         inst.place = {false, p};
@@ -114,6 +111,11 @@ RadModuleParts rad_read(const std::vector<uint8_t>& bytes) {
     p = read_orders(in, parts, p);
     const uint32_t table = p;
     const uint32_t data_start = table + 2 * RadPatternCount;
+    // The whole table first: a module cut inside it is refused as that, not for the
+    // offsets of the patterns it no longer holds.
+    if (data_start > bytes.size())
+        in.fail(static_cast<uint32_t>(bytes.size()), "module ends inside the pattern offset table (" +
+                                                         std::to_string(bytes.size() - table) + " of its 64 bytes)");
     for (int n = 0; n < RadPatternCount; ++n) {
         const uint16_t offset = in.word(table + 2 * n, "the pattern offset table");
         if (offset == 0) continue;

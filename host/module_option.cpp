@@ -1,6 +1,7 @@
 #include "host/module_option.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "formats/rad_file.h"
@@ -8,9 +9,12 @@
 
 namespace host {
 
-std::string module_check(const std::vector<uint8_t>& bytes, const std::string& name) {
+std::string module_check(const std::vector<uint8_t>& bytes, const std::string& name,
+                         std::vector<std::string>* warnings) {
     try {
-        formats::rad_read(bytes);
+        const formats::RadModuleParts parts = formats::rad_read(bytes);
+        if (warnings)
+            for (const formats::RadError& w : formats::rad_warnings(parts)) warnings->push_back(w.describe(name));
     } catch (const formats::RadError& e) {
         return e.describe(name);
     }
@@ -25,8 +29,11 @@ bool module_read(const std::string& path, std::vector<uint8_t>* bytes, std::stri
         *error = errno == EINTR ? std::string() : "cannot read the module " + path + ": " + std::strerror(errno);
         return false;
     }
-    *error = module_check(*bytes, "module " + path);
-    return error->empty();
+    std::vector<std::string> warnings;
+    *error = module_check(*bytes, "module " + path, &warnings);
+    if (!error->empty()) return false;
+    for (const std::string& w : warnings) std::fprintf(stderr, "lunagrove: warning: %s\n", w.c_str());
+    return true;
 }
 
 }  // namespace host

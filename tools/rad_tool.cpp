@@ -15,6 +15,12 @@ using namespace radtools;
 
 namespace {
 
+// What the player plays in its own way is said, not refused.
+const RadModuleParts& warn(const RadModuleParts& parts, const std::string& source) {
+    for (const RadError& w : formats::rad_warnings(parts)) std::fprintf(stderr, "warning: %s\n", w.describe(source).c_str());
+    return parts;
+}
+
 void write_embedded(const std::vector<uint8_t>& bytes, const std::string& source, const std::string& cpp, const std::string& header) {
     write_file(cpp, cpp_preamble(source) + cpp_array("const uint8_t RadModule[RadModuleSize]", bytes));
     write_file(header, "#pragma once\n#include <cstdint>\nconstexpr uint32_t RadModuleSize = " + std::to_string(bytes.size()) + ";\n");
@@ -28,15 +34,15 @@ int body(int argc, char** argv) {
             write_embedded(rad_compile(read_text_file(source)), source, argv[3], argv[4]);
         } else if (command == "embed" && argc == 5) {
             const auto bytes = read_binary_file(source);
-            rad_read(bytes);
+            warn(rad_read(bytes), source);
             write_embedded(bytes, source, argv[3], argv[4]);
         } else if (command == "module" && argc == 4) {
             const auto bytes = rad_compile(read_text_file(source));
             write_file(argv[3], std::string(bytes.begin(), bytes.end()));
         } else if (command == "text" && argc == 3) {
-            std::fputs(rad_text_write(rad_read(read_binary_file(source))).c_str(), stdout);
+            std::fputs(rad_text_write(warn(rad_read(read_binary_file(source)), source)).c_str(), stdout);
         } else if (command == "check" && argc == 3) {
-            rad_read(read_binary_file(source));
+            warn(rad_read(read_binary_file(source)), source);
         } else {
             std::fprintf(stderr, "usage: lunagrove_rad compile|embed|module|text|check <file> [outputs]\n");
             return 2;

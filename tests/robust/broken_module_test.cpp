@@ -76,9 +76,9 @@ const std::vector<Broken>& broken_modules() {
          [](const M&, const L& l) { return l.order_length - 1; }, "instrument list"},
         {"truncated in the order list", [](M& m, const L& l) { m = cut(m, l.order_length + 1); },
          [](const M&, const L& l) { return l.order_length + 1; }, "order list"},
-        // Pattern 0's offset is read first and already lies past the cut.
+        // Refused as a cut table, not for pattern 0's offset that lies past the cut.
         {"truncated in the offset table", [](M& m, const L& l) { m = cut(m, l.offset_table + 7); },
-         [](const M&, const L& l) { return l.offset_table; }, "pattern 0 offset lies outside"},
+         [](const M&, const L& l) { return l.offset_table + 7; }, "ends inside the pattern offset table (7 of its 64 bytes)"},
         {"truncated in the offset table's first entry", [](M& m, const L& l) { m = cut(m, l.offset_table + 1); },
          [](const M&, const L& l) { return l.offset_table + 1; }, "pattern offset table"},
         {"truncated in the last pattern's first line", [](M& m, const L& l) { m = cut(m, l.pattern1 + 3); },
@@ -91,7 +91,7 @@ const std::vector<Broken>& broken_modules() {
         {"pattern offset inside the offset table", [](M& m, const L& l) { m[l.offset_table] = static_cast<uint8_t>(l.offset_table); },
          [](const M&, const L& l) { return l.offset_table; }, "pattern 0 offset lies outside"},
         {"jump marker to itself", [](M& m, const L& l) { m[l.order_length + 2] = 0x81; },
-         [](const M&, const L& l) { return l.order_length + 2; }, "holds a jump marker"},
+         [](const M&, const L& l) { return l.order_length + 2; }, "lead round to each other"},
         {"jump past the order list", [](M& m, const L& l) { m[l.order_length + 2] = 0x85; },
          [](const M&, const L& l) { return l.order_length + 2; }, "not below the order length"},
         {"order entry beyond pattern 31", [](M& m, const L& l) { m[l.order_length + 1] = 0x20; },
@@ -104,8 +104,6 @@ const std::vector<Broken>& broken_modules() {
          [](const M&, const L& l) { return l.pattern0; }, "line number 64"},
         {"channel beyond 8", [](M& m, const L& l) { m[l.pattern0 + 1] = 0x89; },
          [](const M&, const L& l) { return l.pattern0 + 1; }, "channel 9"},
-        {"undefined instrument", [](M& m, const L& l) { m[l.pattern0 + 3] = 0x20; },
-         [](const M&, const L& l) { return l.pattern0 + 1; }, "instrument 2 is not defined"},
         {"version 1.1", [](M& m, const L&) { m[16] = 0x11; }, [](const M&, const L&) { return 16u; }, "version"},
         {"signature", [](M& m, const L&) { m[3] = '_'; }, [](const M&, const L&) { return 0u; }, "signature"},
     };
@@ -146,6 +144,31 @@ TEST(BrokenModule, LargerThanTheFormatAllows) {
     std::vector<uint8_t> m = good_module();
     m.resize(0x10000);
     EXPECT_NE(host::module_check(m, "m").find("larger than 65535"), std::string::npos);
+}
+
+// What the player plays in its own defined way is accepted with a warning line.
+TEST(BrokenModule, WhatThePlayerDefinesIsAcceptedWithAWarning) {
+    using M = std::vector<uint8_t>;
+    struct Case {
+        const char* name;
+        std::function<void(M&, const Layout&)> change;
+        const char* warning_part;
+    };
+    const Case cases[] = {
+        {"undefined instrument", [](M& m, const Layout& l) { m[l.pattern0 + 3] = 0x20; }, "instrument 2 is not defined"},
+        {"note value 13", [](M& m, const Layout& l) { m[l.pattern0 + 2] = (m[l.pattern0 + 2] & 0xF0) | 13; }, "note value 13"},
+        {"break to line 64", [](M& m, const Layout&) { m[m.size() - 1] = 64; }, "pattern break to line 64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        M m = good_module();
+        c.change(m, layout_of(m));
+        std::vector<std::string> warnings;
+        EXPECT_EQ(host::module_check(m, "module m.rad", &warnings), "");
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("module m.rad: offset 0x", 0), 0u) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.warning_part), std::string::npos) << warnings[0];
+    }
 }
 
 }  // namespace

@@ -123,7 +123,15 @@ struct TextReader {
             if (word.size() == 3 && word.compare(0, 2, RadNoteNames[n]) == 0 && word[2] >= '0' + low && word[2] <= '0' + high_octave)
                 return static_cast<uint8_t>(high | ((word[2] - '0' - low) << 4) | (n + 1));
         }
-        fail("note \"" + word + "\" is not a note name with octave 0..7 (C 1..8), ==octave or ---");
+        // "?93": a note byte without a pitch (value 0, 13 or 14), as the writer spells it.
+        if (word.size() == 3 && word[0] == '?') {
+            int v = 0;
+            const auto [end, ec] = std::from_chars(word.data() + 1, word.data() + 3, v, 16);
+            const int n = v & 0x0F;
+            if (ec == std::errc() && end == word.data() + 3 && (v & 0x7F) != 0 && (n == 0 || n == 13 || n == 14))
+                return static_cast<uint8_t>(high | (v & 0x7F));
+        }
+        fail("note \"" + word + "\" is not a note name with octave 0..7 (C 1..8), ==octave, ?hex or ---");
     }
 
     void effect(const std::string& word, RadEntry& e) const {
@@ -229,6 +237,12 @@ RadModuleParts rad_text_read(std::string_view text) {
         start = end + 1;
     }
     ++r.line_number;
+    for (size_t i = 0; i < r.parts.orders.size(); ++i) {
+        const uint8_t o = r.parts.orders[i];
+        if (!(o & RadJumpMarker) && o < RadPatternCount && !r.seen_pattern[o])
+            throw RadError(r.parts.order_places[i], "order entry " + std::to_string(i) + " names pattern " +
+                                                        std::to_string(o) + ", which has no grid");
+    }
     if (!r.seen_signature) r.fail("no signature");
     if (!r.seen_speed) r.fail("no speed");
     if (!r.seen_order) r.fail("no order list");

@@ -1,5 +1,5 @@
 // The score text: header fields, instruments, order list, then each pattern that holds
-// lines as a grid of its 64 lines by the nine channels.
+// lines or that the order list names as a grid of its 64 lines by the nine channels.
 #include <cstdio>
 #include <sstream>
 
@@ -122,8 +122,12 @@ std::string rad_text_write(const RadModuleParts& parts) {
             out << " " << int(o);
     }
     out << "\n";
+    // Every pattern the order list names has its grid, an empty one too.
+    bool named[RadPatternCount] = {};
+    for (uint8_t o : parts.orders)
+        if (!(o & RadJumpMarker) && o < RadPatternCount) named[o] = true;
     for (int n = 0; n < RadPatternCount; ++n)
-        if (!parts.patterns[n].lines.empty()) write_pattern(out, n, parts.patterns[n]);
+        if (named[n] || !parts.patterns[n].lines.empty()) write_pattern(out, n, parts.patterns[n]);
     return out.str();
 }
 
