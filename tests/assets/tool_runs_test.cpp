@@ -2,6 +2,10 @@
 // one line on stderr, so the build stops and says why.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +33,10 @@ TEST(ToolRuns, RefusedSourceFailsWithOneLineNamingTheFile) {
     const std::string bad_sprites = scratch_file("bad_sprites.txt", "colour . 0\n");
     const std::string bad_title = scratch_file("bad_title.txt", "LUNA GROVE ~\n");
     const std::string bad_board = scratch_file("bad_board.txt", "name MOON BBS\nphone 555-CALL\n");
+    const std::string cut_score = scratch_file("cut_score.txt", assettest::tiny_score().substr(0, 140));
+    const std::string trailing_index = scratch_file("trailing.txt", "colour 0 1e2\n");
+    const std::string trailing_hex = scratch_file("trailing_colours.txt", "colour w 0x7\n");
+    const std::string phone_title = scratch_file("phone_title.txt", "CALL {PHONE}\n");
     const ToolCase cases[] = {
         {"score", std::string(LUNAGROVE_RAD_TOOL) + " compile " + bad_score + " " + out + " " + sizes, bad_score + ":9: pattern 0 is written twice"},
         {"module", std::string(LUNAGROVE_RAD_TOOL) + " check " + bad_module, bad_module + ": offset 0x0010: version is not 10h"},
@@ -38,6 +46,18 @@ TEST(ToolRuns, RefusedSourceFailsWithOneLineNamingTheFile) {
          bad_title + ": line 1 column 12: character '~' has no glyph in the font"},
         {"phone", std::string(LUNAGROVE_PAGES_TOOL) + " " + source_path("endpage.txt") + " " + source_path("endpage_colours.txt") + " " + bad_board + " " + out,
          bad_board + ": line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
+        // The order list names a pattern whose grid the cut took away.
+        {"cut score", std::string(LUNAGROVE_RAD_TOOL) + " compile " + cut_score + " " + out + " " + sizes,
+         cut_score + ":5: order entry 0 names pattern 0, which has no grid"},
+        {"sprite legend with trailing text", std::string(LUNAGROVE_SPRITES_TOOL) + " " + trailing_index + " " + out,
+         trailing_index + ": line 1: expected \"colour <character> <index>\""},
+        {"page legend with trailing text", std::string(LUNAGROVE_PAGES_TOOL) + " " + source_path("endpage.txt") + " " +
+                                               trailing_hex + " " + source_path("board.txt") + " " + out,
+         trailing_hex + ": line 1: expected \"colour <key> <two hex digits>\""},
+        // Without a board the number is empty, which the end page refuses too.
+        {"empty phone in a scroll text", std::string(LUNAGROVE_FONT_TOOL) + " " + source_path("font.txt") + " " +
+                                             phone_title + " " + source_path("wave.txt") + " " + out + " " + sizes,
+         phone_title + ": {PHONE}: telephone number \"\" may hold only digits, blanks and + - ( )"},
     };
     for (const ToolCase& c : cases) {
         const auto r = run_command(c.command);
@@ -55,6 +75,38 @@ TEST(ToolRuns, ModuleToolWritesTheScoreBackFromAModuleFile) {
     std::ostringstream s;
     s << in.rdbuf();
     EXPECT_EQ(s.str(), assettest::read_source("tune.txt"));
+}
+
+// A tool whose output cannot be written (/dev/full stands for a full disk) fails with
+// one line naming the file and the reason, and leaves none of its outputs, nor the
+// device replaced.
+TEST(ToolRuns, FailedWriteLeavesNoOutput) {
+    const std::string dir = scratch_file("write_fail", "");
+    std::remove(dir.c_str());
+    const std::string score = source_path("tune.txt");
+    struct Case {
+        const char* what;
+        std::string command;
+        std::string kept;  // an output that must not be left
+    };
+    const std::string cpp = dir + ".cpp", header = dir + ".h";
+    const Case cases[] = {
+        {"source to a full disk", std::string(LUNAGROVE_RAD_TOOL) + " compile " + score + " /dev/full " + header, header},
+        {"header to a full disk", std::string(LUNAGROVE_RAD_TOOL) + " compile " + score + " " + cpp + " /dev/full", cpp},
+        {"module to a full disk", std::string(LUNAGROVE_RAD_TOOL) + " module " + score + " /dev/full", ""},
+    };
+    for (const Case& c : cases) {
+        std::remove(cpp.c_str());
+        std::remove(header.c_str());
+        const auto r = run_command(c.command);
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_EQ(r.err, "/dev/full: write: No space left on device\n") << c.what;
+        if (!c.kept.empty()) {
+            EXPECT_FALSE(std::ifstream(c.kept).good()) << c.what << ": " << c.kept;
+        }
+        struct stat st {};
+        EXPECT_TRUE(stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode)) << c.what;
+    }
 }
 
 }  // namespace

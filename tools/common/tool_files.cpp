@@ -1,6 +1,11 @@
 #include "tools/common/tool_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -21,17 +26,61 @@ std::vector<uint8_t> read_binary_file(const std::string& path) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+namespace {
+
+// Outputs written so far, each in a temporary file beside its target: they take their
+// places only when the whole tool has succeeded, so a failed tool leaves none.
+struct Staged {
+    std::string temp;
+    std::string path;
+};
+std::vector<Staged> g_staged;
+
+void discard_staged() {
+    for (const Staged& s : g_staged) std::remove(s.temp.c_str());
+    g_staged.clear();
+}
+
+void commit_staged() {
+    for (const Staged& s : g_staged)
+        if (std::rename(s.temp.c_str(), s.path.c_str()) != 0) throw ToolError(s.path, "write", std::strerror(errno));
+    g_staged.clear();
+}
+
+}  // namespace
+
 void write_file(const std::string& path, const std::string& content) {
+    // A device, FIFO or link is written as it is, never replaced (nor read: /dev/full
+    // and a FIFO never end).
+    struct stat st {};
+    const bool exists = lstat(path.c_str(), &st) == 0;
+    const bool direct = exists && !S_ISREG(st.st_mode);
     // Unchanged output keeps its time stamp, so nothing that includes it is rebuilt.
-    std::ifstream old(path, std::ios::binary);
-    if (old) {
+    if (exists && !direct) {
+        std::ifstream old(path, std::ios::binary);
         std::ostringstream s;
         s << old.rdbuf();
-        if (s.str() == content) return;
+        if (old && s.str() == content) return;
     }
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-    if (!out) throw ToolError(path, "write", "cannot be written");
+    const size_t slash = path.rfind('/');
+    const std::string temp =
+        direct ? path : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".tmp-" + std::to_string(getpid());
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) throw ToolError(path, "write", std::strerror(errno));
+    // Checked after the flush and the close too: a full disk shows only there.
+    errno = 0;
+    bool ok = std::fwrite(content.data(), 1, content.size(), out) == content.size();
+    ok = ok && std::fflush(out) == 0;
+    int error = errno;
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        if (!direct) std::remove(temp.c_str());
+        throw ToolError(path, "write", std::strerror(error ? error : EIO));
+    }
+    if (!direct) g_staged.push_back({temp, path});
 }
 
 std::string cpp_array(const std::string& declaration, const std::vector<unsigned>& values) {
@@ -54,8 +103,15 @@ std::string cpp_preamble(const std::string& source_name) {
 
 int run_tool(int (*body)(int, char**), int argc, char** argv) {
     try {
-        return body(argc, argv);
+        const int code = body(argc, argv);
+        if (code != 0) {
+            discard_staged();
+            return code;
+        }
+        commit_staged();
+        return 0;
     } catch (const std::exception& e) {
+        discard_staged();
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

@@ -9,6 +9,8 @@ namespace assettools {
 
 std::string read_text_file(const std::string& path);
 std::vector<uint8_t> read_binary_file(const std::string& path);
+// Writes `content` to a temporary file beside `path` (every write, the flush and the
+// close checked); run_tool puts the files in place when the tool succeeds.
 void write_file(const std::string& path, const std::string& content);
 // The lines of a text, without their line ends (LF or CR LF).
 std::vector<std::string> split_lines(const std::string& text);
@@ -20,6 +22,7 @@ std::string cpp_array(const std::string& declaration, const std::vector<uint8_t>
 std::string cpp_preamble(const std::string& source_name);
 
 // Runs a tool's main body; a ToolError or any other failure prints one line and gives 1.
+// The files written take their places only when the body returns 0; otherwise none is left.
 int run_tool(int (*body)(int, char**), int argc, char** argv);
 
 }  // namespace assettools

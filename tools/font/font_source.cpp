@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "tools/board/board_settings.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 
@@ -78,6 +79,9 @@ ScrollText scroll_text_compile(const std::string& text, const ColumnFont& font, 
                                const std::string& phone) {
     ScrollText out;
     auto lines = split_lines(text);
+    // The number put in keeps the rule the end page's number keeps.
+    if (text.find("{PHONE}") != std::string::npos && !phone_is_valid(phone))
+        throw ToolError(file, "{PHONE}", "telephone number \"" + phone + "\" may hold only digits, blanks and + - ( )");
     for (std::string& line : lines)
         // The search goes on after the number put in, which may itself read "{PHONE}".
         for (size_t at = 0; (at = line.find("{PHONE}", at)) != std::string::npos; at += phone.size())

@@ -40,7 +40,9 @@ ContentBlocks content_check(const ContentSet& set) {
     attempt(b, path("font.txt"), [&] { b.font = font_parse(read_text_file(path("font.txt")), path("font.txt")); });
     // The texts and the pages need the font and the settings; without them their own
     // checks cannot run, and the refusal above already says why.
-    const std::string phone = b.board ? b.board->phone : "";
+    // Without a readable board (already reported) the texts are checked with a number
+    // that keeps the rule, so that its fault is not named twice.
+    const std::string phone = b.board ? b.board->phone : "0";
     if (b.font) {
         attempt(b, path("title.txt"), [&] { b.title = scroll_text_compile(read_text_file(path("title.txt")), *b.font, path("title.txt"), phone); });
         attempt(b, path("wave.txt"), [&] { b.wave = scroll_text_compile(read_text_file(path("wave.txt")), *b.font, path("wave.txt"), phone); });

@@ -1,5 +1,6 @@
 #include "tools/pages/text_pages.h"
 
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 
@@ -99,12 +100,15 @@ void read_colours(Page& page, const std::string& text) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.rfind("colour ", 0) == 0) {
-            unsigned value = 0;
-            char key = 0;
-            if (line.size() < 11 || line[8] != ' ' || std::sscanf(line.c_str() + 9, "%2x", &value) != 1)
+            // Exactly two hex digits, then nothing but blanks: "colour w 0x7" is refused,
+            // not read as 0.
+            const size_t end = line.find_last_not_of(" \t");
+            const bool hex = end == 10 && std::isxdigit(static_cast<unsigned char>(line[9])) &&
+                             std::isxdigit(static_cast<unsigned char>(line[10]));
+            if (line.size() < 11 || line[8] != ' ' || !hex)
                 throw ToolError(page.colours_file, "line " + std::to_string(i + 1), "expected \"colour <key> <two hex digits>\"");
-            key = line[7];
-            legend[static_cast<unsigned char>(key)] = static_cast<int>(value);
+            const char key = line[7];
+            legend[static_cast<unsigned char>(key)] = std::stoi(line.substr(9, 2), nullptr, 16);
             continue;
         }
         if (line.empty() || line[0] == '#') continue;

@@ -20,7 +20,10 @@ struct Reader {
         std::istringstream in(line.substr(7));
         std::string key;
         int index = -1;
-        if (!(in >> key >> index) || key.size() != 1) fail(i, "expected \"colour <character> <index>\"");
+        std::string rest;
+        // "colour 0 1e2" is refused whole, not read as index 1.
+        if (!(in >> key >> index) || key.size() != 1 || (in >> rest))
+            fail(i, "expected \"colour <character> <index>\"");
         if (index < 0 || index > 127) fail(i, "index " + std::to_string(index) + " is not 0..127");
         legend[static_cast<unsigned char>(key[0])] = index;
     }
