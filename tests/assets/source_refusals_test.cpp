@@ -185,8 +185,8 @@ TEST(ScrollTextRefusals, NameTheLineAndColumnOfACharacterWithoutGlyph) {
     EXPECT_EQ(refusal([&] { scroll_text_compile("\n\n", font, "t.txt"); }), "t.txt: line 1: text is empty");
     // The number goes in before the glyphs are looked up.
     EXPECT_EQ(refusal([&] { scroll_text_compile("A{PHONE}!", font, "t.txt", "1"); }), "t.txt: line 1 column 2: character '1' has no glyph in the font");
-    // A number that itself reads "{PHONE}" is put in once, not again and again.
-    EXPECT_EQ(refusal([&] { scroll_text_compile("A{PHONE}", font, "t.txt", "{PHONE}"); }), "t.txt: line 1 column 2: character '{' has no glyph in the font");
+    // A number that itself reads "{PHONE}" breaks the phone rule and is refused before it goes in.
+    EXPECT_EQ(refusal([&] { scroll_text_compile("A{PHONE}", font, "t.txt", "{PHONE}"); }), "t.txt: {PHONE}: telephone number \"{PHONE}\" may hold only digits, blanks and + - ( )");
 }
 
 // ---- EndPage ----

@@ -35,6 +35,7 @@ struct Staged {
     std::string path;
 };
 std::vector<Staged> g_staged;
+bool g_in_tool = false;  // outside run_tool a file takes its place at once
 
 void discard_staged() {
     for (const Staged& s : g_staged) std::remove(s.temp.c_str());
@@ -81,6 +82,7 @@ void write_file(const std::string& path, const std::string& content) {
         throw ToolError(path, "write", std::strerror(error ? error : EIO));
     }
     if (!direct) g_staged.push_back({temp, path});
+    if (!g_in_tool) commit_staged();
 }
 
 std::string cpp_array(const std::string& declaration, const std::vector<unsigned>& values) {
@@ -102,6 +104,7 @@ std::string cpp_preamble(const std::string& source_name) {
 }
 
 int run_tool(int (*body)(int, char**), int argc, char** argv) {
+    g_in_tool = true;
     try {
         const int code = body(argc, argv);
         if (code != 0) {
