@@ -25,11 +25,12 @@ TEST(ConfigFile, SettingsBecomeOptionsThatTheCommandLineOverrides) {
         "\n"
         "  filter=nearest\n"
         "fullscreen = yes\n"
-        "audio-buffer = 2048\n");
+        "audio-buffer = 2048\n"
+        "volume = 40\n");
     host::ConfigRead read = host::config_read(path.string());
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(read.args, (std::vector<std::string>{"--scale=square", "--filter=nearest", "--fullscreen",
-                                                   "--audio-buffer=2048"}));
+                                                   "--audio-buffer=2048", "--volume=40"}));
     std::vector<std::string> args = read.args;
     for (const char* a : {"--scale", "integer", "--windowed"}) args.push_back(a);
     host::Options o = *host::options_parse(args).options;
@@ -37,6 +38,7 @@ TEST(ConfigFile, SettingsBecomeOptionsThatTheCommandLineOverrides) {
     EXPECT_EQ(o.filter, host::Filter::nearest);
     EXPECT_FALSE(o.fullscreen);
     EXPECT_EQ(o.audio_buffer, 2048u);
+    EXPECT_EQ(o.volume, 40);
     fs::remove(path);
 }
 
@@ -48,6 +50,7 @@ TEST(ConfigFile, BrokenFileNamesFileLineAndProblemAndGivesNothing) {
         {"fullscreen = maybe\n", ":1: fullscreen takes yes|no"},
         {"audio-buffer = 100\n", ":1: --audio-buffer"},
         {"filter =\n", ":1: --filter takes"},
+        {"volume = 101\n", ":1: --volume"},
     };
     for (const auto& [text, part] : cases) {
         fs::path path = write_config(text);
