@@ -59,7 +59,7 @@ int frame_prescale(int from, int to) { return from > 0 ? std::max(1, to / from) 
 std::vector<uint8_t> frame_scale_filtered(const emu::Frame& frame, int width, int height, Filter filter) {
     if (filter == Filter::nearest || frame.width <= 0 || frame.height <= 0)
         return frame_scale_rgb(frame, width, height);
-    bool sharp = filter == Filter::sharp;
+    bool sharp = filter == Filter::sharp || filter == Filter::crt;
     std::vector<Tap> xs = taps(frame.width, width, sharp ? frame_prescale(frame.width, width) : 1);
     std::vector<Tap> ys = taps(frame.height, height, sharp ? frame_prescale(frame.height, height) : 1);
     std::vector<uint8_t> rgb(frame.pixels.size() * 3);
@@ -68,7 +68,13 @@ std::vector<uint8_t> frame_scale_filtered(const emu::Frame& frame, int width, in
     std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     const size_t stride = static_cast<size_t>(frame.width) * 3;
     uint8_t* dst = out.data();
-    for (const Tap& ty : ys) {
+    for (int y = 0; y < height; ++y) {
+        const Tap& ty = ys[static_cast<size_t>(y)];
+        // The lower half of each source row is a scan line's gap: the output row's centre
+        // falls into an odd half-row (as a GPU samples a texture of 2 x height rows).
+        const bool gap = filter == Filter::crt &&
+                         (2 * static_cast<int64_t>(y) + 1) * frame.height / height % 2 == 1;
+        uint8_t* row = dst;
         const uint8_t* top = rgb.data() + static_cast<size_t>(ty.first) * stride;
         const uint8_t* bottom = rgb.data() + static_cast<size_t>(ty.second) * stride;
         const int wy = ty.weight;
@@ -81,6 +87,8 @@ std::vector<uint8_t> frame_scale_filtered(const emu::Frame& frame, int width, in
                 *dst++ = static_cast<uint8_t>((upper * (256 - wy) + lower * wy + 32768) >> 16);
             }
         }
+        if (gap)
+            for (uint8_t* p = row; p < dst; ++p) *p = static_cast<uint8_t>(*p * kScanlineLevel >> 8);
     }
     return out;
 }

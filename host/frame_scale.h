@@ -17,6 +17,8 @@ std::vector<uint8_t> frame_scale_rgb(const emu::Frame& frame, int width, int hei
 std::vector<uint8_t> frame_scale_indexed(const emu::Frame& frame, int width, int height);
 
 // `width` x `height` RGB bytes of `frame` through `filter`.
+// The scan lines' darker half, in 256ths of the colour.
+constexpr int kScanlineLevel = 154;
 std::vector<uint8_t> frame_scale_filtered(const emu::Frame& frame, int width, int height, Filter filter);
 
 // The whole multiple that sharp scaling enlarges by before smoothing: the largest one

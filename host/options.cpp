@@ -190,7 +190,8 @@ const std::vector<OptionEntry>& option_table() {
         {"filter", true,
          [](Options& o, const std::string& v) {
              return choose<Filter>(
-                 v, {{"sharp", Filter::sharp}, {"smooth", Filter::smooth}, {"nearest", Filter::nearest}},
+                 v, {{"sharp", Filter::sharp}, {"smooth", Filter::smooth}, {"nearest", Filter::nearest},
+                     {"crt", Filter::crt}},
                  &o.filter, "filter");
          }},
         {"video-size", true,

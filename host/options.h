@@ -18,8 +18,9 @@ enum class Scaling { aspect, square, integer };
 
 // How the picture is scaled to its size on screen: sharp is nearest neighbour up to
 // the largest whole multiple, then bilinear the rest of the way; smooth is bilinear
-// alone; nearest repeats whole pixels (uneven at sizes that are not multiples).
-enum class Filter { sharp, smooth, nearest };
+// alone; nearest repeats whole pixels (uneven at sizes that are not multiples); crt
+// is sharp with the lower half of every scan line darkened.
+enum class Filter { sharp, smooth, nearest, crt };
 
 // --video's picture and encoding.
 struct VideoSettings {

@@ -23,12 +23,13 @@ Window (the default):
   --scale aspect|square|integer
                           aspect: 4:3 as on a CRT (default); square: square pixels;
                           integer: the largest whole multiple, letterboxed
-  --filter sharp|smooth|nearest
+  --filter sharp|smooth|nearest|crt
                           how the picture is enlarged, in the window, the 4:3
                           screenshot and the video: sharp repeats pixels up to the
                           largest whole multiple, then smooths the rest of the way
                           (default); smooth is bilinear alone; nearest repeats
-                          pixels only (rows of uneven height at 4:3)
+                          pixels only (rows of uneven height at 4:3); crt is sharp
+                          with dark gaps between the scan lines
   --audio-buffer N        audio device buffer in sample frames, a power of two from
                           64 to 8192 (default 512, about 11 ms: the sound comes
                           at most 30 ms after the emulated card makes it)

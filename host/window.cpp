@@ -64,6 +64,10 @@ private:
     SDL_Texture* enlarged_ = nullptr;
     int enlarged_w_ = 0, enlarged_h_ = 0;
     SDL_Texture* enlarged(int width, int height);
+    // crt: every scan line's lower half, translucent black, laid over the picture.
+    SDL_Texture* scanlines_ = nullptr;
+    int scanlines_h_ = 0;
+    void draw_scanlines(const SDL_Rect& dst);
     std::vector<uint32_t> argb_;
     WindowNote note_;
     bool fullscreen_ = false;
@@ -84,6 +88,7 @@ bool Window::create() {
 }
 
 Window::~Window() {
+    if (scanlines_) SDL_DestroyTexture(scanlines_);
     if (enlarged_) SDL_DestroyTexture(enlarged_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -122,6 +127,23 @@ SDL_Texture* Window::enlarged(int width, int height) {
     return enlarged_;
 }
 
+void Window::draw_scanlines(const SDL_Rect& dst) {
+    if (!scanlines_ || scanlines_h_ != texture_h_ * 2) {
+        if (scanlines_) SDL_DestroyTexture(scanlines_);
+        scanlines_h_ = texture_h_ * 2;
+        scanlines_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, scanlines_h_);
+        if (!scanlines_) return;
+        std::vector<uint32_t> rows(static_cast<size_t>(scanlines_h_));
+        // Black at the opacity that leaves kScanlineLevel of the colour.
+        const uint32_t gap = static_cast<uint32_t>(256 - kScanlineLevel) << 24;
+        for (int i = 0; i < scanlines_h_; ++i) rows[static_cast<size_t>(i)] = (i % 2) ? gap : 0;
+        SDL_UpdateTexture(scanlines_, nullptr, rows.data(), 4);
+        SDL_SetTextureBlendMode(scanlines_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(scanlines_, SDL_ScaleModeNearest);
+    }
+    SDL_RenderCopy(renderer_, scanlines_, nullptr, &dst);
+}
+
 void Window::present() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -131,7 +153,7 @@ void Window::present() {
         Rect r = display_rect(options_.scaling, w, h, texture_w_, texture_h_);
         SDL_Rect dst{r.x, r.y, r.w, r.h};
         SDL_Texture* source = texture_;
-        if (options_.filter == Filter::sharp) {
+        if (options_.filter == Filter::sharp || options_.filter == Filter::crt) {
             int ew = texture_w_ * frame_prescale(texture_w_, r.w), eh = texture_h_ * frame_prescale(texture_h_, r.h);
             // Without render targets the frame goes straight to the window, unsmoothed.
             SDL_Texture* big = (ew != r.w || eh != r.h) ? enlarged(ew, eh) : nullptr;
@@ -142,6 +164,7 @@ void Window::present() {
             }
         }
         SDL_RenderCopy(renderer_, source, nullptr, &dst);
+        if (options_.filter == Filter::crt) draw_scanlines(dst);
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -78,7 +78,7 @@ TEST(GoodInput, BrokenSettingsFileGivesOneLineAndTheRunGoesOn) {
     support::Outcome o = support::run({"--version"}, {}, {"XDG_CONFIG_HOME=" + dir.string()});
     EXPECT_EQ(o.exit_code, 0);
     EXPECT_EQ(o.err, "lunagrove: " + (dir / "lunagrove" / "lunagrove.conf").string() +
-                         ":2: --filter takes sharp|smooth|nearest, not \"blurry\"; the settings file is not used\n");
+                         ":2: --filter takes sharp|smooth|nearest|crt, not \"blurry\"; the settings file is not used\n");
     // --no-config leaves the file unread.
     EXPECT_EQ(support::run({"--version", "--no-config"}, {}, {"XDG_CONFIG_HOME=" + dir.string()}).err, "");
     fs::remove_all(dir);

@@ -114,7 +114,7 @@ TEST(OptionsParse, RejectsBadCommandLinesWithOneLine) {
         {{"--volume", "101"}, "--volume"},
         {{"--volume", "-5"}, "--volume"},
         {{"--headless=yes"}, "--headless takes no value"},
-        {{"--filter", "blur"}, "--filter takes sharp|smooth|nearest"},
+        {{"--filter", "blur"}, "--filter takes sharp|smooth|nearest|crt"},
         {{"--video-size", "641x480"}, "--video-size"},
         {{"--video-size", "640"}, "--video-size"},
         {{"--video-size", "8x8"}, "--video-size"},

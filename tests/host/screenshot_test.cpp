@@ -97,6 +97,20 @@ TEST(FrameScaleFiltered, OneEdgeThroughEachFilter) {
     }
 }
 
+// crt: each source row's lower half darker; two rows to eight output rows.
+TEST(FrameScaleFiltered, CrtDarkensTheLowerHalfOfEachScanLine) {
+    emu::Frame frame;
+    frame.width = 1;
+    frame.height = 2;
+    frame.pixels = {1, 1};
+    frame.palette[3] = 200;
+    std::vector<uint8_t> rgb = host::frame_scale_filtered(frame, 1, 8, host::Filter::crt);
+    std::vector<uint8_t> red;
+    for (size_t i = 0; i < rgb.size(); i += 3) red.push_back(rgb[i]);
+    const uint8_t dark = 200 * host::kScanlineLevel >> 8;
+    EXPECT_EQ(red, (std::vector<uint8_t>{200, 200, dark, dark, 200, 200, dark, dark}));
+}
+
 // 320x200 to 1280x960: sharp keeps 4x columns exact and blends only rows that straddle
 // two source rows, where smooth blends nearly everything.
 TEST(FrameScaleFiltered, SharpFourByThreeBlendsOnlyAtRowEdges) {

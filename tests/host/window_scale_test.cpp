@@ -25,9 +25,9 @@ bool have(const char* program) {
 
 // Shows the intro's final text screen in a 1600x1200 window and saves the window as
 // shot.png; the capture's last frame is what the window showed.
-bool shoot(const fs::path& dir, const std::string& scale) {
+bool shoot(const fs::path& dir, const std::string& scale, const std::string& filter) {
     std::ostringstream s;
-    s << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1,3 --scale " << scale
+    s << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1,3 --scale " << scale << " --filter " << filter
       << " --capture '" << (dir / "c").string() << "' >/dev/null 2>&1 & pid=$!; "
       << "for i in $(seq 120); do sleep 0.25; id=$(xdotool search --name '^LUNA GROVE BBS$' | head -n 1); "
       << "[ -n \"$id\" ] && break; done; "
@@ -83,15 +83,18 @@ double difference(const std::vector<uint8_t>& window, const host::Rect& r, const
 struct ScaleCase {
     const char* scale;
     host::Scaling scaling;
+    const char* filter;
+    host::Filter filtering;
 };
 
 class WindowScale : public testing::TestWithParam<ScaleCase> {};
 
-TEST_P(WindowScale, SharpFilterShowsCrispPixels) {
+TEST_P(WindowScale, PixelsAsTheFilterComputesThem) {
     if (!have("xvfb-run") || !have("xdotool") || !have("import") || !have("ffmpeg"))
         GTEST_SKIP() << "needs the packages xvfb, xdotool, imagemagick and ffmpeg";
-    fs::path dir = support::scratch(std::string("window_scale_") + GetParam().scale);
-    ASSERT_TRUE(shoot(dir, GetParam().scale));
+    const ScaleCase& c = GetParam();
+    fs::path dir = support::scratch(std::string("window_scale_") + c.scale + "_" + c.filter);
+    ASSERT_TRUE(shoot(dir, c.scale, c.filter));
     std::vector<uint8_t> window = rgb_of(dir / "shot.png");
     ASSERT_EQ(window.size(), static_cast<size_t>(kWidth * kHeight * 3));
     emu::Frame frame = last_frame(dir / "c");
@@ -100,17 +103,20 @@ TEST_P(WindowScale, SharpFilterShowsCrispPixels) {
     auto against = [&](host::Filter filter) {
         return difference(window, r, host::frame_scale_filtered(frame, r.w, r.h, filter));
     };
-    double sharp = against(host::Filter::sharp), smooth = against(host::Filter::smooth);
-    // The same picture as the sharp scaling computed here (to rounding), far from plain bilinear.
+    double sharp = against(c.filtering), smooth = against(host::Filter::smooth);
+    // The same picture as the scaling computed here (to rounding), far from plain bilinear.
     EXPECT_LT(sharp, 0.25) << "smooth " << smooth;
     EXPECT_GT(smooth, 1.0) << "sharp " << sharp;
     fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowScale,
-                         testing::Values(ScaleCase{"aspect", host::Scaling::aspect},
-                                         ScaleCase{"square", host::Scaling::square},
-                                         ScaleCase{"integer", host::Scaling::integer}),
-                         [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.scale); });
+                         testing::Values(ScaleCase{"aspect", host::Scaling::aspect, "sharp", host::Filter::sharp},
+                                         ScaleCase{"square", host::Scaling::square, "sharp", host::Filter::sharp},
+                                         ScaleCase{"integer", host::Scaling::integer, "sharp", host::Filter::sharp},
+                                         ScaleCase{"aspect", host::Scaling::aspect, "crt", host::Filter::crt}),
+                         [](const testing::TestParamInfo<ScaleCase>& info) {
+                             return std::string(info.param.scale) + "_" + info.param.filter;
+                         });
 
 }  // namespace
