@@ -1,6 +1,7 @@
 // The show in a real window on a virtual X display (Xvfb): it appears, keys reach
 // it, and after the end the final screen waits for one more key.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// xvfb-run searching for a free display from a number of this process's own, so that
+// suites started side by side do not race for the same one.
+std::string xvfb_run() { return "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " "; }
 
 bool have(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
@@ -35,7 +40,7 @@ TEST(WindowRun, ShowAppearsAndKeysEndIt) {
            << "'; exit $code";
     fs::path script_file = dir / "drive.sh";
     std::ofstream(script_file) << script.str() << "\n";
-    std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' sh '" + script_file.string() + "'";
+    std::string command = xvfb_run() + "-s '-screen 0 1024x768x24' sh '" + script_file.string() + "'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << support::read_file(dir / "err.txt");
@@ -71,7 +76,7 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
       << (dir / "paused.png").string() << "'; xdotool key --window $id p; sleep 1.5; frames >'"
       << (dir / "n3").string() << "'; kill $pid; wait $pid";
     std::ofstream(dir / "drive.sh") << s.str() << "\n";
-    std::system(("xvfb-run -a -s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
+    std::system((xvfb_run() + "-s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
     int n1 = std::atoi(support::read_file(dir / "n1").c_str()), n2 = std::atoi(support::read_file(dir / "n2").c_str());
     int n3 = std::atoi(support::read_file(dir / "n3").c_str());
     EXPECT_GT(n1, 100);           // the show ran before the pause
@@ -98,7 +103,7 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
 TEST(WindowRun, CheckDisplayAnswersZeroWhereAWindowCanOpen) {
     if (!have("xvfb-run")) GTEST_SKIP() << "needs the package xvfb";
     // The X and D-Bus libraries keep memory to the end that a sanitizer build reports.
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + std::string(LUNAGROVE_BIN) + "' --check-display";
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "'" + std::string(LUNAGROVE_BIN) + "' --check-display";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

@@ -1,6 +1,7 @@
 // The window's picture under a virtual X display, read back from the display: the
 // sharp filter gives crisp pixels at 4:3, square and integer scaling.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 1600, kHeight = 1200;  // the window, as large as the virtual screen
+
+// xvfb-run searching for a free display from a number of this process's own, so that
+// suites started side by side do not race for the same one.
+std::string xvfb_run() { return "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " "; }
 
 bool have(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
@@ -38,7 +43,7 @@ bool shoot(const fs::path& dir, const std::string& scale, const std::string& fil
       << "sleep 1; import -window root -crop " << kWidth << "x" << kHeight << "+0+0 '" << (dir / "shot.png").string()
       << "'; xdotool key --window $id space; wait $pid";
     std::ofstream(dir / "drive.sh") << s.str() << "\n";
-    std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+    std::string command = xvfb_run() + "-s '-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
                           "x24' sh '" + (dir / "drive.sh").string() + "'";
     return std::system(command.c_str()) == 0;
 }
