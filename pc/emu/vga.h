@@ -60,13 +60,14 @@ public:
     static uint8_t status(Nanos now);
     // The first time after `now` at which status() reads differently.
     static Nanos status_change_after(Nanos now);
+    // status(now), and in `until` the time of its next change.
+    static uint8_t status_span(Nanos now, Nanos* until);
     // status(now) from the value kept until its next change: a retrace wait polls
     // 3DAh thousands of times a frame.
     uint8_t status_read(Nanos now) {
         if (now < status_from_ || now >= status_until_) {
-            status_value_ = status(now);
+            status_value_ = status_span(now, &status_until_);
             status_from_ = now;
-            status_until_ = status_change_after(now);
         }
         return status_value_;
     }

@@ -22,7 +22,7 @@ uint8_t Vga::status(Nanos now) {
 // Within a refresh the status changes where an active line's display ends (bit 0 set),
 // where the next active line begins (cleared), where the retrace pulse begins and ends
 // (bit 3), and where the next refresh's first line begins.
-Nanos Vga::status_change_after(Nanos now) {
+uint8_t Vga::status_span(Nanos now, Nanos* until) {
     const uint64_t line = now * kLineDenominator / kLineNumerator;
     const uint64_t in_frame = line % kLinesPerFrame;
     const uint64_t frame_line = line - in_frame;
@@ -31,20 +31,29 @@ Nanos Vga::status_change_after(Nanos now) {
             ((line * kDotsPerLine + kActiveDots) * (kLineNumerator / kDotsPerLine) +
              kLineDenominator - 1) / kLineDenominator;
         if (now < active_end) {
-            return active_end;
+            *until = active_end;
+            return 0x00;
         }
-        if (in_frame + 1 < kActiveLines) {
-            return vga_line_start(line + 1);
-        }
-        return vga_line_start(frame_line + kRetraceFirstLine);
+        *until = in_frame + 1 < kActiveLines ? vga_line_start(line + 1)
+                                             : vga_line_start(frame_line + kRetraceFirstLine);
+        return 0x01;
     }
     if (in_frame < kRetraceFirstLine) {
-        return vga_line_start(frame_line + kRetraceFirstLine);
+        *until = vga_line_start(frame_line + kRetraceFirstLine);
+        return 0x01;
     }
     if (in_frame < kRetraceEndLine) {
-        return vga_line_start(frame_line + kRetraceEndLine);
+        *until = vga_line_start(frame_line + kRetraceEndLine);
+        return 0x09;
     }
-    return vga_line_start(frame_line + kLinesPerFrame);
+    *until = vga_line_start(frame_line + kLinesPerFrame);
+    return 0x01;
+}
+
+Nanos Vga::status_change_after(Nanos now) {
+    Nanos until = 0;
+    status_span(now, &until);
+    return until;
 }
 
 }  // namespace emu

@@ -65,7 +65,8 @@ TEST(Devices, VgaStatusHoldsUntilItsNamedChange) {
     int changes_seen = 0;
     for (emu::Nanos t = 1; t < 2 * 14'268'000; t += 997) {
         const uint8_t now = emu::Vga::status(t);
-        const emu::Nanos change = emu::Vga::status_change_after(t);
+        emu::Nanos change = 0;
+        ASSERT_EQ(emu::Vga::status_span(t, &change), now) << t;
         ASSERT_GT(change, t);
         ASSERT_NE(emu::Vga::status(change), now) << t;
         for (int k = 1; k <= 8; ++k) {
