@@ -12,11 +12,11 @@ fail() { echo "install check: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 p=$work/prefix
-"$p/bin/lunagrove" --version | grep -q '^lunagrove [0-9]' || fail "the installed program gives no version"
+"$p/bin/lunagrove" --no-config --version | grep -q '^lunagrove [0-9]' || fail "the installed program gives no version"
 [[ -s $p/share/man/man6/lunagrove.6 ]] || fail "no manual page"
 man -l "$p/share/man/man6/lunagrove.6" >/dev/null 2>&1 || [[ ! -x $(command -v man) ]] || fail "manual page unreadable"
 # Every option of --help has its entry in the manual page (where a dash is written \-).
-for option in $("$p/bin/lunagrove" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+for option in $("$p/bin/lunagrove" --no-config --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -qF -- "${option//-/\\-}" "$p/share/man/man6/lunagrove.6" || fail "the manual page lacks $option"
 done
 desktop-file-validate "$p/share/applications/$id.desktop"
