@@ -68,4 +68,18 @@ TEST(ModuleOption, GoodModuleIsPlayed) {
     fs::remove_all(dir);
 }
 
+// A note naming an instrument the module does not define plays as the player defines
+// it (nothing is loaded); the run says so in one warning line and goes on.
+TEST(ModuleOption, WhatThePlayerDefinesPlaysWithAWarning) {
+    const fs::path dir = support::scratch("module_warn");
+    std::string score = kScore;
+    score.replace(score.find("C-4 01"), 6, "C-4 02");
+    write_module(dir / "m.rad", radtools::rad_compile(score));
+    std::string err;
+    EXPECT_EQ(run({"--headless", "--music-only", "--limit", "1", "--module", (dir / "m.rad").string()}, &err), 0);
+    EXPECT_EQ(err, "lunagrove: warning: module " + (dir / "m.rad").string() +
+                       ": offset 0x0062: instrument 2 is not defined; the player loads nothing for it\n");
+    fs::remove_all(dir);
+}
+
 }  // namespace
