@@ -1,15 +1,25 @@
 #include "host/video_out.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "host/frame_scale.h"
 #include "host/out_file.h"
 
 namespace host {
+namespace {
+
+// A file name as ffmpeg must see it: it reads "-x.mp4" as an option and "pipe:x.mp4" or
+// "http://..." as a protocol, but "file:" and an absolute path only ever as that file.
+std::string ffmpeg_file(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return "file:" + (absolute.empty() ? path : absolute.string());
+}
+
+}  // namespace
 
 bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSettings& settings, std::string* error) {
     ffmpeg_ = spawn_find("ffmpeg");
@@ -29,17 +39,20 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSe
     path_ = path;
     rate_ = sample_rate;
     settings_ = settings;
-    std::string stem = path + ".lunagrove-" + std::to_string(getpid());
-    video_tmp_ = stem + "-video.mkv";
-    audio_tmp_ = stem + "-sound.raw";
+    // Hidden and made exclusively beside the target, as the target's own temporary file.
+    video_tmp_ = out_temp_beside(path + ".video.mkv", "the video file", error);
+    if (!video_tmp_.empty()) audio_tmp_ = out_temp_beside(path + ".sound.raw", "the video file", error);
+    if (audio_tmp_.empty()) {
+        discard();
+        return false;
+    }
     audio_ = std::fopen(audio_tmp_.c_str(), "wb");
     std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
     if (audio_)
         encoder_ = spawn_start({ffmpeg_, "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "rawvideo",
                                 "-pix_fmt", "rgb24", "-video_size", size, "-framerate", kFrameRate, "-i", "pipe:0",
                                 "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(settings.crf),
-                                "-pix_fmt", "yuv420p",
-                                video_tmp_},
+                                "-pix_fmt", "yuv420p", ffmpeg_file(video_tmp_)},
                                true);
     if (!audio_ || encoder_.pid < 0) {
         *error = "cannot start ffmpeg for " + path;
@@ -95,9 +108,10 @@ bool VideoOut::close(std::string* error) {
     ok = std::fclose(audio_) == 0 && ok;
     audio_ = nullptr;
     if (ok) {
-        Child mux = spawn_start({ffmpeg_, "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-i", video_tmp_,
-                                 "-f", "s16le", "-ar", std::to_string(rate_), "-ac", "1", "-i", audio_tmp_, "-c:v",
-                                 "copy", "-c:a", "aac", "-b:a", "192k", out_tmp_},
+        Child mux = spawn_start({ffmpeg_, "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-i",
+                                 ffmpeg_file(video_tmp_), "-f", "s16le", "-ar", std::to_string(rate_), "-ac", "1",
+                                 "-i", ffmpeg_file(audio_tmp_), "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
+                                 ffmpeg_file(out_tmp_)},
                                 false);
         ok = spawn_wait(mux) == 0;
     }

@@ -49,6 +49,10 @@ TEST(OptionsParse, AcceptsGoodCommandLines) {
         {{"--headless", "--video", "show.mp4"},
          [](const Options& o) { return o.video_file == "show.mp4" && o.video == emu::VideoCard::vga; },
          "--video with a file name renders"},
+        {{"--headless", "--video", "-x.mp4"}, [](const Options& o) { return o.video_file == "-x.mp4"; },
+         "a --video name that looks like an option is a file name"},
+        {{"--headless", "--video=pipe:y.mkv"}, [](const Options& o) { return o.video_file == "pipe:y.mkv"; },
+         "a --video name that looks like a protocol is a file name"},
         {{"--scale", "integer", "--audio-buffer", "1024", "--no-end-page", "--fullscreen", "--volume", "0"},
          [](const Options& o) {
              return o.scaling == host::Scaling::integer && o.audio_buffer == 1024 && !o.end_page && o.fullscreen &&

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/process.h"
 
@@ -146,6 +148,29 @@ TEST(VideoFile, EndPageHeldFiveSecondsAt1280x960) {
     EXPECT_LT(differ, early.size() / 100);
     EXPECT_GT(lit, early.size() / 20);
     fs::remove_all(dir);
+}
+
+// File names that ffmpeg itself would read as an option or a protocol ("pipe:" is its
+// standard output) are only ever files, named as given, beside nothing else.
+TEST(VideoFile, AnyNameIsAFileOfThatName) {
+    if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe (package ffmpeg) missing";
+    const std::vector<std::string> names = {"-x.mp4", "pipe:x.mp4", "file:f.mkv", "a b:c.mov", "sub dir/-y.mp4"};
+    for (const std::string& name : names) {
+        fs::path dir = support::scratch("video_name");
+        fs::create_directory(dir / "sub dir");
+        fs::path previous = fs::current_path();
+        fs::current_path(dir);  // the name as typed, relative to where the program runs
+        support::Outcome o = support::run({"--headless", "--ticks", "0", "--limit", "1", "--video", name,
+                                         "--video-size", "160x120", "--video-quality", "low", "--video-hold", "0"});
+        fs::current_path(previous);
+        EXPECT_EQ(o.exit_code, 3) << name << ": " << o.err;
+        EXPECT_EQ(o.out, "") << name;  // no video bytes on standard output
+        EXPECT_NE(probe(dir / name, "v:0", "width").find("width=160"), std::string::npos) << name;
+        size_t files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) files += entry.is_regular_file();
+        EXPECT_EQ(files, 1u) << name << ": temporary files left or the video written elsewhere";
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace
