@@ -10,8 +10,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 extern char** environ;
@@ -192,11 +194,12 @@ std::map<std::string, std::string> read_tree(const fs::path& dir) {
     return files;
 }
 
+// mkdtemp makes a new folder of its own each call, so tests run side by side (ctest -j, or
+// several build trees at once) never share or delete each other's folders.
 fs::path scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("lunagrove_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    std::string pattern = (fs::temp_directory_path() / ("lunagrove_" + name + "_XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder like " + pattern);
+    return pattern;
 }
 
 }  // namespace support
