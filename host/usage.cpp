@@ -91,7 +91,9 @@ the command line override it; --no-config leaves it unread. A broken file is
 reported in one line (file, line, problem) and not used.
 
 Exit code: the DOS program's return code; 2 for a bad command line or a file or
-display that cannot be used; 3 when a headless run reached its time limit.
+display that cannot be used; 3 when a headless run reached its time limit;
+128 + the signal that ended a run (130 SIGINT, 143 SIGTERM, 129 SIGHUP, 141 SIGPIPE,
+also when a piped recording loses its reader).
 )";
 }
 
