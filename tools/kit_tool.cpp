@@ -5,10 +5,12 @@
 //   names <dir>   only the folder's file names (the build runs this before the sources)
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "formats/text_font.h"
+#include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/kit/content_check.h"
 #include "tools/kit/content_new.h"
@@ -33,10 +35,21 @@ std::vector<std::string> console_fonts() {
     return fonts;
 }
 
+constexpr char Usage[] = "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n";
+
+// A name the build would refuse is one line among the others: the sources it does know
+// are still checked and drawn.
 int check(const std::string& folder, const std::string& sheet) {
-    content_names_check(folder);
+    std::string name_refusal;
+    try {
+        content_names_check(folder);
+    } catch (const ToolError& e) {
+        if (!std::filesystem::is_directory(folder)) throw;
+        name_refusal = e.what();
+    }
     const ContentSet set = content_resolve(folder, AssetsDir);
-    const ContentBlocks blocks = content_check(set);
+    ContentBlocks blocks = content_check(set);
+    if (!name_refusal.empty()) blocks.refusals.insert(blocks.refusals.begin(), name_refusal);
     for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", line.c_str());
     if (!preview_sheet_write(sheet, set, blocks, formats::text_font_load(console_fonts()))) {
         std::fprintf(stderr, "%s: write: cannot be written\n", sheet.c_str());
@@ -59,7 +72,11 @@ int body(int argc, char** argv) {
         content_names_check(argv[2]);
         return 0;
     }
-    std::fprintf(stderr, "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n");
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    std::fputs(Usage, stderr);
     return 2;
 }
 

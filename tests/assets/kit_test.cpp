@@ -27,6 +27,11 @@ fs::path fresh_folder(const std::string& name) {
 
 void put(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
 
+std::string read_all(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST(Kit, NewFolderPassesEveryCheckAndIsNotOverwritten) {
     const fs::path dir = fresh_folder("kit-new");
     ASSERT_EQ(run_command(kit("new " + dir.string())).code, 0);
@@ -82,6 +87,38 @@ TEST(Kit, FolderNamesAreChecked) {
         EXPECT_EQ(r.code, 1) << c.file;
         EXPECT_EQ(r.err, dir.string() + c.message + "\n") << c.file;
         fs::remove(dir / c.file);
+    }
+}
+
+// check reports a name the build refuses as one line and goes on with the other sources.
+TEST(Kit, CheckGoesOnPastANameError) {
+    const fs::path dir = fresh_folder("kit-check-names");
+    fs::create_directories(dir);
+    put(dir / "picure.png", "");
+    put(dir / "board.txt", "name MOON BBS\nphone 555-CALL\n");
+    const auto r = run_command(kit("check " + dir.string()));
+    EXPECT_EQ(r.code, 1);
+    const std::string d = dir.string();
+    EXPECT_EQ(r.err, d + "/picure.png: name: is not a content source (picture.png, sprites.txt, font.txt, title.txt, "
+                         "wave.txt, endpage.txt, endpage_colours.txt, board.txt, tune.txt, tune.rad)\n" +
+                         d + "/board.txt: line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )\n");
+    EXPECT_TRUE(fs::exists(dir / "preview.png"));
+}
+
+// Asked for, the usage goes to stdout with 0; a wrong command line gives it on stderr with 2.
+TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
+    const fs::path out = fs::path(assettest::scratch_file("kit-usage.txt", ""));
+    const std::string usage = "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n";
+    for (const char* words : {"--help", "-h"}) {
+        const auto r = run_command("(" + kit(words) + " >" + out.string() + ")");
+        EXPECT_EQ(r.code, 0) << words;
+        EXPECT_EQ(r.err, "") << words;
+        EXPECT_EQ(read_all(out), usage) << words;
+    }
+    for (const char* words : {"", "check", "build x"}) {
+        const auto r = run_command(kit(words));
+        EXPECT_EQ(r.code, 2) << words;
+        EXPECT_EQ(r.err, usage) << words;
     }
 }
 
