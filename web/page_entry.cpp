@@ -1,9 +1,12 @@
 // The functions the page's script calls.
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "pc/emu/machine.h"
 #include "web/page_run.h"
 
 namespace {
@@ -14,6 +17,18 @@ std::string dos_tail(const char* text) {
     for (const char* p = text; *p && tail.size() < 125; ++p)
         if (*p >= 0x20 && *p < 0x7F) tail += *p;
     return tail.empty() ? tail : " " + tail;
+}
+
+// A tick count as --ticks takes it: decimal digits, 0 to one day of BIOS ticks less one.
+std::optional<uint32_t> tick_count(const char* text) {
+    uint64_t value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+        if (value >= emu::kBiosTicksPerDay) return std::nullopt;
+    }
+    if (!*text) return std::nullopt;
+    return static_cast<uint32_t>(value);
 }
 
 std::vector<double> key_times(const char* list) {
@@ -32,11 +47,18 @@ std::vector<double> key_times(const char* list) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int lg_run(int adlib, double ticks, const char* tail, int deterministic, const char* keys,
+// 2 with one line on stderr for a tick count the native command line would refuse.
+EMSCRIPTEN_KEEPALIVE int lg_run(int adlib, const char* ticks, const char* tail, int deterministic, const char* keys,
                                 double stop_at, double digest_window) {
+    const std::optional<uint32_t> tick = tick_count(ticks);
+    if (!tick) {
+        std::fprintf(stderr, "ticks: \"%s\" is not a tick count from 0 to %u\n", ticks,
+                     static_cast<unsigned>(emu::kBiosTicksPerDay - 1));
+        return 2;
+    }
     web::PageOptions options;
     options.adlib = adlib != 0;
-    options.ticks = ticks >= 0 && ticks < 4294967296.0 ? static_cast<uint32_t>(ticks) : 0;
+    options.ticks = *tick;
     options.command_tail = dos_tail(tail);
     options.deterministic = deterministic != 0;
     options.keys = key_times(keys);

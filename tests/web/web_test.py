@@ -12,6 +12,7 @@ the same source tree.
                 equal those of the native capture with the same settings
     screenshot  deterministic mode: the page's picture equals the captured frame scaled
                 by the same whole multiples
+    ticks       the tick counts the page takes and refuses, as --ticks does
     bench       prints the emulation's cost per frame (not a test: a measurement)
 """
 import argparse
@@ -159,6 +160,19 @@ def case_screenshot(browser, url, args):
         check(result.returncode == 0, "the screenshot equals the native frame")
 
 
+def case_ticks(browser, url, args):
+    """ticks= takes what --ticks takes: the last tick of the day runs, anything else is refused."""
+    browser.open(url + "?ticks=1573039")
+    browser.wait_for("lunagrove.state === 'running' && lunagrove.shown.number > 20", 60)
+    for value in ("1573040", "4294967296", "-1", "12a", ""):
+        browser.open(url + "?ticks=" + value)
+        browser.wait_for("lunagrove.state === 'ended'", 60)
+        check(browser.evaluate("lunagrove.exitCode") == 2, f"ticks={value} is refused", browser)
+        message = browser.evaluate("document.getElementById('message').textContent")
+        check(message == f'The show did not start: ticks: "{value}" is not a tick count from 0 to 1573039',
+              f"ticks={value}: the refusal is shown, not \"{message}\"", browser)
+
+
 def case_bench(browser, url, args):
     browser.open(url + "?bench=1")
     bench = json.loads(browser.wait_for("lunagrove.bench && JSON.stringify(lunagrove.bench)", 300))
@@ -167,7 +181,7 @@ def case_bench(browser, url, args):
 
 
 CASES = {
-    "play": case_play, "screenshot": case_screenshot, "bench": case_bench,
+    "play": case_play, "screenshot": case_screenshot, "bench": case_bench, "ticks": case_ticks,
     "digests-show": lambda browser, url, args: digests(browser, url, args, "show"),
     "digests-turbo": lambda browser, url, args: digests(browser, url, args, "turbo"),
 }

@@ -111,6 +111,7 @@ const page = (() => {
     document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
     // ---- one run of the machine; "Watch again" starts a fresh one ----
+    let refusal = '';
     async function run() {
         report.state = 'loading';
         again.hidden = true;
@@ -118,7 +119,7 @@ const page = (() => {
         const module = await createLunagrove({
             page: hooks,
             print: (text) => console.log(text),
-            printErr: (text) => console.warn(text),
+            printErr: (text) => { refusal = text; console.warn(text); },
         });
         report.state = 'running';
         clock.restart();
@@ -126,11 +127,17 @@ const page = (() => {
         bench.startMs = performance.now();
         const p = params;
         const code = await module.ccall('lg_run', 'number',
-            ['number', 'number', 'string', 'number', 'string', 'number', 'number'],
+            ['number', 'string', 'string', 'number', 'string', 'number', 'number'],
             [p.adlib ? 1 : 0, p.ticks, p.tail, p.deterministic ? 1 : 0, p.keys, p.stop, p.digest],
             { async: true });
         report.exitCode = code;
         report.state = 'ended';
+        if (code === 2) {
+            // An address parameter refused, as the native command line refuses it.
+            const message = document.getElementById('message');
+            message.textContent = 'The show did not start: ' + refusal;
+            message.hidden = false;
+        }
         if (params.bench) {
             report.bench = { frames: bench.frames, msPerFrame: bench.busyMs / Math.max(1, bench.frames),
                              frameMs: 1000 / 70.086, wallMsPerFrame: (performance.now() - bench.startMs) / bench.allFrames };

@@ -1,7 +1,8 @@
 // The page's address parameters, mirroring the native command line where it makes sense:
 //   tail=/NS        the DOS command tail
 //   adlib=no        no AdLib card
-//   ticks=N         the BIOS tick count at power-on (seeds the random source)
+//   ticks=N         the BIOS tick count at power-on (seeds the random source), 0 to
+//                   1573039 as --ticks takes it; another value is refused
 //   deterministic=1 the native headless runner's clock; keys only from keys=T1,T2,...
 //   keys=1,40       key presses at these virtual seconds (deterministic mode)
 //   stop=S          end the run at S virtual seconds and keep that frame (deterministic)
@@ -17,7 +18,7 @@ function pageParams(search) {
     const params = {
         tail: (q.get('tail') || '').slice(0, 125),
         adlib: !['no', '0', 'off'].includes((q.get('adlib') || '').toLowerCase()),
-        ticks: Math.floor(number('ticks', hostTicks())),
+        ticks: q.has('ticks') ? q.get('ticks') : String(hostTicks()),
         deterministic: bench || q.get('deterministic') === '1',
         keys: q.get('keys') || (bench ? '1' : ''),
         stop: number('stop', bench ? 31 : 0),
