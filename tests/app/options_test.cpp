@@ -6,6 +6,7 @@
 #include "app/flags.h"
 #include "app/intro.h"
 #include "pc/emu/machine.h"
+#include "tests/support/intro_state.h"
 
 namespace {
 
@@ -40,19 +41,17 @@ const TailCase TailCases[] = {
 TEST(ParseOptions, SetsExactlyTheFlagsOfItsTail) {
     for (const TailCase& c : TailCases) {
         SCOPED_TRACE(std::string("tail \"") + c.tail + "\"");
-        turbo_mode = 0;
-        skip_adlib_detection = 0;
-        emu::Config config;
-        config.command_tail = c.tail;
-        emu::Machine machine(config);
-        emu::Binding bind(machine);
-        parse_options();
-        EXPECT_EQ(turbo_mode, c.turbo);
-        EXPECT_EQ(skip_adlib_detection, c.skip_adlib);
-        EXPECT_EQ(adlib_present, 0);
+        support::from_load_state([&] {
+            emu::Config config;
+            config.command_tail = c.tail;
+            emu::Machine machine(config);
+            emu::Binding bind(machine);
+            parse_options();
+            EXPECT_EQ(turbo_mode, c.turbo);
+            EXPECT_EQ(skip_adlib_detection, c.skip_adlib);
+            EXPECT_EQ(adlib_present, 0);
+        });
     }
-    turbo_mode = 0;  // as at load, for the whole runs forked later in this binary
-    skip_adlib_detection = 0;
 }
 
 }  // namespace
