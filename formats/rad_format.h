@@ -1,29 +1,10 @@
-// The RAD 1.0 module format's fixed numbers, under the names the intro's player uses.
+// The RAD 1.0 module format's fixed numbers: the player's own (music/rad_format.h, a
+// header of constants only), so the file tools and the player never disagree.
 #pragma once
 
-#include <cstdint>
+#include "music/rad_format.h"
 
 namespace formats {
-inline namespace rad_format {
-
-constexpr uint8_t RadVersion = 0x10;
-constexpr uint32_t RadVersionOffset = 16;
-constexpr uint32_t RadFlagsOffset = 17;
-constexpr uint32_t RadDescriptionOffset = 18;
-constexpr uint8_t RadFlagDescription = 0x80;  // flags: a description follows
-constexpr uint8_t RadFlagSpeed = 0x1F;        // flags: initial ticks per line
-constexpr int RadInstrumentBytes = 11;
-constexpr int RadInstrumentSlots = 32;        // numbers 1..31; 0 is no instrument
-constexpr uint8_t RadJumpMarker = 0x80;       // order entry: continue at the position in
-constexpr uint8_t RadJumpTarget = 0x7F;       // these bits
-constexpr uint8_t RadLastLine = 0x80;         // line byte: the pattern's last stored line
-constexpr uint8_t RadLineNumber = 0x7F;
-constexpr uint8_t RadLastEntry = 0x80;        // channel byte: the line's last entry
-constexpr uint8_t RadChannelBits = 0x0F;
-constexpr int RadPatternCount = 32;
-constexpr int RadLinesPerPattern = 64;
-constexpr int RadChannelCount = 9;
-constexpr uint32_t RadLargestModule = 0xFFFF;  // every offset in it is 16 bits
-
-}  // namespace rad_format
+namespace rad_format = ::rad_format;
+using namespace ::rad_format;
 }  // namespace formats

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "music/rad_format.h"
+
 struct RadChannel {
     uint8_t carrier_level;
     uint8_t fnum_low;
@@ -40,8 +42,6 @@ extern const uint8_t OperatorTable[9];
 constexpr uint16_t RadOctaveSteps = 344;
 constexpr uint16_t RadFnumBase = 342;
 constexpr uint16_t RadPitchMax = 2751;
-
-constexpr uint8_t RadLinesPerPattern = 64;
 
 // What rad_play_note reports when its entry asks for no pattern break; otherwise it
 // reports the target line, 0..63.

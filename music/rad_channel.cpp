@@ -44,7 +44,7 @@ void rad_set_pitch(uint8_t channel, uint16_t pitch) {
 
 // An instrument the module does not define leaves the channel as it was.
 void rad_load_instrument(uint8_t channel, uint8_t instrument) {
-    uint16_t p = instrument < 32 ? rad_player.instrument_table[instrument] : 0;
+    uint16_t p = instrument < RadInstrumentSlots ? rad_player.instrument_table[instrument] : 0;
     if (p == 0) {
         return;
     }

@@ -1,21 +1,14 @@
 // Preparing the chip and the player for a module kept in place.
 #include "music/opl.h"
 #include "music/rad.h"
+#include "music/rad_format.h"
 #include "music/rad_module.h"
 
 namespace {
 
-constexpr uint8_t RadVersion = 0x10;
-constexpr uint8_t RadFlagDescription = 0x80;
-constexpr uint8_t RadFlagSpeed = 0x1F;
-constexpr uint16_t RadFlagsOffset = 17;
-constexpr uint16_t RadDescriptionOffset = 18;
-constexpr uint16_t RadInstrumentBytes = 11;
-constexpr uint8_t RadInstrumentSlots = 32;
-
 bool rad_signature_ok(const uint8_t* module) {
     return module[0] == 'R' && module[1] == 'A' && module[2] == 'D' && module[3] == ' ' &&
-           module[16] == RadVersion;
+           module[RadVersionOffset] == RadVersion;
 }
 
 uint16_t rad_skip_description(const uint8_t* module, uint16_t p) {

@@ -1,14 +1,9 @@
 // The player's step: tick counting, line decoding, the order list and pattern breaks.
 #include "music/rad.h"
+#include "music/rad_format.h"
 #include "music/rad_module.h"
 
 namespace {
-
-constexpr uint8_t RadLastLine = 0x80;    // line byte: the pattern's last stored line
-constexpr uint8_t RadLastEntry = 0x80;   // channel byte: the line's last entry
-constexpr uint8_t RadLineNumber = 0x7F;
-constexpr uint8_t RadJumpMarker = 0x80;  // order entry: continue at bits 6-0
-constexpr uint8_t RadChannelCount = 9;
 
 uint16_t rad_entry_size(uint16_t at) {
     return (rad_module_byte(static_cast<uint16_t>(at + 2)) & 0x0F) != 0 ? 4 : 3;
@@ -104,7 +99,7 @@ bool rad_next_order() {
         if (!(entry & RadJumpMarker)) {
             break;
         }
-        position = entry & 0x7F;
+        position = entry & RadJumpTarget;
     }
     player.pattern_cursor = rad_pattern_start(entry);
     return player.pattern_cursor != 0;

@@ -43,7 +43,9 @@ ALLOWED = {
     "dos": ("pc/dos/",) + PC_API + ENTRY_POINTS,
     "host": ("host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
     "web": ("web/", "host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
-    "formats": ("formats/",),
+    # The player owns the RAD format's numbers; the file tools read them from its header
+    # of constants (it includes nothing of the project).
+    "formats": ("formats/", "music/rad_format.h"),
     "tools": ("tools/", "formats/"),
     # Fuzz targets share the tests' support code, not the tests themselves.
     "fuzz": ("fuzz/", "tests/support/", "host/", "pc/", "formats/", "tools/") + INTRO,
@@ -151,6 +153,8 @@ CASES = [
     ("tools/rad_tool.cpp", '#include "formats/rad_file.h"', True),
     ("tools/rad_tool.cpp", '#include "pc/emu/machine.h"', False),
     ("formats/png.cpp", '#include "host/options.h"', False),
+    ("formats/rad_format.h", '#include "music/rad_format.h"', True),
+    ("formats/rad_file.cpp", '#include "music/rad.h"', False),
     ("fuzz/fuzz_module.cpp", '#include "tests/support/intro_state.h"', True),
     ("fuzz/fuzz_module.cpp", '#include "tests/music/music_fixture.h"', False),
     ("tests/app/run_test.cpp", '#include "port_log.h"', True),
