@@ -1,6 +1,7 @@
 #include "host/frame_scale.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host {
 namespace {
@@ -56,40 +57,122 @@ std::vector<uint8_t> frame_scale_rgb(const emu::Frame& frame, int width, int hei
 
 int frame_prescale(int from, int to) { return from > 0 ? std::max(1, to / from) : 1; }
 
-std::vector<uint8_t> frame_scale_filtered(const emu::Frame& frame, int width, int height, Filter filter) {
-    if (filter == Filter::nearest || frame.width <= 0 || frame.height <= 0)
-        return frame_scale_rgb(frame, width, height);
-    bool sharp = filter == Filter::sharp || filter == Filter::crt;
-    std::vector<Tap> xs = taps(frame.width, width, sharp ? frame_prescale(frame.width, width) : 1);
-    std::vector<Tap> ys = taps(frame.height, height, sharp ? frame_prescale(frame.height, height) : 1);
-    std::vector<uint8_t> rgb(frame.pixels.size() * 3);
-    for (size_t i = 0; i < frame.pixels.size(); ++i)
-        for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = frame.palette[frame.pixels[i] * 3 + c];
-    std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    const size_t stride = static_cast<size_t>(frame.width) * 3;
-    uint8_t* dst = out.data();
-    for (int y = 0; y < height; ++y) {
-        const Tap& ty = ys[static_cast<size_t>(y)];
-        // The lower half of each source row is a scan line's gap: the output row's centre
-        // falls into an odd half-row (as a GPU samples a texture of 2 x height rows).
-        const bool gap = filter == Filter::crt &&
-                         (2 * static_cast<int64_t>(y) + 1) * frame.height / height % 2 == 1;
-        uint8_t* row = dst;
-        const uint8_t* top = rgb.data() + static_cast<size_t>(ty.first) * stride;
-        const uint8_t* bottom = rgb.data() + static_cast<size_t>(ty.second) * stride;
-        const int wy = ty.weight;
-        for (const Tap& tx : xs) {
-            const int wx = tx.weight;
-            const size_t a = static_cast<size_t>(tx.first) * 3, b = static_cast<size_t>(tx.second) * 3;
-            for (int c = 0; c < 3; ++c) {
-                int upper = top[a + c] * (256 - wx) + top[b + c] * wx;
-                int lower = bottom[a + c] * (256 - wx) + bottom[b + c] * wx;
-                *dst++ = static_cast<uint8_t>((upper * (256 - wy) + lower * wy + 32768) >> 16);
-            }
-        }
-        if (gap)
-            for (uint8_t* p = row; p < dst; ++p) *p = static_cast<uint8_t>(*p * kScanlineLevel >> 8);
+namespace {
+
+// Everything about one source size, output size and filter that does not depend on the
+// pixels, worked out once: the columns' and rows' taps and which rows are scan-line gaps.
+struct Plan {
+    int from_width = 0, from_height = 0, width = 0, height = 0;
+    Filter filter = Filter::nearest;
+    std::vector<Tap> xs, ys;
+    std::vector<uint8_t> gap;
+};
+
+const Plan& plan_for(const emu::Frame& frame, int width, int height, Filter filter) {
+    thread_local Plan plan;
+    if (plan.from_width == frame.width && plan.from_height == frame.height && plan.width == width &&
+        plan.height == height && plan.filter == filter)
+        return plan;
+    const bool sharp = filter == Filter::sharp || filter == Filter::crt;
+    plan.xs = taps(frame.width, width, sharp ? frame_prescale(frame.width, width) : 1);
+    plan.ys = taps(frame.height, height, sharp ? frame_prescale(frame.height, height) : 1);
+    plan.gap.assign(static_cast<size_t>(height), 0);
+    // The lower half of each source row is a scan line's gap: the output row's centre
+    // falls into an odd half-row (as a GPU samples a texture of 2 x height rows).
+    if (filter == Filter::crt)
+        for (int y = 0; y < height; ++y)
+            plan.gap[static_cast<size_t>(y)] = (2 * static_cast<int64_t>(y) + 1) * frame.height / height % 2 == 1;
+    plan.from_width = frame.width, plan.from_height = frame.height;
+    plan.width = width, plan.height = height, plan.filter = filter;
+    return plan;
+}
+
+// Source rows stretched across the output width, each made at most once a frame: in
+// 256ths of a colour level (`wide`, for rows blended with their neighbour) and rounded
+// to bytes (`flat`, for rows that are one source row). Whole-multiple scaling repeats
+// most output rows, so most of the output is copies of `flat` rows.
+class RowCache {
+public:
+    RowCache(const emu::Frame& frame, const Plan& plan) : frame_(frame), plan_(plan) {
+        const size_t rows = static_cast<size_t>(frame.height);
+        span_ = static_cast<size_t>(plan.width) * 3;
+        if (wide_.size() < rows * span_) wide_.resize(rows * span_);
+        if (flat_.size() < rows * span_) flat_.resize(rows * span_);
+        wide_done_.assign(rows, 0);
+        flat_done_.assign(rows, 0);
     }
+
+    const uint16_t* wide(int row) {
+        uint16_t* out = wide_.data() + static_cast<size_t>(row) * span_;
+        if (wide_done_[static_cast<size_t>(row)]) return out;
+        wide_done_[static_cast<size_t>(row)] = 1;
+        const uint8_t* pixels = frame_.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(frame_.width);
+        const uint8_t* palette = frame_.palette.data();
+        for (const Tap& tx : plan_.xs) {
+            const uint8_t* a = palette + pixels[tx.first] * 3;
+            const uint8_t* b = palette + pixels[tx.second] * 3;
+            const int wx = tx.weight;
+            for (int c = 0; c < 3; ++c) *out++ = static_cast<uint16_t>(a[c] * (256 - wx) + b[c] * wx);
+        }
+        return out - span_;
+    }
+
+    // (v * 256 + 32768) >> 16 of a wide value v is (v + 128) >> 8: the blend's rounding.
+    const uint8_t* flat(int row) {
+        uint8_t* out = flat_.data() + static_cast<size_t>(row) * span_;
+        if (flat_done_[static_cast<size_t>(row)]) return out;
+        flat_done_[static_cast<size_t>(row)] = 1;
+        const uint16_t* in = wide(row);
+        for (size_t i = 0; i < span_; ++i) out[i] = static_cast<uint8_t>((in[i] + 128) >> 8);
+        return out;
+    }
+
+    size_t span() const { return span_; }
+
+private:
+    const emu::Frame& frame_;
+    const Plan& plan_;
+    size_t span_ = 0;
+    static thread_local std::vector<uint16_t> wide_;
+    static thread_local std::vector<uint8_t> flat_;
+    std::vector<uint8_t> wide_done_, flat_done_;
+};
+
+thread_local std::vector<uint16_t> RowCache::wide_;
+thread_local std::vector<uint8_t> RowCache::flat_;
+
+}  // namespace
+
+void frame_scale_filtered_into(const emu::Frame& frame, int width, int height, Filter filter,
+                               std::vector<uint8_t>* out) {
+    if (filter == Filter::nearest || frame.width <= 0 || frame.height <= 0) {
+        *out = frame_scale_rgb(frame, width, height);
+        return;
+    }
+    out->resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    const Plan& plan = plan_for(frame, width, height, filter);
+    RowCache rows(frame, plan);
+    const size_t span = rows.span();
+    uint8_t* dst = out->data();
+    for (int y = 0; y < height; ++y, dst += span) {
+        const Tap& ty = plan.ys[static_cast<size_t>(y)];
+        if (ty.weight == 0) {
+            std::memcpy(dst, rows.flat(ty.first), span);
+        } else {
+            const uint16_t* top = rows.wide(ty.first);
+            const uint16_t* bottom = rows.wide(ty.second);
+            const uint32_t wy = static_cast<uint32_t>(ty.weight), wt = 256 - wy;
+            for (size_t i = 0; i < span; ++i)
+                dst[i] = static_cast<uint8_t>((top[i] * wt + bottom[i] * wy + 32768) >> 16);
+        }
+        if (plan.gap[static_cast<size_t>(y)])
+            for (size_t i = 0; i < span; ++i) dst[i] = static_cast<uint8_t>(dst[i] * kScanlineLevel >> 8);
+    }
+}
+
+std::vector<uint8_t> frame_scale_filtered(const emu::Frame& frame, int width, int height, Filter filter) {
+    std::vector<uint8_t> out;
+    frame_scale_filtered_into(frame, width, height, filter, &out);
     return out;
 }
 

@@ -20,6 +20,9 @@ std::vector<uint8_t> frame_scale_indexed(const emu::Frame& frame, int width, int
 // The scan lines' darker half, in 256ths of the colour.
 constexpr int kScanlineLevel = 154;
 std::vector<uint8_t> frame_scale_filtered(const emu::Frame& frame, int width, int height, Filter filter);
+// The same into `out`, whose memory is reused from one frame to the next.
+void frame_scale_filtered_into(const emu::Frame& frame, int width, int height, Filter filter,
+                               std::vector<uint8_t>* out);
 
 // The whole multiple that sharp scaling enlarges by before smoothing: the largest one
 // that fits `to`, at least 1.

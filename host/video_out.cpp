@@ -65,7 +65,7 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSe
 void VideoOut::frame(const emu::Frame& frame) {
     if (!encoder_.input) return;
     if (failed()) return;
-    last_ = frame_scale_filtered(frame, settings_.width, settings_.height, settings_.filter);
+    frame_scale_filtered_into(frame, settings_.width, settings_.height, settings_.filter, &last_);
     write_frame(last_);
 }
 
