@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_output.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -65,36 +66,19 @@ TEST(MusicLog, HasOneWriteForEveryDataPortWrite) {
 std::string probe(const fs::path& file, const char* stream, const char* entries) {
     std::string command = "ffprobe -v error -select_streams " + std::string(stream) + " -show_entries stream=" +
                           entries + " -of default=noprint_wrappers=1 '" + file.string() + "' 2>&1";
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
+    return support::command_output(command);
 }
 
 double duration_of(const fs::path& file) {
     std::string format = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'";
-    double seconds = 0;
-    if (std::FILE* p = popen(format.c_str(), "r")) {
-        if (std::fscanf(p, "%lf", &seconds) != 1) seconds = 0;
-        pclose(p);
-    }
-    return seconds;
+    return std::strtod(support::command_output(format).c_str(), nullptr);
 }
 
 // The picture at `seconds` into the video, shrunk to 160x120 RGB bytes.
 std::string still_at(const fs::path& file, double seconds) {
     std::string command = "ffmpeg -v error -nostdin -ss " + std::to_string(seconds) + " -i '" + file.string() +
                           "' -frames:v 1 -vf scale=160:120 -f rawvideo -pix_fmt rgb24 pipe:1";
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    return support::command_output(command);
 }
 
 TEST(VideoFile, FortySecondsOpenInFfprobeWithRateSizeAndSound) {

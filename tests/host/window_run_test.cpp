@@ -10,6 +10,7 @@
 
 #include "assets/assets.h"
 #include "host/cp437.h"
+#include "tests/support/command_output.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -87,12 +88,7 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
     auto differing = [&](const char* crop) {
         std::string command = "compare -metric AE -fuzz 2% -extract " + std::string(crop) + " '" +
                               (dir / "note.png").string() + "' '" + (dir / "paused.png").string() + "' null: 2>&1";
-        std::string out;
-        if (std::FILE* p = popen(command.c_str(), "r")) {
-            char buffer[128];
-            while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-            pclose(p);
-        }
+        const std::string out = support::command_output(command);
         return std::atof(out.c_str());
     };
     EXPECT_GT(differing("400x60+0+0"), 500);  // the note's corner

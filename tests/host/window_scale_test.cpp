@@ -12,6 +12,7 @@
 #include "formats/png_indexed.h"
 #include "host/display_rect.h"
 #include "host/frame_scale.h"
+#include "tests/support/command_output.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -50,12 +51,8 @@ bool shoot(const fs::path& dir, const std::string& scale, const std::string& fil
 
 std::vector<uint8_t> rgb_of(const fs::path& png) {
     std::string command = "ffmpeg -v error -nostdin -i '" + png.string() + "' -f rawvideo -pix_fmt rgb24 pipe:1";
-    std::vector<uint8_t> out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.insert(out.end(), buffer, buffer + n);
-        pclose(p);
-    }
+    const std::string bytes = support::command_output(command);
+    std::vector<uint8_t> out(bytes.begin(), bytes.end());
     return out;
 }
 

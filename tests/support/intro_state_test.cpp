@@ -12,6 +12,7 @@
 #include "app/flags.h"
 #include "assets/assets.h"
 #include "music/rad.h"
+#include "tests/support/command_output.h"
 #include "tests/support/intro_state.h"
 
 namespace {
@@ -24,12 +25,9 @@ const std::set<std::string> Scratch = {"(anonymous namespace)::PlaneRow",
 std::set<std::string> writable_objects() {
     const std::string command = std::string(LUNAGROVE_OBJDUMP) + " -t -C " + LUNAGROVE_INTRO_LIBRARY;
     std::set<std::string> names;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return names;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::istringstream listing(support::command_output(command));
+    for (std::string text; std::getline(listing, text);) {
         // value, flags (7 columns), section, then size and name after a tab
-        std::string text(line);
         if (text.size() < 26 || text[23] != 'O') continue;
         std::istringstream fields(text.substr(25));
         std::string section, size;
@@ -44,7 +42,6 @@ std::set<std::string> writable_objects() {
         const bool made_by_compiler = name.rfind("__", 0) == 0 || name.rfind("DW.ref.", 0) == 0;
         if (writable && !name.empty() && !made_by_compiler) names.insert(name);
     }
-    pclose(pipe);
     return names;
 }
 
