@@ -3,20 +3,14 @@
 // --capture and with --video, and the frames the intro draws per wall second in turbo
 // mode (/NS). Each figure is a counter; the times include the process's start.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/process.h"
 
 namespace {
 
@@ -25,37 +19,16 @@ namespace fs = std::filesystem;
 constexpr double kShowSeconds = 30;   // virtual seconds of a show run (its time limit)
 constexpr double kTurboSeconds = 10;  // virtual seconds between two turbo runs
 
-// Runs the program with `args` (stdout and stderr discarded); the wall seconds it took.
+// Runs the program with `args` to its end; the wall seconds it took.
 double run_seconds(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string program = LUNAGROVE_PROGRAM;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&files);
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&files);
+    support::run(args);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A fresh scratch folder for one run's recordings, removed afterwards.
 struct Scratch {
-    fs::path dir;
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "show-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
+    fs::path dir = support::scratch("show_bench");
     ~Scratch() {
         std::error_code ec;
         fs::remove_all(dir, ec);
