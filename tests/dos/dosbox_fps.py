@@ -13,36 +13,15 @@ space bar as well, the only key the session types.
 """
 import argparse
 import os
-import shutil
-import signal
 import subprocess
-import sys
 import time
 
-from dosbox_run import Failure, Session, start_dosbox, wait_for
+from dosbox_run import Session, start_dosbox, wait_for
+from dosbox_setup import Failure, run_main, work_folder, write_config
 
 BATCH = r"""@ECHO OFF
 LUNAGRV > OUT.TXT
 ECHO X> DONE.TXT
-"""
-
-CONFIG = """[sdl]
-output=surface
-usescancodes=false
-mapperfile={mapper}
-[dosbox]
-captures={captures}
-[cpu]
-core=normal
-cputype=386
-cycles=fixed {cycles}
-[sblaster]
-oplmode=opl2
-[autoexec]
-mount c "{drive}"
-c:
-CALL RUN.BAT
-exit
 """
 
 # SDL 1.2 key codes: space, F11.
@@ -92,22 +71,14 @@ def main():
                         help="fail below this many distinct frames a second")
     args = parser.parse_args()
 
-    work = os.path.abspath(args.work)
-    shutil.rmtree(work, ignore_errors=True)
-    drive = os.path.join(work, "c")
-    captures = os.path.join(work, "captures")
-    os.makedirs(drive)
-    os.makedirs(captures)
-    shutil.copy(os.path.join(args.exe_dir, "LUNAGRV.EXE"), drive)
-    with open(os.path.join(drive, "RUN.BAT"), "w", newline="\r\n") as batch:
-        batch.write(BATCH.replace("LUNAGRV", ("LUNAGRV " + args.options).strip(), 1))
+    work, drive, captures = work_folder(
+        args.work, args.exe_dir, ("LUNAGRV.EXE",), captures=True,
+        batch=BATCH.replace("LUNAGRV", ("LUNAGRV " + args.options).strip(), 1))
     mapper = os.path.join(work, "mapper.map")
     with open(mapper, "w") as out:
         out.write(MAPPER)
-    config = os.path.join(work, "dosbox.conf")
-    with open(config, "w") as out:
-        out.write(CONFIG.format(captures=captures, drive=drive, mapper=mapper,
-                                cycles=args.cycles))
+    config = write_config(work, drive, args.cycles, ["CALL RUN.BAT"], captures=captures,
+                          mapper=mapper, keys=True)
 
     session = Session(work)
     try:
@@ -148,10 +119,4 @@ def main():
 
 
 if __name__ == "__main__":
-    # A timeout's SIGTERM ends the run through the finally blocks, which stop dosbox and Xvfb.
-    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
-    try:
-        sys.exit(main())
-    except Failure as failure:
-        print("FAILED:", failure)
-        sys.exit(1)
+    run_main(main)

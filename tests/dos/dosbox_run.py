@@ -18,13 +18,13 @@ trace's changing writes for the first 20 s of music.
 import argparse
 import os
 import random
-import shutil
 import signal
 import struct
 import subprocess
-import sys
 import time
 import zlib
+
+from dosbox_setup import Failure, run_main, work_folder, write_config
 
 BATCH = r"""@ECHO OFF
 VECPROBE > BEFORE.TXT
@@ -40,27 +40,6 @@ ECHO X> STAGE2.TXT
 VECPROBE /W
 """
 
-CONFIG = """[sdl]
-output=surface
-usescancodes=false
-[dosbox]
-captures={captures}
-[cpu]
-core=normal
-cputype=386
-cycles=fixed 30000
-[sblaster]
-oplmode=opl2
-[autoexec]
-mount c "{drive}"
-c:
-CALL RUN.BAT
-exit
-"""
-
-
-class Failure(Exception):
-    pass
 
 
 def check(condition, message):
@@ -372,19 +351,9 @@ def main():
     parser.add_argument("--show-seconds", type=float, default=50.0)
     args = parser.parse_args()
 
-    work = os.path.abspath(args.work)
-    shutil.rmtree(work, ignore_errors=True)
-    drive = os.path.join(work, "c")
-    captures = os.path.join(work, "captures")
-    os.makedirs(drive)
-    os.makedirs(captures)
-    for name in ("LUNAGRV.EXE", "VECPROBE.EXE"):
-        shutil.copy(os.path.join(args.exe_dir, name), drive)
-    with open(os.path.join(drive, "RUN.BAT"), "w", newline="\r\n") as batch:
-        batch.write(BATCH)
-    config = os.path.join(work, "dosbox.conf")
-    with open(config, "w") as out:
-        out.write(CONFIG.format(captures=captures, drive=drive))
+    work, drive, captures = work_folder(args.work, args.exe_dir, ("LUNAGRV.EXE", "VECPROBE.EXE"),
+                                        batch=BATCH, captures=True)
+    config = write_config(work, drive, 30000, ["CALL RUN.BAT"], captures=captures, keys=True)
 
     native_output, native_pairs = (run_native(args.native, work) if args.native
                                    else (None, None))
@@ -450,8 +419,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except Failure as failure:
-        print("FAILED:", failure)
-        sys.exit(1)
+    run_main(main)

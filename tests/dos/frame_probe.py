@@ -9,24 +9,9 @@ PIT counts (1,193,182 a second). Fails when the probe does not report every step
 """
 import argparse
 import os
-import shutil
 import subprocess
-import sys
 
-CONFIG = """[sdl]
-output=surface
-[cpu]
-core=normal
-cputype=386
-cycles=fixed {cycles}
-[sblaster]
-oplmode=opl2
-[autoexec]
-mount c "{drive}"
-c:
-FRAMEPRB > PROBE.TXT
-exit
-"""
+from dosbox_setup import run_main, work_folder, write_config
 
 BIOS_TICK_MS = 65536 * 1000 / 1193182
 PIT_HZ = 1193182
@@ -43,14 +28,8 @@ def main():
     parser.add_argument("--cycles", type=int, default=10000)
     args = parser.parse_args()
 
-    work = os.path.abspath(args.work)
-    shutil.rmtree(work, ignore_errors=True)
-    drive = os.path.join(work, "c")
-    os.makedirs(drive)
-    shutil.copy(os.path.join(args.exe_dir, "FRAMEPRB.EXE"), drive)
-    config = os.path.join(work, "dosbox.conf")
-    with open(config, "w") as out:
-        out.write(CONFIG.format(cycles=args.cycles, drive=drive))
+    work, drive, _ = work_folder(args.work, args.exe_dir, ("FRAMEPRB.EXE",))
+    config = write_config(work, drive, args.cycles, ["FRAMEPRB > PROBE.TXT"])
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     with open(os.path.join(work, "dosbox.log"), "w") as log:
         subprocess.run(["dosbox", "-conf", config], env=env, stdout=log,
@@ -91,4 +70,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main(main)
