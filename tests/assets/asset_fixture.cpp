@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/temp_path.h"
+
 namespace assettest {
 
 std::string source_path(const std::string& name) { return std::string(LUNAGROVE_ASSETS_DIR) + "/" + name; }
@@ -34,7 +36,7 @@ std::string built_source_path(const std::string& name) {
 std::string read_built_source(const std::string& name) { return read_whole(built_source_path(name)); }
 
 std::string scratch_file(const std::string& name, const std::string& content) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lunagrove_asset_tests_" + std::to_string(::getpid()));
+    const auto dir = support::temp_path("asset_tests");
     std::filesystem::create_directories(dir);
     const auto path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << content;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/temp_path.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,7 +21,7 @@ TEST(PngWriteIndexed, ReadsBackAsEightBitPaletteImage) {
     }
     // 3x2 with the extremes of the index range, so no packing to fewer bits can hide.
     const std::vector<uint8_t> pixels = {0, 255, 1, 128, 4, 5};
-    fs::path path = fs::temp_directory_path() / "lunagrove_png_test.png";
+    fs::path path = support::temp_path("png_test.png");
     ASSERT_TRUE(formats::png_write_indexed(path.string(), 3, 2, pixels, palette));
     // The reader takes only 8-bit indexed images.
     const formats::IndexedImage d = formats::png_read_indexed(path.string());
@@ -44,8 +46,8 @@ TEST(PngWriteIndexed, EachLevelIsRepeatableAndLossless) {
     palette[3] = 200;
     std::vector<uint8_t> pixels(320 * 200);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i / 7) % 5);
-    const fs::path a = fs::temp_directory_path() / "lunagrove_png_a.png";
-    const fs::path b = fs::temp_directory_path() / "lunagrove_png_b.png";
+    const fs::path a = support::temp_path("png_a.png");
+    const fs::path b = support::temp_path("png_b.png");
     std::vector<size_t> sizes;
     for (int level : {0, 1, formats::PngDefaultLevel, 9}) {
         SCOPED_TRACE(level);
@@ -63,7 +65,7 @@ TEST(PngWriteIndexed, EachLevelIsRepeatableAndLossless) {
 
 TEST(PngWriteIndexed, RefusesBadInputAndLeavesNoFile) {
     std::array<uint8_t, 768> palette{};
-    fs::path path = fs::temp_directory_path() / "lunagrove_png_bad.png";
+    fs::path path = support::temp_path("png_bad.png");
     fs::remove(path);
     EXPECT_FALSE(formats::png_write_indexed(path.string(), 3, 2, {1, 2, 3}, palette));  // too few pixels
     EXPECT_FALSE(formats::png_write_indexed(path.string(), 0, 0, {}, palette));

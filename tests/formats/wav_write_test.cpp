@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/temp_path.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,7 +23,7 @@ std::vector<uint8_t> read_all(const fs::path& path) {
 }
 
 TEST(WavWriter, WritesMonoSixteenBitPcmWithSizesFilledIn) {
-    fs::path path = fs::temp_directory_path() / "lunagrove_wav_test.wav";
+    fs::path path = support::temp_path("wav_test.wav");
     formats::WavWriter wav;
     ASSERT_TRUE(wav.open(path.string(), 49716));
     const int16_t first[] = {0, 1, -1};
@@ -49,7 +51,7 @@ TEST(WavWriter, WritesMonoSixteenBitPcmWithSizesFilledIn) {
 }
 
 TEST(WavWriter, EmptyRecordingIsAValidFile) {
-    fs::path path = fs::temp_directory_path() / "lunagrove_wav_empty.wav";
+    fs::path path = support::temp_path("wav_empty.wav");
     formats::WavWriter wav;
     ASSERT_TRUE(wav.open(path.string(), 8000));
     ASSERT_TRUE(wav.close());

@@ -7,13 +7,14 @@
 #include <fstream>
 
 #include "host/options.h"
+#include "tests/support/temp_path.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path write_config(const std::string& text) {
-    fs::path path = fs::temp_directory_path() / "lunagrove_config_test.conf";
+    fs::path path = support::temp_path("config_test.conf");
     std::ofstream(path) << text;
     return path;
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "formats/png_indexed.h"
+#include "tests/support/temp_path.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::string file_name(const char* prefix, int n) {
 }
 
 TEST(PngWorkers, EachFileHoldsTheBytesOfADirectWrite) {
-    const fs::path dir = fs::temp_directory_path() / "lunagrove_png_workers";
+    const fs::path dir = support::temp_path("png_workers");
     fs::remove_all(dir);
     fs::create_directories(dir);
     {

@@ -8,6 +8,7 @@
 
 #include "formats/png_indexed.h"
 #include "host/frame_scale.h"
+#include "tests/support/temp_path.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct SizeCase {
 TEST(Screenshot, SavesTheFrameAndAFourByThreeUpscale) {
     const SizeCase cases[] = {{320, 200, 1280, 960}, {720, 400, 1440, 1080}};
     for (const SizeCase& c : cases) {
-        fs::path stem = fs::temp_directory_path() / ("lunagrove_shot_" + std::to_string(c.width));
+        fs::path stem = support::temp_path("shot_" + std::to_string(c.width));
         emu::Frame frame = pattern_frame(c.width, c.height);
         ASSERT_TRUE(host::screenshot_save(frame, stem.string(), host::Filter::nearest));
         const formats::IndexedImage small = formats::png_read_indexed(stem.string() + ".png");
@@ -54,7 +55,7 @@ TEST(Screenshot, SavesTheFrameAndAFourByThreeUpscale) {
 }
 
 TEST(Screenshot, SharpFourByThreeCopyIsRgbAndScaledThroughTheFilter) {
-    fs::path stem = fs::temp_directory_path() / "lunagrove_shot_sharp";
+    fs::path stem = support::temp_path("shot_sharp");
     emu::Frame frame = pattern_frame(320, 200);
     for (int i = 0; i < 256; ++i) frame.palette[i * 3] = static_cast<uint8_t>(i);
     ASSERT_TRUE(host::screenshot_save(frame, stem.string(), host::Filter::sharp));

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/temp_path.h"
+
 namespace {
 
 struct LineCase {
@@ -37,7 +39,7 @@ TEST(TraceSelects, MatchesRangesOrEverything) {
 }
 
 TEST(TraceWriter, WritesOnlySelectedPortsOneLineEach) {
-    auto path = std::filesystem::temp_directory_path() / "lunagrove_trace_test.txt";
+    auto path = support::temp_path("trace_test.txt");
     host::TraceWriter writer;
     std::string error;
     ASSERT_TRUE(writer.open(path.string(), {{0x388, 0x389}}, &error)) << error;

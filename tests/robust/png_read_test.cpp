@@ -3,7 +3,6 @@
 // under the sanitizer build), and a telephone number that reads "{PHONE}".
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "formats/png_indexed.h"
+#include "tests/support/temp_path.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/font/font_source.h"
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path scratch_file(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("lunagrove-robust-" + std::to_string(::getpid()));
+    fs::path dir = support::temp_path("robust");
     fs::create_directories(dir);
     return dir / name;
 }
