@@ -1,11 +1,14 @@
 #include "host/video_out.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "host/frame_scale.h"
+#include "host/frame_yuv.h"
 #include "host/out_file.h"
 
 namespace host {
@@ -13,6 +16,10 @@ namespace {
 
 // A file name as ffmpeg must see it: it reads "-x.mp4" as an option and "pipe:x.mp4" or
 // "http://..." as a protocol, but "file:" and an absolute path only ever as that file.
+// x264's speed against file size at one quality: "superfast" encodes about three times as
+// fast as "veryfast" for files about twice as large; slower ones hold the whole run back.
+constexpr const char* kPreset = "superfast";
+
 std::string ffmpeg_file(const std::string& path) {
     std::error_code ignored;
     std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
@@ -50,10 +57,14 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSe
     std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
     if (audio_)
         encoder_ = spawn_start({ffmpeg_, "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "rawvideo",
-                                "-pix_fmt", "rgb24", "-video_size", size, "-framerate", kFrameRate, "-i", "pipe:0",
-                                "-c:v", "libx264", "-preset", "veryfast", "-crf", std::to_string(settings.crf),
-                                "-pix_fmt", "yuv420p", ffmpeg_file(video_tmp_)},
+                                "-pix_fmt", "yuv420p", "-video_size", size, "-framerate", kFrameRate, "-i",
+                                "pipe:0", "-c:v", "libx264", "-preset", kPreset, "-crf", std::to_string(settings.crf),
+                                "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+                                "-color_range", "tv", ffmpeg_file(video_tmp_)},
                                true);
+    // A pipe that holds most of a frame lets the show run on while ffmpeg reads (where
+    // the system allows it; the default works too, only slower).
+    if (encoder_.input) fcntl(fileno(encoder_.input), F_SETPIPE_SZ, 1 << 20);
     if (!audio_ || encoder_.pid < 0) {
         *error = "cannot start ffmpeg for " + path;
         discard();
@@ -65,7 +76,8 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSe
 void VideoOut::frame(const emu::Frame& frame) {
     if (!encoder_.input) return;
     if (failed()) return;
-    frame_scale_filtered_into(frame, settings_.width, settings_.height, settings_.filter, &last_);
+    frame_scale_filtered_into(frame, settings_.width, settings_.height, settings_.filter, &rgb_);
+    frame_yuv420(rgb_.data(), settings_.width, settings_.height, &last_);
     write_frame(last_);
 }
 

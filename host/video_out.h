@@ -1,8 +1,8 @@
 // --video: the show and its sound encoded by Debian's ffmpeg program.
 //
-// Frames go to ffmpeg through a pipe while the show runs (video only, into a
-// temporary file beside the target); the sound is kept in a temporary raw file; a
-// second ffmpeg run puts both into the target file. The last frame is held at the
+// Frames go to ffmpeg as YUV 4:2:0 (BT.709) through a pipe while the show runs (video
+// only, into a temporary file beside the target); the sound is kept in a temporary raw
+// file; a second ffmpeg run puts both into the target file. The last frame is held at the
 // end (with silence) so that the final screen can be read.
 #pragma once
 
@@ -47,7 +47,8 @@ private:
     std::string audio_tmp_;
     uint32_t rate_ = 0;
     VideoSettings settings_;
-    std::vector<uint8_t> last_;  // the newest frame as encoded, for the hold
+    std::vector<uint8_t> rgb_;   // the newest frame scaled
+    std::vector<uint8_t> last_;  // and as encoded (YUV 4:2:0), for the hold
     uint64_t frames_ = 0;
     uint64_t samples_ = 0;
     void write_frame(const std::vector<uint8_t>& rgb);
