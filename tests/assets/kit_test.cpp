@@ -110,7 +110,8 @@ TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
     const fs::path out = fs::path(assettest::scratch_file("kit-usage.txt", ""));
     const std::string usage = "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n";
     for (const char* words : {"--help", "-h"}) {
-        const auto r = run_command("(" + kit(words) + " >" + out.string() + ")");
+        // Appended rather than "(" + ...: GCC 12 takes that insert for an overlapping copy (-Wrestrict).
+        const auto r = run_command(std::string("(").append(kit(words)).append(" >").append(out.string()).append(")"));
         EXPECT_EQ(r.code, 0) << words;
         EXPECT_EQ(r.err, "") << words;
         EXPECT_EQ(read_all(out), usage) << words;
