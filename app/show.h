@@ -7,8 +7,8 @@
 // named another through intro_use_module before the run.
 extern const uint8_t* show_module;
 
-void show_start_up();    // options, checks, report, key wait, text fade
-void show_opening();     // mode 13h, drop-in and bounce, white flash
-void show_start();       // music, lens and sprites, first morph step, fade-in
-void show_frame_loop();  // frames until a key waits
+void show_start_up();                // options, checks, report, key wait, text fade
+void show_opening();                 // mode 13h, drop-in and bounce, white flash
+void show_start();                   // music, lens and sprites, first morph step, fade-in
+void show_frame_loop();              // frames until a key waits
 [[noreturn]] void show_shut_down();  // fade-out, music off, the EndPage, exit

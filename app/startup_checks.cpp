@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr uint16_t FlagsTopNibble = 0xF000;      // bits 12-15: all set on an 8086
-constexpr uint16_t FlagsIoplAndNested = 0x7000;  // bits 12-14: never settable on a 286
+constexpr uint16_t FlagsTopNibble = 0xF000;        // bits 12-15: all set on an 8086
+constexpr uint16_t FlagsIoplAndNested = 0x7000;    // bits 12-14: never settable on a 286
 constexpr uint8_t DisplayCombinationKnown = 0x08;  // bit 3 of AL = 1Ah after INT 10h/1Ah
 constexpr uint16_t BannerCells = 54;
 
@@ -32,9 +32,7 @@ bool processor_is_386() {
 }
 
 // A BIOS without the function leaves AL at 00h; one with it returns 1Ah.
-bool vga_present() {
-    return (pc::bios_display_combination() & DisplayCombinationKnown) != 0;
-}
+bool vga_present() { return (pc::bios_display_combination() & DisplayCombinationKnown) != 0; }
 
 [[noreturn]] void startup_fail(const char* message) {
     pc::dos_print(message);

@@ -17,8 +17,8 @@ constexpr uint32_t PicturePixels = 64000;
 constexpr uint32_t PicturePaletteOffset = 64000;
 extern uint8_t Picture[PicturePixels + PaletteBytes];
 
-extern const uint8_t Banner[54 * 2];          // (character, attribute) cells
-extern const uint8_t EndPage[80 * 24 * 2];    // (character, attribute) cells, row by row
+extern const uint8_t Banner[54 * 2];        // (character, attribute) cells
+extern const uint8_t EndPage[80 * 24 * 2];  // (character, attribute) cells, row by row
 
 // Column font: FontColumnCount columns of 16 bytes (00h clear, FFh set); column
 // FontBlankColumn is all clear.

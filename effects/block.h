@@ -5,13 +5,9 @@
 
 #include <cstdint>
 
-inline void block_copy(uint8_t* to, const uint8_t* from, uint16_t count) {
-    __builtin_memcpy(to, from, count);
-}
+inline void block_copy(uint8_t* to, const uint8_t* from, uint16_t count) { __builtin_memcpy(to, from, count); }
 
-inline void block_fill(uint8_t* to, uint8_t value, uint16_t count) {
-    __builtin_memset(to, value, count);
-}
+inline void block_fill(uint8_t* to, uint8_t value, uint16_t count) { __builtin_memset(to, value, count); }
 
 // A short run of whole 32-bit words, as register moves rather than a call.
 template <uint16_t Words>

@@ -39,8 +39,7 @@ void lens_build_offsets() {
 bool lens_pair_plain(uint16_t row, uint16_t pair) {
     const uint16_t k = static_cast<uint16_t>(row * 128 + 2 * pair);
     const uint16_t self = static_cast<uint16_t>(row * 320 + 2 * pair);
-    return LensAddTable[row * 64 + pair] == 0 && LensOffsetTable[k] == self &&
-           LensOffsetTable[k + 1] == self + 1;
+    return LensAddTable[row * 64 + pair] == 0 && LensOffsetTable[k] == self && LensOffsetTable[k + 1] == self + 1;
 }
 
 // Each row's span runs from its first to its last pair that is not plain; a row of
@@ -78,8 +77,7 @@ void lens_init() {
 void lens_move() {
     const int16_t a = static_cast<int16_t>(SineTable[static_cast<uint8_t>(lens_phase + 64)] >> 1);
     lens_x = static_cast<int16_t>(a + (a >> 1) + 97);
-    const int16_t b =
-        static_cast<int16_t>(SineTable[static_cast<uint8_t>((lens_drift >> 3) + lens_phase)] >> 2);
+    const int16_t b = static_cast<int16_t>(SineTable[static_cast<uint8_t>((lens_drift >> 3) + lens_phase)] >> 2);
     lens_y = static_cast<int16_t>(b + (b >> 2) + 47);
     lens_drift = lens_drift < 2047 ? static_cast<uint16_t>(lens_drift + 1) : 0;
     lens_phase = static_cast<uint8_t>(lens_phase + 1);

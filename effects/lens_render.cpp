@@ -27,8 +27,7 @@ void lens_render_wrapping(uint16_t base) {
     const uint16_t* offset = LensOffsetTable;
     uint8_t* out = LensWindow;
     for (const uint16_t add : LensAddTable) {
-        const uint16_t sample[2] = {static_cast<uint16_t>(base + offset[0]),
-                                    static_cast<uint16_t>(base + offset[1])};
+        const uint16_t sample[2] = {static_cast<uint16_t>(base + offset[0]), static_cast<uint16_t>(base + offset[1])};
         lens_pair(Picture, sample, add, out);
         offset += 2;
         out += 2;
@@ -36,8 +35,7 @@ void lens_render_wrapping(uint16_t base) {
 }
 
 // One row's span: `pairs` pairs through the tables, without wrapping the offsets.
-void lens_span(const uint8_t* corner, const uint16_t* offset, const uint16_t* add, uint8_t* out,
-               uint16_t pairs) {
+void lens_span(const uint8_t* corner, const uint16_t* offset, const uint16_t* add, uint8_t* out, uint16_t pairs) {
 #pragma GCC unroll 4
     for (uint16_t p = 0; p != pairs; ++p) lens_pair(corner, offset + 2 * p, add[p], out + 2 * p);
 }
@@ -65,6 +63,5 @@ void lens_render() {
 }
 
 void lens_copy() {
-    pc::vram_copy_rows(static_cast<uint16_t>(lens_y * 320 + lens_x), 320, LensWindow, 128, 128,
-                       WindowRows);
+    pc::vram_copy_rows(static_cast<uint16_t>(lens_y * 320 + lens_x), 320, LensWindow, 128, 128, WindowRows);
 }

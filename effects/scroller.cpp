@@ -20,8 +20,7 @@ constexpr uint16_t BlankColumn = FontBlankColumn * 16;
 
 // 320 blank columns, then one Font byte offset per pixel column of the text, then 320
 // blank columns, so each scroll enters from an empty band and leaves it empty.
-void scroller_unroll(uint16_t* table, const uint16_t* first, const uint8_t* width,
-                     uint16_t count) {
+void scroller_unroll(uint16_t* table, const uint16_t* first, const uint8_t* width, uint16_t count) {
     for (uint16_t x = 0; x < 320; ++x) *table++ = BlankColumn;
     for (uint16_t k = 0; k < count; ++k)
         for (uint16_t c = 0; c < width[k]; ++c) *table++ = static_cast<uint16_t>((first[k] + c) * 16);

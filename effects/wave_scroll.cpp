@@ -33,8 +33,8 @@ void wave_fill_targets() {
     uint16_t a1 = wave_phase[1];
     uint16_t a2 = wave_phase[2];
     for (int16_t x = 319; x >= 0; --x) {
-        const uint16_t s = static_cast<uint16_t>(SineTable[a0 >> 8] + SineTable[a1 >> 8] +
-                                                 SineTable[a2 >> 8] + 3 * 127);
+        const uint16_t s =
+            static_cast<uint16_t>(SineTable[a0 >> 8] + SineTable[a1 >> 8] + SineTable[a2 >> 8] + 3 * 127);
         WaveTargetTable[x] = static_cast<uint16_t>(WaveRowOffsets.offset[s] + x);
         a0 = static_cast<uint16_t>(a0 + ColumnStep[0]);
         a1 = static_cast<uint16_t>(a1 + ColumnStep[1]);

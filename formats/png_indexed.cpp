@@ -71,8 +71,7 @@ const char* png_decode(png_structp png, png_infop info, std::FILE* f, IndexedIma
     for (int i = 0; i < count; ++i) image->palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
     image->pixels.resize(static_cast<size_t>(image->width) * image->height);
     rows->resize(image->height);
-    for (int y = 0; y < image->height; ++y)
-        (*rows)[y] = image->pixels.data() + static_cast<size_t>(y) * image->width;
+    for (int y = 0; y < image->height; ++y) (*rows)[y] = image->pixels.data() + static_cast<size_t>(y) * image->width;
     png_read_image(png, rows->data());
     return nullptr;
 }
@@ -120,7 +119,8 @@ IndexedImage png_read_indexed(const std::string& path) {
     IndexedImage image;
     std::vector<png_bytep> rows;
     const char* refusal = png_decode(read.png, read.info, file.f, &image, &rows);
-    if (refusal && read.message.text[0]) throw FormatError(path, "header", std::string(refusal) + " (" + read.message.text + ")");
+    if (refusal && read.message.text[0])
+        throw FormatError(path, "header", std::string(refusal) + " (" + read.message.text + ")");
     if (refusal) throw FormatError(path, "header", refusal);
     return image;
 }

@@ -23,7 +23,8 @@ void check_orders(const RadModuleParts& parts) {
         if (o[i] & RadJumpMarker) {
             const uint8_t target = o[i] & RadJumpTarget;
             if (i == 0) throw RadError(at, "first order entry is a jump marker");
-            if (target >= o.size()) throw RadError(at, "jump target " + std::to_string(target) + " is not below the order length");
+            if (target >= o.size())
+                throw RadError(at, "jump target " + std::to_string(target) + " is not below the order length");
         } else if (o[i] > 31) {
             throw RadError(at, "pattern number " + std::to_string(o[i]) + " is not 0..31");
         }
@@ -54,8 +55,11 @@ void rad_check(const RadModuleParts& parts) {
     for (const RadPattern& pattern : parts.patterns) {
         int previous = -1;
         for (const RadLine& line : pattern.lines) {
-            if (line.number > 63) throw RadError(line.place, "line number " + std::to_string(line.number) + " is not 0..63");
-            if (line.number <= previous) throw RadError(line.place, "line " + std::to_string(line.number) + " is not after line " + std::to_string(previous));
+            if (line.number > 63)
+                throw RadError(line.place, "line number " + std::to_string(line.number) + " is not 0..63");
+            if (line.number <= previous)
+                throw RadError(line.place, "line " + std::to_string(line.number) + " is not after line " +
+                                               std::to_string(previous));
             previous = line.number;
             if (line.entries.empty()) throw RadError(line.place, "stored line holds no entry");
         }
@@ -67,14 +71,16 @@ std::vector<RadError> rad_warnings(const RadModuleParts& parts) {
     Tally again, undefined, no_pitch, far_break, chained;
     for (const RadInstrument& inst : parts.instruments) {
         if (inst.number < RadInstrumentSlots && defined[inst.number])
-            again.add(inst.place, "instrument " + std::to_string(inst.number) + " is defined again; the player uses the last definition");
+            again.add(inst.place, "instrument " + std::to_string(inst.number) +
+                                      " is defined again; the player uses the last definition");
         if (inst.number < RadInstrumentSlots) defined[inst.number] = true;
     }
     for (size_t i = 0; i < parts.orders.size(); ++i) {
         const uint8_t o = parts.orders[i];
         const size_t target = o & RadJumpTarget;
         if ((o & RadJumpMarker) && target < parts.orders.size() && (parts.orders[target] & RadJumpMarker))
-            chained.add(parts.order_places[i], "jump target " + std::to_string(target) + " holds a jump marker, which the player follows");
+            chained.add(parts.order_places[i],
+                        "jump target " + std::to_string(target) + " holds a jump marker, which the player follows");
     }
     for (const RadPattern& pattern : parts.patterns)
         for (const RadLine& line : pattern.lines)
@@ -83,11 +89,14 @@ std::vector<RadError> rad_warnings(const RadModuleParts& parts) {
                 // Tone portamento takes no instrument and keys nothing on.
                 const bool played = e.note != 0 && e.effect() != 3;
                 if (played && i != 0 && !defined[i])
-                    undefined.add(e.place, "instrument " + std::to_string(i) + " is not defined; the player loads nothing for it");
+                    undefined.add(e.place, "instrument " + std::to_string(i) +
+                                               " is not defined; the player loads nothing for it");
                 if (played && (n == 0 || n == 13 || n == 14))
-                    no_pitch.add(e.place, "note value " + std::to_string(n) + " has no pitch; the player keys the channel off");
+                    no_pitch.add(e.place,
+                                 "note value " + std::to_string(n) + " has no pitch; the player keys the channel off");
                 if (e.effect() == 0x0D && e.parameter >= RadLinesPerPattern)
-                    far_break.add(e.place, "pattern break to line " + std::to_string(e.parameter) + " (not 0..63); the player ignores it");
+                    far_break.add(e.place, "pattern break to line " + std::to_string(e.parameter) +
+                                               " (not 0..63); the player ignores it");
             }
     std::vector<RadError> out;
     for (const Tally* t : {&again, &undefined, &no_pitch, &far_break, &chained}) {

@@ -44,7 +44,8 @@ uint32_t read_instruments(const Reader& in, RadModuleParts& parts, uint32_t p) {
         RadInstrument inst;
         inst.number = n;
         inst.place = {false, p};
-        for (int i = 0; i < RadInstrumentBytes; ++i) inst.registers[i] = in.byte(p + 1 + i, "an instrument's register bytes");
+        for (int i = 0; i < RadInstrumentBytes; ++i)
+            inst.registers[i] = in.byte(p + 1 + i, "an instrument's register bytes");
         parts.instruments.push_back(inst);
         p += 1 + RadInstrumentBytes;
     }
@@ -65,7 +66,8 @@ RadEntry read_entry(const Reader& in, uint32_t& p) {
     e.place = {false, p};
     e.channel = in.byte(p, "a channel entry");
     if (e.channel & 0x70) in.fail(p, "channel byte bits 6-4 are not 0");
-    if ((e.channel & RadChannelBits) >= RadChannelCount) in.fail(p, "channel " + std::to_string(e.channel & RadChannelBits) + " is not 0..8");
+    if ((e.channel & RadChannelBits) >= RadChannelCount)
+        in.fail(p, "channel " + std::to_string(e.channel & RadChannelBits) + " is not 0..8");
     e.note = in.byte(p + 1, "a channel entry");
     e.inst_effect = in.byte(p + 2, "a channel entry");
     p += 3;
@@ -81,7 +83,8 @@ void read_pattern(const Reader& in, RadPattern& pattern, uint32_t p) {
         const uint8_t line_byte = in.byte(p, "a pattern line");
         line.number = line_byte & RadLineNumber;
         if (line.number > 63) in.fail(p, "line number " + std::to_string(line.number) + " is not 0..63");
-        if (line.number <= previous) in.fail(p, "line " + std::to_string(line.number) + " is not after line " + std::to_string(previous));
+        if (line.number <= previous)
+            in.fail(p, "line " + std::to_string(line.number) + " is not after line " + std::to_string(previous));
         previous = line.number;
         ++p;
         for (;;) {

@@ -21,9 +21,9 @@ std::array<uint8_t, 44> wav_header(uint32_t rate, uint32_t data_bytes) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) h[at[i] + j] = static_cast<uint8_t>(tags[i][j]);
     put32(&h[4], 36 + data_bytes);
-    put32(&h[16], 16);        // fmt chunk size
-    put16(&h[20], 1);         // PCM
-    put16(&h[22], 1);         // mono
+    put32(&h[16], 16);  // fmt chunk size
+    put16(&h[20], 1);   // PCM
+    put16(&h[22], 1);   // mono
     put32(&h[24], rate);
     put32(&h[28], rate * 2);  // bytes a second
     put16(&h[32], 2);         // bytes a frame
@@ -62,7 +62,8 @@ bool WavWriter::close() {
     // RIFF sizes are 32-bit; a longer recording keeps its samples but caps the header.
     uint64_t bytes = samples_ * 2;
     auto header = wav_header(rate_, bytes > 0xFFFFFFD0u ? 0xFFFFFFD0u : static_cast<uint32_t>(bytes));
-    bool ok = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+    bool ok =
+        std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
     ok = std::ferror(file_) == 0 && ok;
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;

@@ -53,11 +53,28 @@ void set_vector(uint8_t vector, pc::FarPtr p) {
 void call(Stream& s) {
     switch (s.u8() % 24) {
         case 0: pc::in8(s.u16()); break;
-        case 1: { uint16_t port = s.u16(); pc::out8(port, s.u8()); break; }
+        case 1: {
+            uint16_t port = s.u16();
+            pc::out8(port, s.u8());
+            break;
+        }
         case 2: pc::in16(s.u16()); break;
-        case 3: { uint16_t port = s.u16(); pc::out16(port, s.u16()); break; }
-        case 4: { uint16_t at = s.u16(); pc::vram_write8(at, s.u8()); break; }
-        case 5: { uint16_t at = s.u16(); uint8_t v = s.u8(); pc::vram_fill(at, v, s.u16()); break; }
+        case 3: {
+            uint16_t port = s.u16();
+            pc::out16(port, s.u16());
+            break;
+        }
+        case 4: {
+            uint16_t at = s.u16();
+            pc::vram_write8(at, s.u8());
+            break;
+        }
+        case 5: {
+            uint16_t at = s.u16();
+            uint8_t v = s.u8();
+            pc::vram_fill(at, v, s.u16());
+            break;
+        }
         case 6: {
             uint16_t at = s.u16();
             size_t got = 0;
@@ -65,14 +82,23 @@ void call(Stream& s) {
             pc::vram_copy(at, p, static_cast<uint16_t>(got));
             break;
         }
-        case 7: { uint16_t seg = s.u16(); pc::peek8(seg, s.u16()); break; }
-        case 8: { uint16_t seg = s.u16(); pc::peek16(seg, s.u16()); break; }
+        case 7: {
+            uint16_t seg = s.u16();
+            pc::peek8(seg, s.u16());
+            break;
+        }
+        case 8: {
+            uint16_t seg = s.u16();
+            pc::peek16(seg, s.u16());
+            break;
+        }
         case 9: {
             // The vector table is changed only through case 10, so that no vector
             // points at a handler that calls itself.
             uint16_t seg = s.u16(), off = s.u16();
             uint8_t v = s.u8();
-            if (!in_vector_table(seg, off) && !in_vector_table(seg, static_cast<uint16_t>(off + 1))) pc::poke8(seg, off, v);
+            if (!in_vector_table(seg, off) && !in_vector_table(seg, static_cast<uint16_t>(off + 1)))
+                pc::poke8(seg, off, v);
             break;
         }
         case 10: {
@@ -89,8 +115,16 @@ void call(Stream& s) {
         case 15: pc::disable_interrupts(); break;
         case 16: pc::enable_interrupts(); break;
         case 17: pc::bios_set_mode(s.u8()); break;
-        case 18: { uint8_t page = s.u8(), row = s.u8(); pc::bios_set_cursor(page, row, s.u8()); break; }
-        case 19: { uint8_t row, column; pc::bios_get_cursor(s.u8(), &row, &column); break; }
+        case 18: {
+            uint8_t page = s.u8(), row = s.u8();
+            pc::bios_set_cursor(page, row, s.u8());
+            break;
+        }
+        case 19: {
+            uint8_t row, column;
+            pc::bios_get_cursor(s.u8(), &row, &column);
+            break;
+        }
         case 20: {
             uint8_t page = s.u8(), row = s.u8(), column = s.u8();
             size_t got = 0;
@@ -131,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.ticks_at_power_on = data[1] * 0x1A5Bu;
     config.time_limit = 50'000'000;  // 50 virtual ms: waits for a key end here
     emu::Machine machine(config);
-    machine.on_frame = [](const emu::Frame&) {};  // the frames are drawn as for a host
+    machine.on_frame = [](const emu::Frame&) {};       // the frames are drawn as for a host
     machine.on_sound = [](const int16_t*, size_t) {};  // and the sound synthesised
     for (size_t i = 2; i + 1 < size && i < 8; i += 2) machine.schedule_key(data[i] * 200'000ull, 0x1C0D);
     Stream stream(data + 2, size - 2);

@@ -23,7 +23,9 @@ const std::string& scratch_path() {
 // would only measure the machine's memory.
 bool claims_too_many_pixels(const uint8_t* data, size_t size) {
     if (size < 24) return false;
-    auto be32 = [&](size_t at) { return uint64_t{data[at]} << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3]; };
+    auto be32 = [&](size_t at) {
+        return uint64_t{data[at]} << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+    };
     return be32(16) * be32(20) > (uint64_t{1} << 26);
 }
 

@@ -47,7 +47,8 @@ AudioCushion::Plan AudioCushion::plan(int64_t queued, size_t count) {
     Plan p;
     if (!started_ || ran_dry_) {
         // With this block, the wanted level: enough for a callback that comes at once.
-        p.silence = static_cast<uint32_t>(std::max<int64_t>(0, int64_t{wanted()} - queued - static_cast<int64_t>(count)));
+        p.silence =
+            static_cast<uint32_t>(std::max<int64_t>(0, int64_t{wanted()} - queued - static_cast<int64_t>(count)));
         started_ = true;
         ran_dry_ = false;
         least_ = INT64_MAX;

@@ -105,8 +105,14 @@ std::optional<std::string> audio_volume_key(AudioOut& audio, const SDL_KeyboardE
         case SDL_SCANCODE_F6:
             if (!key.repeat) audio.set_muted(!audio.muted());
             break;
-        case SDL_SCANCODE_F7: audio.set_volume(audio.volume() - 10); audio.set_muted(false); break;
-        case SDL_SCANCODE_F8: audio.set_volume(audio.volume() + 10); audio.set_muted(false); break;
+        case SDL_SCANCODE_F7:
+            audio.set_volume(audio.volume() - 10);
+            audio.set_muted(false);
+            break;
+        case SDL_SCANCODE_F8:
+            audio.set_volume(audio.volume() + 10);
+            audio.set_muted(false);
+            break;
         default: return std::nullopt;
     }
     if (audio.muted()) return std::string("Sound off (F6 for on)");

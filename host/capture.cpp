@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-
 namespace host {
 namespace fs = std::filesystem;
 
@@ -55,8 +54,10 @@ bool Capture::open(const std::string& dir, uint32_t sample_rate, bool replace, s
     if (ec) return refuse(ec.message());
     for (int n = 0; staging_.empty(); ++n) {
         std::string name = dir + "/.lunagrove-" + std::to_string(getpid()) + "-" + std::to_string(n);
-        if (mkdir(name.c_str(), 0777) == 0) staging_ = name;
-        else if (errno != EEXIST || n > 1000) return refuse(std::strerror(errno));
+        if (mkdir(name.c_str(), 0777) == 0)
+            staging_ = name;
+        else if (errno != EEXIST || n > 1000)
+            return refuse(std::strerror(errno));
     }
     index_ = std::fopen((staging_ + "/index.txt").c_str(), "wb");
     if (!index_) return refuse(std::strerror(errno));
@@ -75,7 +76,8 @@ void Capture::frames_check() {
 }
 
 void Capture::fail(const std::string& name, int error_number) {
-    if (failure_.empty()) failure_ = "cannot write " + dir_ + "/" + name + ": " + std::strerror(error_number ? error_number : EIO);
+    if (failure_.empty())
+        failure_ = "cannot write " + dir_ + "/" + name + ": " + std::strerror(error_number ? error_number : EIO);
 }
 
 void Capture::frame(const emu::Frame& frame) {
@@ -84,8 +86,8 @@ void Capture::frame(const emu::Frame& frame) {
     std::string name = frame_name(frame.number);
     pngs_.write(staging_ + "/" + name, frame, kFramePngLevel);
     errno = 0;
-    if (std::fprintf(index_, "%" PRIu64 " %" PRIu64 " %02X %s\n", frame.number, static_cast<uint64_t>(frame.time / 1000),
-                     frame.mode, name.c_str()) < 0)
+    if (std::fprintf(index_, "%" PRIu64 " %" PRIu64 " %02X %s\n", frame.number,
+                     static_cast<uint64_t>(frame.time / 1000), frame.mode, name.c_str()) < 0)
         fail("index.txt", errno);
 }
 
@@ -122,7 +124,8 @@ bool Capture::commit(std::string* error) {
     // The earlier capture goes first, so that the folder never holds a mixture.
     if (replace_)
         for (const auto& entry : fs::directory_iterator(dir_, ec))
-            if (is_capture_file(entry.path().filename().string()) && entry.is_regular_file()) fs::remove(entry.path(), ec);
+            if (is_capture_file(entry.path().filename().string()) && entry.is_regular_file())
+                fs::remove(entry.path(), ec);
     for (const auto& entry : fs::directory_iterator(staging_, ec)) {
         const fs::path target = fs::path(dir_) / entry.path().filename();
         if (std::rename(entry.path().c_str(), target.c_str()) != 0) {

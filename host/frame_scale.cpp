@@ -39,8 +39,8 @@ std::vector<uint8_t> frame_scale_indexed(const emu::Frame& frame, int width, int
     std::vector<int> columns(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) columns[x] = static_cast<int>(static_cast<int64_t>(x) * frame.width / width);
     for (int y = 0; y < height; ++y) {
-        const uint8_t* row = frame.pixels.data() +
-                             static_cast<size_t>(static_cast<int64_t>(y) * frame.height / height) * frame.width;
+        const uint8_t* row =
+            frame.pixels.data() + static_cast<size_t>(static_cast<int64_t>(y) * frame.height / height) * frame.width;
         uint8_t* dst = out.data() + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x) dst[x] = row[columns[x]];
     }

@@ -41,7 +41,7 @@ std::optional<uint16_t> parse_port(std::string text) {
     if (text.empty() || text.size() > 4) return std::nullopt;
     uint32_t value = 0;
     for (char c : text) {
-        int digit = (c >= '0' && c <= '9') ? c - '0'
+        int digit = (c >= '0' && c <= '9')   ? c - '0'
                     : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                     : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                              : -1;
@@ -72,8 +72,8 @@ struct OptionEntry {
 };
 
 template <typename T>
-std::string choose(const std::string& value, std::initializer_list<std::pair<const char*, T>> choices,
-                   T* out, const char* what) {
+std::string choose(const std::string& value, std::initializer_list<std::pair<const char*, T>> choices, T* out,
+                   const char* what) {
     std::string names;
     for (const auto& [text, choice] : choices) {
         if (value == text) {
@@ -113,14 +113,17 @@ bool video_name_ok(const std::string& path) {
 
 const std::vector<OptionEntry>& option_table() {
     static const std::vector<OptionEntry> table = {
-        {"headless", false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
+        {"headless", false,
+         [](Options& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
         {"keys", true,
          [](Options& o, const std::string& v) {
              o.keys.clear();
              for (const std::string& part : split(v, ',')) {
                  auto seconds = parse_seconds(part);
-                 if (!seconds)
-                     return "--keys: \"" + part + "\" is not a time in seconds from 0 to 86400";
+                 if (!seconds) return "--keys: \"" + part + "\" is not a time in seconds from 0 to 86400";
                  o.keys.push_back(*seconds);
              }
              std::sort(o.keys.begin(), o.keys.end());
@@ -153,9 +156,15 @@ const std::vector<OptionEntry>& option_table() {
              return need_path(v, &o.video_file, "video");
          }},
         {"adlib", true,
-         [](Options& o, const std::string& v) { return choose<bool>(v, {{"yes", true}, {"no", false}}, &o.adlib, "adlib"); }},
+         [](Options& o, const std::string& v) {
+             return choose<bool>(v, {{"yes", true}, {"no", false}}, &o.adlib, "adlib");
+         }},
         {"capture", true, [](Options& o, const std::string& v) { return need_path(v, &o.capture_dir, "capture"); }},
-        {"force", false, [](Options& o, const std::string&) { o.force = true; return std::string(); }},
+        {"force", false,
+         [](Options& o, const std::string&) {
+             o.force = true;
+             return std::string();
+         }},
         {"trace", true, [](Options& o, const std::string& v) { return need_path(v, &o.trace_file, "trace"); }},
         {"trace-ports", true,
          [](Options& o, const std::string& v) {
@@ -178,9 +187,21 @@ const std::vector<OptionEntry>& option_table() {
              o.limit = *seconds;
              return std::string();
          }},
-        {"fullscreen", false, [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }},
-        {"windowed", false, [](Options& o, const std::string&) { o.fullscreen = false; return std::string(); }},
-        {"no-config", false, [](Options& o, const std::string&) { o.no_config = true; return std::string(); }},
+        {"fullscreen", false,
+         [](Options& o, const std::string&) {
+             o.fullscreen = true;
+             return std::string();
+         }},
+        {"windowed", false,
+         [](Options& o, const std::string&) {
+             o.fullscreen = false;
+             return std::string();
+         }},
+        {"no-config", false,
+         [](Options& o, const std::string&) {
+             o.no_config = true;
+             return std::string();
+         }},
         {"scale", true,
          [](Options& o, const std::string& v) {
              return choose<Scaling>(
@@ -189,10 +210,12 @@ const std::vector<OptionEntry>& option_table() {
          }},
         {"filter", true,
          [](Options& o, const std::string& v) {
-             return choose<Filter>(
-                 v, {{"sharp", Filter::sharp}, {"smooth", Filter::smooth}, {"nearest", Filter::nearest},
-                     {"crt", Filter::crt}},
-                 &o.filter, "filter");
+             return choose<Filter>(v,
+                                   {{"sharp", Filter::sharp},
+                                    {"smooth", Filter::smooth},
+                                    {"nearest", Filter::nearest},
+                                    {"crt", Filter::crt}},
+                                   &o.filter, "filter");
          }},
         {"video-size", true,
          [](Options& o, const std::string& v) {
@@ -233,13 +256,33 @@ const std::vector<OptionEntry>& option_table() {
              o.volume = static_cast<int>(*percent);
              return std::string();
          }},
-        {"no-end-page", false, [](Options& o, const std::string&) { o.end_page = false; return std::string(); }},
+        {"no-end-page", false,
+         [](Options& o, const std::string&) {
+             o.end_page = false;
+             return std::string();
+         }},
         {"vgm", true, [](Options& o, const std::string& v) { return need_path(v, &o.vgm_file, "vgm"); }},
         {"module", true, [](Options& o, const std::string& v) { return need_path(v, &o.module_file, "module"); }},
-        {"music-only", false, [](Options& o, const std::string&) { o.music_only = true; return std::string(); }},
-        {"check-display", false, [](Options& o, const std::string&) { o.check_display = true; return std::string(); }},
-        {"help", false, [](Options& o, const std::string&) { o.help = true; return std::string(); }},
-        {"version", false, [](Options& o, const std::string&) { o.version = true; return std::string(); }},
+        {"music-only", false,
+         [](Options& o, const std::string&) {
+             o.music_only = true;
+             return std::string();
+         }},
+        {"check-display", false,
+         [](Options& o, const std::string&) {
+             o.check_display = true;
+             return std::string();
+         }},
+        {"help", false,
+         [](Options& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+        {"version", false,
+         [](Options& o, const std::string&) {
+             o.version = true;
+             return std::string();
+         }},
     };
     return table;
 }

@@ -27,8 +27,8 @@ struct VideoSettings {
     int width = 1280;
     int height = 960;
     Filter filter = Filter::sharp;
-    int crf = 18;                // x264's constant rate factor: lower is better and larger
-    double hold_seconds = 5.0;   // the last frame stays this long at the end
+    int crf = 18;               // x264's constant rate factor: lower is better and larger
+    double hold_seconds = 5.0;  // the last frame stays this long at the end
 };
 
 struct PortRange {
@@ -38,32 +38,32 @@ struct PortRange {
 
 struct Options {
     bool headless = false;
-    std::vector<double> keys;                   // virtual seconds, ascending
-    std::optional<uint32_t> ticks;              // BIOS ticks at power-on; none: host clock
+    std::vector<double> keys;       // virtual seconds, ascending
+    std::optional<uint32_t> ticks;  // BIOS ticks at power-on; none: host clock
     emu::CpuClass cpu = emu::CpuClass::i386;
     emu::VideoCard video = emu::VideoCard::vga;
     bool adlib = true;
-    std::string capture_dir;                    // empty: no capture
-    bool force = false;                         // --force: replace an earlier capture
-    std::string trace_file;                     // empty: no trace
-    std::vector<PortRange> trace_ports;         // empty: every port
-    std::optional<double> limit;                // headless stop time in seconds
+    std::string capture_dir;             // empty: no capture
+    bool force = false;                  // --force: replace an earlier capture
+    std::string trace_file;              // empty: no trace
+    std::vector<PortRange> trace_ports;  // empty: every port
+    std::optional<double> limit;         // headless stop time in seconds
     bool fullscreen = false;
     Scaling scaling = Scaling::aspect;
     Filter filter = Filter::sharp;
-    uint32_t audio_buffer = 512;                // device buffer in sample frames
-    int volume = 100;                           // the window's sound, percent
-    bool end_page = true;                       // print the final text screen to stdout
-    std::string video_file;                     // --video: render through ffmpeg
-    VideoSettings video_out;                    // its size, quality and hold
-    std::string vgm_file;                       // --vgm: OPL2 register log
+    uint32_t audio_buffer = 512;  // device buffer in sample frames
+    int volume = 100;             // the window's sound, percent
+    bool end_page = true;         // print the final text screen to stdout
+    std::string video_file;       // --video: render through ffmpeg
+    VideoSettings video_out;      // its size, quality and hold
+    std::string vgm_file;         // --vgm: OPL2 register log
     bool music_only = false;
-    std::string module_file;                    // --module: a RAD file in place of the tune
-    bool no_config = false;                     // the settings file was not read
-    bool check_display = false;                 // only tell whether a window can be opened
+    std::string module_file;     // --module: a RAD file in place of the tune
+    bool no_config = false;      // the settings file was not read
+    bool check_display = false;  // only tell whether a window can be opened
     bool help = false;
     bool version = false;
-    std::string command_tail;                   // as DOS builds it: leading blank
+    std::string command_tail;  // as DOS builds it: leading blank
 };
 
 struct ParseResult {

@@ -40,9 +40,9 @@ private:
     void fail(int error_number);
     std::string path_;
     std::string what_;
-    std::string temp_;        // the file beside the target; empty when written directly
+    std::string temp_;  // the file beside the target; empty when written directly
     std::FILE* file_ = nullptr;
-    int device_ = -1;         // a device or FIFO that a staged recording is copied to
+    int device_ = -1;  // a device or FIFO that a staged recording is copied to
     bool staged_ = false;
     std::string failure_;
     bool reader_gone_ = false;

@@ -3,13 +3,13 @@
 // files appear differs.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <array>
 #include <vector>
 
 #include "pc/emu/machine.h"
@@ -45,8 +45,8 @@ private:
     void work();
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;   // a job came, or the pool ends
-    std::condition_variable done_;   // a job finished
+    std::condition_variable wake_;  // a job came, or the pool ends
+    std::condition_variable done_;  // a job finished
     std::deque<Job> queue_;
     size_t busy_ = 0;
     bool ending_ = false;

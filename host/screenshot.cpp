@@ -11,7 +11,8 @@ namespace host {
 bool screenshot_save(const emu::Frame& frame, const std::string& stem, Filter filter) {
     int w = 0, h = 0;
     frame_upscaled_size(frame.width, frame.height, &w, &h);
-    if (!formats::png_write_indexed(stem + ".png", frame.width, frame.height, frame.pixels, frame.palette)) return false;
+    if (!formats::png_write_indexed(stem + ".png", frame.width, frame.height, frame.pixels, frame.palette))
+        return false;
     if (filter == Filter::nearest)
         return formats::png_write_indexed(stem + "-4x3.png", w, h, frame_scale_indexed(frame, w, h), frame.palette);
     return formats::png_write_rgb(stem + "-4x3.png", w, h, frame_scale_filtered(frame, w, h, filter));

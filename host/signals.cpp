@@ -13,8 +13,8 @@ namespace {
 // The signals whose default action ends the process without a core dump, and SIGQUIT.
 // SIGPIPE and SIGXFSZ raised by a write of this process stay pending on the writing
 // thread; the write then fails with EPIPE or EFBIG, which the writers check.
-constexpr int kEnding[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1,
-                           SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+constexpr int kEnding[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGALRM,   SIGTERM,
+                           SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
 std::mutex g_lock;
 std::function<void()> g_on_signal;

@@ -42,7 +42,8 @@ Child spawn_start(const std::vector<std::string>& argv, bool pipe_input) {
     pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        if (pipe_input) dup2(fds[0], STDIN_FILENO);
+        if (pipe_input)
+            dup2(fds[0], STDIN_FILENO);
         else {
             int null = open("/dev/null", O_RDONLY);
             if (null >= 0) dup2(null, STDIN_FILENO);

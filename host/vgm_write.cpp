@@ -66,8 +66,8 @@ bool VgmLog::finish(Nanos end) {
     header[3] = ' ';
     put32(&header[0x04], static_cast<uint32_t>(bytes_ - 0x04));  // EOF offset
     put32(&header[0x08], kVersion);
-    put32(&header[0x18], static_cast<uint32_t>(at_));                   // total samples
-    put32(&header[0x34], static_cast<uint32_t>(kHeaderSize - 0x34));    // data offset
+    put32(&header[0x18], static_cast<uint32_t>(at_));                 // total samples
+    put32(&header[0x34], static_cast<uint32_t>(kHeaderSize - 0x34));  // data offset
     put32(&header[0x50], kYm3812Clock);
     if (ok_) ok_ = std::fseek(file_, 0, SEEK_SET) == 0;
     if (ok_) ok_ = std::fwrite(header.data(), 1, header.size(), file_) == header.size();

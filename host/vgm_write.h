@@ -12,7 +12,7 @@ namespace host {
 class VgmLog {
 public:
     using Nanos = uint64_t;
-    static constexpr uint32_t kVgmRate = 44100;     // VGM counts time in 44.1 kHz samples
+    static constexpr uint32_t kVgmRate = 44100;  // VGM counts time in 44.1 kHz samples
     static constexpr uint32_t kYm3812Clock = 3579545;
 
     // Writes to `file`, which must be seekable and empty (the log owns it until finish).
@@ -30,8 +30,8 @@ private:
     bool wait_until(uint64_t sample);
 
     std::FILE* file_;
-    uint64_t at_ = 0;      // the sample the commands so far reach
-    uint64_t bytes_ = 0;   // bytes written, header included
+    uint64_t at_ = 0;     // the sample the commands so far reach
+    uint64_t bytes_ = 0;  // bytes written, header included
     uint64_t writes_ = 0;
     bool ok_ = true;
 };

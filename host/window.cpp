@@ -77,8 +77,8 @@ private:
 bool Window::create() {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
-                               flags);
+    window_ =
+        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight, flags);
     if (!window_) return false;
     fullscreen_ = options_.fullscreen;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -104,8 +104,8 @@ void Window::show(const emu::Frame& frame) {
         texture_w_ = frame.width;
         texture_h_ = frame.height;
         if (!texture_) return;
-        SDL_SetTextureScaleMode(texture_, options_.filter == Filter::smooth ? SDL_ScaleModeLinear
-                                                                             : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(texture_,
+                                options_.filter == Filter::smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     uint32_t colours[256];
     for (int i = 0; i < 256; ++i)
@@ -325,8 +325,10 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                 redraw = true;
             }
         }
-        if (redraw) window.show(shown);
-        else if (window.noting()) window.present();  // the note fades
+        if (redraw)
+            window.show(shown);
+        else if (window.noting())
+            window.present();  // the note fades
         SDL_Event event;
         // Without a new frame, sleep in the event wait rather than spin.
         bool got = redraw ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, 4);

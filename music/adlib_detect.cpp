@@ -14,9 +14,7 @@ constexpr uint8_t OplStatusFlags = 0xE0;  // IRQ, timer 1 and timer 2 flags
 constexpr uint8_t OplTimer1Fired = 0xC0;  // IRQ and timer 1 only
 constexpr int OplOverflowWaitReads = 100;
 
-uint8_t opl_status_flags() {
-    return static_cast<uint8_t>(pc::in8(opl_port) & OplStatusFlags);
-}
+uint8_t opl_status_flags() { return static_cast<uint8_t>(pc::in8(opl_port) & OplStatusFlags); }
 
 void opl_stop_timers() {
     opl_write(OplTimerControl, OplMaskBothTimers);

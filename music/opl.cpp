@@ -12,9 +12,7 @@ namespace {
 constexpr uint16_t OplIndexDelayReads = 6;
 constexpr uint16_t OplDataDelayReads = 25;
 
-void opl_delay(uint16_t reads) {
-    pc::in8_repeat(opl_port, reads);
-}
+void opl_delay(uint16_t reads) { pc::in8_repeat(opl_port, reads); }
 
 }  // namespace
 

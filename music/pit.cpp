@@ -26,6 +26,4 @@ void pit_set_rate(uint16_t rate_hz) {
 }
 
 // Divisor 0 counts 65536: the BIOS's 18.2 Hz.
-void pit_restore() {
-    pit_load_divisor(0);
-}
+void pit_restore() { pit_load_divisor(0); }

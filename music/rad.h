@@ -49,9 +49,7 @@ constexpr uint8_t RadNoBreak = 0xFF;
 
 // True once rad_load has accepted a module. Before that (or after a refused module)
 // the player state describes nothing, and the timer leaves the player alone.
-inline bool rad_has_module() {
-    return rad_player.module != nullptr;
-}
+inline bool rad_has_module() { return rad_player.module != nullptr; }
 
 bool rad_load(const uint8_t* module);
 void rad_tick();

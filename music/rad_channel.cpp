@@ -4,17 +4,16 @@
 
 namespace {
 
-
 // Register group offsets from a 20h-group register, in the order the instrument's
 // bytes are written: modulator first, then carrier, group by group.
 struct RadInstrumentWrite {
-    uint8_t group;     // 00h, 20h, 40h, 60h or C0h above the 20h group
-    uint8_t carrier;   // 0 for the modulator, 3 for the carrier
-    uint8_t byte;      // index into the instrument's 11 bytes
+    uint8_t group;    // 00h, 20h, 40h, 60h or C0h above the 20h group
+    uint8_t carrier;  // 0 for the modulator, 3 for the carrier
+    uint8_t byte;     // index into the instrument's 11 bytes
 };
 
 constexpr RadInstrumentWrite RadInstrumentOrder[10] = {
-    {0x00, 0, 1}, {0x00, 3, 0}, {0x20, 0, 3}, {0x20, 3, 2}, {0x40, 0, 5},
+    {0x00, 0, 1}, {0x00, 3, 0}, {0x20, 0, 3}, {0x20, 3, 2},  {0x40, 0, 5},
     {0x40, 3, 4}, {0x60, 0, 7}, {0x60, 3, 6}, {0xC0, 0, 10}, {0xC0, 3, 9},
 };
 constexpr uint8_t RadInstrumentCarrierLevel = 2;

@@ -7,9 +7,7 @@ namespace {
 constexpr uint8_t RadKeyOn = 0x20;
 constexpr uint8_t RadEffectTonePortamento = 3;
 
-bool rad_note_has_fnum(uint8_t n) {
-    return n >= 1 && n <= 12;
-}
+bool rad_note_has_fnum(uint8_t n) { return n >= 1 && n <= 12; }
 
 uint16_t rad_note_pitch(uint8_t octave, uint8_t n) {
     return static_cast<uint16_t>(octave * RadOctaveSteps + FNumberTable[n - 1] - RadFnumBase);
@@ -43,9 +41,7 @@ void rad_key_off(uint8_t channel) {
 
 using RadEffect = uint8_t (*)(uint8_t channel, uint8_t parameter);
 
-uint8_t rad_effect_none(uint8_t, uint8_t) {
-    return RadNoBreak;
-}
+uint8_t rad_effect_none(uint8_t, uint8_t) { return RadNoBreak; }
 
 uint8_t rad_effect_slide_up(uint8_t channel, uint8_t parameter) {
     rad_channels[channel].pitch_slide = static_cast<int8_t>(parameter);

@@ -5,9 +5,7 @@
 
 namespace {
 
-uint16_t rad_entry_size(uint16_t at) {
-    return (rad_module_byte(static_cast<uint16_t>(at + 2)) & 0x0F) != 0 ? 4 : 3;
-}
+uint16_t rad_entry_size(uint16_t at) { return (rad_module_byte(static_cast<uint16_t>(at + 2)) & 0x0F) != 0 ? 4 : 3; }
 
 // The offset just past the channel entries of the line whose line byte is at `line`.
 uint16_t rad_skip_line(uint16_t line) {
@@ -114,8 +112,7 @@ void rad_tick() {
     }
     rad_clear_line_effects();
     // Lines are not indexed: a line is stored when the cursor's line byte names it.
-    if (player.pattern_cursor != 0 &&
-        (rad_module_byte(player.pattern_cursor) & RadLineNumber) == player.current_line) {
+    if (player.pattern_cursor != 0 && (rad_module_byte(player.pattern_cursor) & RadLineNumber) == player.current_line) {
         uint8_t target = rad_play_line();
         if (target != RadNoBreak) {
             rad_pattern_break(target);

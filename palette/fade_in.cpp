@@ -53,7 +53,7 @@ void fade_in() {
     fade_in_pulse_step();
     for (int k = Frames - 1; k >= 0; --k) {
         fade_in_compute(k);
-        effects_draw();  // no scroller yet
+        effects_draw();        // no scroller yet
         fade_in_pulse_step();  // reaches the DAC through the next frame's computation
         if (turbo_mode == 0) {
             wait_retrace();

@@ -32,7 +32,7 @@ constexpr uint32_t DisplayMemoryWindow = 65536;
 constexpr int PictureRows = 159;
 constexpr int PictureWidth = 320;
 constexpr int PlaneRowBytes = 80;
-constexpr uint16_t RestAddress = 12720;   // the picture's row 0 on the top screen row
+constexpr uint16_t RestAddress = 12720;     // the picture's row 0 on the top screen row
 constexpr uint16_t HiddenAddress = 0x7D00;  // plane row 400: cleared memory only
 
 constexpr uint8_t StartAmplitude = 159;
@@ -60,8 +60,7 @@ void plane_load(int plane) {
         for (int k = 0; k < PlaneRowBytes; ++k) {
             PlaneRow[k] = source[4 * k];
         }
-        pc::vram_copy(static_cast<uint16_t>(RestAddress + PlaneRowBytes * y), PlaneRow,
-                      PlaneRowBytes);
+        pc::vram_copy(static_cast<uint16_t>(RestAddress + PlaneRowBytes * y), PlaneRow, PlaneRowBytes);
     }
 }
 

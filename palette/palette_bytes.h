@@ -16,8 +16,6 @@ constexpr uint16_t UpperHalfFirstByte = 128 * 3;  // entries 128-255: the lens's
 constexpr uint16_t HalfBytes = 384;
 
 // The Picture's palette, rewritten in place by the pulse, the morph and the fade-out.
-inline uint8_t* picture_palette() {
-    return Picture + PicturePaletteOffset;
-}
+inline uint8_t* picture_palette() { return Picture + PicturePaletteOffset; }
 
 }  // namespace palette

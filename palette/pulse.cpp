@@ -49,9 +49,7 @@ bool pulse_advance() {
     return true;
 }
 
-uint8_t pulse_level() {
-    return picture_palette()[PulseGreenByte];
-}
+uint8_t pulse_level() { return picture_palette()[PulseGreenByte]; }
 
 void dac_put(uint8_t entry, Rgb colour) {
     pc::out8(DacWriteIndexPort, entry);
@@ -85,9 +83,7 @@ Rgb tinted_twin() {
     return twin;
 }
 
-Rgb pulse_colour() {
-    return Rgb{PulseRed, pulse_level(), PulseBlue};
-}
+Rgb pulse_colour() { return Rgb{PulseRed, pulse_level(), PulseBlue}; }
 
 }  // namespace
 

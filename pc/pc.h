@@ -37,8 +37,8 @@ void vram_fill(uint16_t offset, uint8_t value, uint32_t count);
 void vram_copy(uint16_t offset, const void* source, uint16_t count);
 // `rows` rows of `width` bytes: row r from `source` + r x `source_pitch` to the window at
 // `offset` + r x `pitch` (each offset modulo 65536), as `rows` vram_copy calls.
-void vram_copy_rows(uint16_t offset, uint16_t pitch, const uint8_t* source, uint16_t source_pitch,
-                    uint16_t width, uint16_t rows);
+void vram_copy_rows(uint16_t offset, uint16_t pitch, const uint8_t* source, uint16_t source_pitch, uint16_t width,
+                    uint16_t rows);
 
 // ---- Real-mode memory below 1 MB (vector table, BIOS data area, program prefix) ------
 uint8_t peek8(uint16_t segment, uint16_t offset);
@@ -82,17 +82,16 @@ void bios_set_cursor(uint8_t page, uint8_t row, uint8_t column);    // AH=02h
 void bios_get_cursor(uint8_t page, uint8_t* row, uint8_t* column);  // AH=03h
 // AH=13h, AL=3: `count` cells of (character, attribute) at (row, column); the cursor
 // moves to the end of the written cells.
-void bios_write_cells(uint8_t page, uint8_t row, uint8_t column, const uint8_t* cells,
-                      uint16_t count);
+void bios_write_cells(uint8_t page, uint8_t row, uint8_t column, const uint8_t* cells, uint16_t count);
 // AH=1Ah, AL=00h: returns AL as the BIOS leaves it (1Ah when the function exists).
 uint8_t bios_display_combination();
 
 // ---- BIOS keyboard (INT 16h) ---------------------------------------------------------------
-uint16_t bios_key_wait();      // AH=00h: waits, removes the key, returns scan<<8 | char
-bool bios_key_available();     // AH=01h: true when a key waits; the key stays
+uint16_t bios_key_wait();   // AH=00h: waits, removes the key, returns scan<<8 | char
+bool bios_key_available();  // AH=01h: true when a key waits; the key stays
 
 // ---- DOS (INT 21h) ----------------------------------------------------------------------------
-void dos_print(const char* text);     // AH=09h: prints up to the "$"
+void dos_print(const char* text);          // AH=09h: prints up to the "$"
 [[noreturn]] void dos_exit(uint8_t code);  // AH=4Ch
 
 }  // namespace pc

@@ -62,7 +62,8 @@ int check(const std::string& folder, const std::string& sheet) {
 
 int body(int argc, char** argv) {
     const std::string command = argc >= 3 ? argv[1] : "";
-    if (command == "check" && argc <= 4) return check(argv[2], argc == 4 ? argv[3] : std::string(argv[2]) + "/preview.png");
+    if (command == "check" && argc <= 4)
+        return check(argv[2], argc == 4 ? argv[3] : std::string(argv[2]) + "/preview.png");
     if (command == "new" && argc == 3) {
         content_new(argv[2], AssetsDir);
         std::printf("%s: a starting folder; see its README.txt\n", argv[2]);

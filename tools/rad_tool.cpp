@@ -17,13 +17,16 @@ namespace {
 
 // What the player plays in its own way is said, not refused.
 const RadModuleParts& warn(const RadModuleParts& parts, const std::string& source) {
-    for (const RadError& w : formats::rad_warnings(parts)) std::fprintf(stderr, "warning: %s\n", w.describe(source).c_str());
+    for (const RadError& w : formats::rad_warnings(parts))
+        std::fprintf(stderr, "warning: %s\n", w.describe(source).c_str());
     return parts;
 }
 
-void write_embedded(const std::vector<uint8_t>& bytes, const std::string& source, const std::string& cpp, const std::string& header) {
+void write_embedded(const std::vector<uint8_t>& bytes, const std::string& source, const std::string& cpp,
+                    const std::string& header) {
     write_file(cpp, cpp_preamble(source) + cpp_array("const uint8_t RadModule[RadModuleSize]", bytes));
-    write_file(header, "#pragma once\n#include <cstdint>\nconstexpr uint32_t RadModuleSize = " + std::to_string(bytes.size()) + ";\n");
+    write_file(header, "#pragma once\n#include <cstdint>\nconstexpr uint32_t RadModuleSize = " +
+                           std::to_string(bytes.size()) + ";\n");
 }
 
 int body(int argc, char** argv) {

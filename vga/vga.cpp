@@ -52,6 +52,4 @@ void hide_cursor() {
     pc::out8(CrtcDataPort, static_cast<uint8_t>(start | CursorOffBit));
 }
 
-void copy_picture_to_screen() {
-    pc::vram_copy(0, Picture, PictureShownBytes);
-}
+void copy_picture_to_screen() { pc::vram_copy(0, Picture, PictureShownBytes); }

@@ -11,6 +11,6 @@ constexpr uint16_t DacWriteIndexPort = 0x3C8;   // the entry at which writing st
 constexpr uint16_t DacDataPort = 0x3C9;         // red, green, blue, then the next entry
 constexpr uint16_t CrtcIndexPort = 0x3D4;       // colour addressing
 constexpr uint16_t CrtcDataPort = 0x3D5;
-constexpr uint16_t InputStatusPort = 0x3DA;     // input status 1
+constexpr uint16_t InputStatusPort = 0x3DA;  // input status 1
 
 }  // namespace vga

@@ -5,8 +5,8 @@
 
 extern "C" {
 // The newest refresh: `width` x `height` palette indices and 256 RGB entries.
-void web_frame(const uint8_t* pixels, int width, int height, const uint8_t* palette, double number,
-               double time_ms, int mode);
+void web_frame(const uint8_t* pixels, int width, int height, const uint8_t* palette, double number, double time_ms,
+               int mode);
 // Samples at 49,716 Hz, in order.
 void web_sound(const int16_t* samples, int count);
 // True when the machine, having reached `time_ms` of virtual time, should give control

@@ -25,8 +25,8 @@ public:
     explicit ShowDigest(uint64_t window_us);
 
     // Frames at or after the window's end are left out.
-    void frame(uint64_t number, uint64_t time_us, uint8_t mode, int width, int height,
-               const uint8_t* pixels, const std::array<uint8_t, 768>& palette);
+    void frame(uint64_t number, uint64_t time_us, uint8_t mode, int width, int height, const uint8_t* pixels,
+               const std::array<uint8_t, 768>& palette);
     // Samples past the window are left out.
     void sound(const int16_t* samples, size_t count);
 

@@ -37,13 +37,11 @@ struct Scratch {
 
 // The show from its first key at 1 s, stopped at the time limit in its frame loop.
 std::vector<std::string> show_args() {
-    return {"--headless", "--ticks", "4660", "--keys", "1", "--limit", std::to_string(kShowSeconds),
-            "--no-end-page"};
+    return {"--headless", "--ticks", "4660", "--keys", "1", "--limit", std::to_string(kShowSeconds), "--no-end-page"};
 }
 
 std::vector<std::string> turbo_args(double limit) {
-    return {"--headless", "--ticks", "99", "--keys", "0.5", "--limit", std::to_string(limit), "--no-end-page",
-            "/NS"};
+    return {"--headless", "--ticks", "99", "--keys", "0.5", "--limit", std::to_string(limit), "--no-end-page", "/NS"};
 }
 
 // Runs `args` once an iteration; `counter` is `units` per wall second over them all.
@@ -60,7 +58,8 @@ void timed_runs(benchmark::State& state, MakeArgs&& make_args, double units, con
 }
 
 void BM_show_no_recording(benchmark::State& state) {
-    timed_runs(state, [](const fs::path&) { return show_args(); }, kShowSeconds, "virtual_s_per_wall_s");
+    timed_runs(
+        state, [](const fs::path&) { return show_args(); }, kShowSeconds, "virtual_s_per_wall_s");
 }
 
 void BM_show_capture(benchmark::State& state) {

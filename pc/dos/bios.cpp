@@ -34,8 +34,7 @@ void bios_get_cursor(uint8_t page, uint8_t* row, uint8_t* column) {
     *column = static_cast<uint8_t>(r.dx);
 }
 
-void bios_write_cells(uint8_t page, uint8_t row, uint8_t column, const uint8_t* cells,
-                      uint16_t count) {
+void bios_write_cells(uint8_t page, uint8_t row, uint8_t column, const uint8_t* cells, uint16_t count) {
     dos::RealAddress at = dos::real_address(cells);
     dos::Registers r;
     r.ax = 0x1303;

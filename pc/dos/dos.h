@@ -24,8 +24,7 @@ struct RealAddress {
 
 inline RealAddress real_address(const void* pointer) {
     uint32_t flat = reinterpret_cast<uint32_t>(pointer);
-    return {static_cast<uint16_t>(dos_image_segment + (flat >> 4)),
-            static_cast<uint16_t>(flat & 0x0F)};
+    return {static_cast<uint16_t>(dos_image_segment + (flat >> 4)), static_cast<uint16_t>(flat & 0x0F)};
 }
 
 }  // namespace dos

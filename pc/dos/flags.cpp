@@ -9,16 +9,10 @@ uint16_t flags_read() {
     return flags;
 }
 
-void flags_write(uint16_t flags) {
-    asm volatile("pushw %0\n\tpopfw" : : "r"(flags) : "memory", "cc");
-}
+void flags_write(uint16_t flags) { asm volatile("pushw %0\n\tpopfw" : : "r"(flags) : "memory", "cc"); }
 
-void disable_interrupts() {
-    asm volatile("cli" : : : "memory");
-}
+void disable_interrupts() { asm volatile("cli" : : : "memory"); }
 
-void enable_interrupts() {
-    asm volatile("sti" : : : "memory");
-}
+void enable_interrupts() { asm volatile("sti" : : : "memory"); }
 
 }  // namespace pc

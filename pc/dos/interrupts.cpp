@@ -15,8 +15,7 @@ namespace pc {
 // One entry serves the one handler the program installs.
 FarPtr interrupt_entry(InterruptHandler handler) {
     dos_interrupt_handler = reinterpret_cast<uint32_t>(handler);
-    return {static_cast<uint16_t>(reinterpret_cast<uint32_t>(&dos_interrupt_stub)),
-            dos_image_segment};
+    return {static_cast<uint16_t>(reinterpret_cast<uint32_t>(&dos_interrupt_stub)), dos_image_segment};
 }
 
 // The jump itself happens in the stub, after the handler has returned and every

@@ -9,9 +9,7 @@ uint8_t in8(uint16_t port) {
     return value;
 }
 
-void out8(uint16_t port, uint8_t value) {
-    asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
-}
+void out8(uint16_t port, uint8_t value) { asm volatile("outb %0, %1" : : "a"(value), "Nd"(port)); }
 
 // DS:ESI is the program's own data.
 void out8_block(uint16_t port, const uint8_t* source, uint16_t count) {
@@ -23,8 +21,7 @@ void out8_block(uint16_t port, const uint8_t* source, uint16_t count) {
 void in8_repeat(uint16_t port, uint16_t count) {
     if (count == 0) return;
     uint32_t reads = count;
-    asm volatile("1:\n\tinb %%dx, %%al\n\tloopl 1b"
-                 : "+c"(reads) : "d"(port) : "eax", "memory");
+    asm volatile("1:\n\tinb %%dx, %%al\n\tloopl 1b" : "+c"(reads) : "d"(port) : "eax", "memory");
 }
 
 uint16_t in16(uint16_t port) {
@@ -33,8 +30,6 @@ uint16_t in16(uint16_t port) {
     return value;
 }
 
-void out16(uint16_t port, uint16_t value) {
-    asm volatile("outw %0, %1" : : "a"(value), "Nd"(port));
-}
+void out16(uint16_t port, uint16_t value) { asm volatile("outw %0, %1" : : "a"(value), "Nd"(port)); }
 
 }  // namespace pc

@@ -8,8 +8,7 @@ constexpr uint16_t DisplaySegment = 0xA000;
 }
 
 void vram_write8(uint16_t offset, uint8_t value) {
-    asm volatile("movw %0, %%fs\n\tmovb %2, %%fs:(%%bx)"
-                 : : "r"(DisplaySegment), "b"(offset), "q"(value) : "memory");
+    asm volatile("movw %0, %%fs\n\tmovb %2, %%fs:(%%bx)" : : "r"(DisplaySegment), "b"(offset), "q"(value) : "memory");
 }
 
 // The C++ code expects ES to be its own segment, so it is put back after each block.
@@ -51,8 +50,8 @@ void vram_copy(uint16_t offset, const void* source, uint16_t count) {
 
 // ES is loaded once for the whole block and set back to the program's segment (DS)
 // at the end. Each row starts at its offset modulo 65536, as a vram_copy call would.
-void vram_copy_rows(uint16_t offset, uint16_t pitch, const uint8_t* source, uint16_t source_pitch,
-                    uint16_t width, uint16_t rows) {
+void vram_copy_rows(uint16_t offset, uint16_t pitch, const uint8_t* source, uint16_t source_pitch, uint16_t width,
+                    uint16_t rows) {
     if (rows == 0) return;
     uint32_t destination = offset;
     uint32_t from = reinterpret_cast<uint32_t>(source);
@@ -77,8 +76,8 @@ void vram_copy_rows(uint16_t offset, uint16_t pitch, const uint8_t* source, uint
         "pushw %%ds\n\t"
         "popw %%es"
         : "+D"(destination), "+S"(from), [left] "+rm"(left)
-        : [words] "rm"(words), [tail] "rm"(tail), [skip] "rm"(skip),
-          [source_skip] "rm"(source_skip), [segment] "r"(DisplaySegment)
+        : [words] "rm"(words), [tail] "rm"(tail), [skip] "rm"(skip), [source_skip] "rm"(source_skip),
+          [segment] "r"(DisplaySegment)
         : "ecx", "memory", "cc");
 }
 

@@ -14,10 +14,9 @@ struct Vector {
 };
 
 // The BIOS entry points at their customary addresses in segment F000h.
-constexpr Vector kBiosVectors[] = {
-    {0x08, 0xFEA5}, {0x09, 0xE987}, {0x10, 0xF065}, {0x11, 0xF84D}, {0x12, 0xF841},
-    {0x13, 0xEC59}, {0x14, 0xE739}, {0x15, 0xF859}, {0x16, 0xE82E}, {0x17, 0xEFD2},
-    {0x1A, 0xFE6E}};
+constexpr Vector kBiosVectors[] = {{0x08, 0xFEA5}, {0x09, 0xE987}, {0x10, 0xF065}, {0x11, 0xF84D},
+                                   {0x12, 0xF841}, {0x13, 0xEC59}, {0x14, 0xE739}, {0x15, 0xF859},
+                                   {0x16, 0xE82E}, {0x17, 0xEFD2}, {0x1A, 0xFE6E}};
 
 }  // namespace
 
@@ -36,9 +35,9 @@ void Machine::Impl::bios_init() {
     bda16_set(0x13, 640);     // KB of conventional memory
     bda16_set(0x1A, 0x1E);    // keyboard buffer head and tail: empty
     bda16_set(0x1C, 0x1E);
-    bda16_set(0x80, 0x1E);    // keyboard buffer start and end
+    bda16_set(0x80, 0x1E);  // keyboard buffer start and end
     bda16_set(0x82, 0x3E);
-    bda16_set(0x63, 0x3D4);   // CRTC base port
+    bda16_set(0x63, 0x3D4);  // CRTC base port
     bda16_set(0x6C, static_cast<uint16_t>(config.ticks_at_power_on));
     bda16_set(0x6E, static_cast<uint16_t>(config.ticks_at_power_on >> 16));
     ram[0x400 + 0x70] = 0;

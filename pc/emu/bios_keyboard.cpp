@@ -41,8 +41,7 @@ std::optional<uint16_t> Machine::Impl::key_peek() const {
 // Waits with interrupts enabled, as the BIOS does, until a key is there.
 uint16_t Machine::Impl::key_wait() {
     idle_until(
-        std::numeric_limits<Nanos>::max(),
-        [](const Impl& m) { return m.key_peek().has_value(); }, true);
+        std::numeric_limits<Nanos>::max(), [](const Impl& m) { return m.key_peek().has_value(); }, true);
     uint16_t head = bda16(kHead);
     uint16_t key = bda16(head);
     uint16_t next = static_cast<uint16_t>(head + 2);

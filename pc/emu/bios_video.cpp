@@ -116,9 +116,7 @@ static void teletype(Machine::Impl& m, uint8_t page, Cursor& c, uint8_t ch, int 
             return;
         }
         // The new bottom line takes the attribute under the cursor.
-        uint8_t under = m.vga.mode() == 0x03
-                            ? m.mem_read(cell_address(page, c.row, c.column, columns) + 1)
-                            : 0x07;
+        uint8_t under = m.vga.mode() == 0x03 ? m.mem_read(cell_address(page, c.row, c.column, columns) + 1) : 0x07;
         m.video_scroll_up(page, under);
     };
     switch (ch) {
@@ -129,14 +127,9 @@ static void teletype(Machine::Impl& m, uint8_t page, Cursor& c, uint8_t ch, int 
                 --c.column;
             }
             return;
-        case 0x0A:
-            line_feed();
-            return;
-        case 0x0D:
-            c.column = 0;
-            return;
-        default:
-            break;
+        case 0x0A: line_feed(); return;
+        case 0x0D: c.column = 0; return;
+        default: break;
     }
     if (m.vga.mode() == 0x03) {
         uint32_t at = cell_address(page, c.row, c.column, columns);
@@ -162,8 +155,7 @@ void Machine::Impl::video_teletype(uint8_t ch) {
 }
 
 // AH=13h with AL=3: every cell carries its attribute, the cursor ends after the string.
-void Machine::Impl::video_write_cells(uint8_t page, uint8_t row, uint8_t column,
-                                      const uint8_t* cells, uint16_t count) {
+void Machine::Impl::video_write_cells(uint8_t page, uint8_t row, uint8_t column, const uint8_t* cells, uint16_t count) {
     page &= 7;
     Cursor c{row, column};
     for (uint16_t i = 0; i < count; ++i) {
@@ -172,8 +164,6 @@ void Machine::Impl::video_write_cells(uint8_t page, uint8_t row, uint8_t column,
     video_set_cursor(page, c.row, c.column);
 }
 
-uint8_t Machine::Impl::video_display_combination() const {
-    return config.video == VideoCard::vga ? 0x1A : 0x00;
-}
+uint8_t Machine::Impl::video_display_combination() const { return config.video == VideoCard::vga ? 0x1A : 0x00; }
 
 }  // namespace emu

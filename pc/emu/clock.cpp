@@ -8,8 +8,8 @@ namespace emu {
 
 namespace {
 
-constexpr Nanos kPaceInterval = 2'000'000;    // realtime: compare clocks every 2 virtual ms
-constexpr Nanos kLagReset = 100'000'000;      // a host this far behind starts afresh
+constexpr Nanos kPaceInterval = 2'000'000;  // realtime: compare clocks every 2 virtual ms
+constexpr Nanos kLagReset = 100'000'000;    // a host this far behind starts afresh
 }  // namespace
 
 void Machine::Impl::check_stop() {
@@ -101,14 +101,12 @@ void Machine::Impl::events_run() {
 Nanos Machine::Impl::next_event() const {
     Nanos key_at = scheduled_keys.empty() ? kNever : scheduled_keys.begin()->first;
     Nanos limit = config.time_limit ? *config.time_limit : kNever;
-    return std::min({vga.next_event(), pit.next_event(), pic.next_event(), key_at, next_sound,
-                     limit});
+    return std::min({vga.next_event(), pit.next_event(), pic.next_event(), key_at, next_sound, limit});
 }
 
 Nanos Machine::Impl::host_virtual_now() const {
     auto elapsed = std::chrono::steady_clock::now() - host_origin;
-    return virtual_origin +
-           static_cast<Nanos>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+    return virtual_origin + static_cast<Nanos>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
 }
 
 void Machine::Impl::pace_reset() {
@@ -163,8 +161,7 @@ void Machine::Impl::idle_until(Nanos target, bool (*done)(const Impl&), bool for
             auto due = host_origin + std::chrono::nanoseconds(next - virtual_origin);
             {
                 std::unique_lock<std::mutex> lock(host_mutex);
-                host_wake.wait_until(lock, due,
-                                     [this] { return stop.load() || host_keys_pending.load(); });
+                host_wake.wait_until(lock, due, [this] { return stop.load() || host_keys_pending.load(); });
             }
             now = std::max(now, std::min(next, host_virtual_now()));
             next_pace = now + kPaceInterval;

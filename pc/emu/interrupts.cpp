@@ -9,9 +9,9 @@ constexpr uint16_t kBiosSegment = 0xF000;
 constexpr uint16_t kBiosTimerOffset = 0xFEA5;
 constexpr uint16_t kEntryStride = 0x10;
 constexpr uint16_t kFlagTf = 0x0100;
-constexpr uint16_t kTicks = 0x6C;           // 0040:006Ch, 32-bit tick counter
-constexpr uint16_t kMidnight = 0x70;        // 0040:0070h, set when the count rolls over
-constexpr Nanos kBiosTickCost = 5000;       // the handler's own instructions
+constexpr uint16_t kTicks = 0x6C;      // 0040:006Ch, 32-bit tick counter
+constexpr uint16_t kMidnight = 0x70;   // 0040:0070h, set when the count rolls over
+constexpr Nanos kBiosTickCost = 5000;  // the handler's own instructions
 
 }  // namespace
 
@@ -35,8 +35,7 @@ pc::FarPtr Machine::Impl::entry_for(pc::InterruptHandler handler) {
 // Host handlers and the BIOS tick run; any other address holds no code of ours and
 // acts as a bare IRET.
 void Machine::Impl::far_call(pc::FarPtr target) {
-    if (target.segment == kEntrySegment && target.offset % kEntryStride == 0 &&
-        target.offset != 0) {
+    if (target.segment == kEntrySegment && target.offset % kEntryStride == 0 && target.offset != 0) {
         size_t index = target.offset / kEntryStride - 1;
         if (index < entries.size()) {
             entries[index]();

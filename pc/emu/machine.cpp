@@ -11,9 +11,7 @@ namespace emu {
 
 thread_local Machine::Impl* t_bound = nullptr;
 
-void bound_missing() {
-    throw std::logic_error("pc:: called with no emulated PC bound to this thread");
-}
+void bound_missing() { throw std::logic_error("pc:: called with no emulated PC bound to this thread"); }
 
 Machine::Impl::Impl(Machine& machine, const Config& cfg) : owner(machine), config(cfg) {
     if (config.adlib) {
@@ -91,9 +89,7 @@ std::array<uint16_t, 80 * 25> Machine::text_cells() const {
     return cells;
 }
 
-void Machine::cursor(uint8_t* row, uint8_t* column) const {
-    impl_->video_get_cursor(0, row, column);
-}
+void Machine::cursor(uint8_t* row, uint8_t* column) const { impl_->video_get_cursor(0, row, column); }
 
 std::string Machine::dos_output() const { return impl_->dos_out; }
 

@@ -51,8 +51,8 @@ struct Config {
     CpuClass cpu = CpuClass::i386;
     VideoCard video = VideoCard::vga;
     bool adlib = true;
-    uint32_t ticks_at_power_on = 0;  // BIOS tick counter at 0040:006Ch at power-on
-    std::string command_tail;        // as DOS builds it: leading blank, at most 126 chars
+    uint32_t ticks_at_power_on = 0;        // BIOS tick counter at 0040:006Ch at power-on
+    std::string command_tail;              // as DOS builds it: leading blank, at most 126 chars
     std::string command_line = "LUNAGRV";  // what the DOS prompt line shows before the tail
     ClockMode clock = ClockMode::deterministic;
     // When set, the first pc:: call at or after this virtual time throws StopRequested,
@@ -89,8 +89,8 @@ struct Frame {
     uint8_t mode = 3;  // BIOS mode number in force (03h or 13h)
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;               // width * height indices
-    std::array<uint8_t, 768> palette{};         // 256 x (R, G, B), 0..255
+    std::vector<uint8_t> pixels;         // width * height indices
+    std::array<uint8_t, 768> palette{};  // 256 x (R, G, B), 0..255
 };
 
 struct PortAccess {
@@ -143,8 +143,8 @@ public:
     // Once per refresh. The Frame passed is reused from refresh to refresh: copy what
     // you keep. Without on_frame no refresh is drawn.
     std::function<void(const Frame&)> on_frame;
-    std::function<void(Nanos time)> on_refresh;  // every refresh's time, drawn or not
-    std::function<void(const PortAccess&)> on_port;        // every port access
+    std::function<void(Nanos time)> on_refresh;      // every refresh's time, drawn or not
+    std::function<void(const PortAccess&)> on_port;  // every port access
     // Every hardware interrupt the CPU takes: the time it is taken (before the entry's
     // cost) and the vector.
     std::function<void(Nanos, uint8_t vector)> on_interrupt;
@@ -158,12 +158,12 @@ public:
     void sound_flush();
 
     // ---- what the host shows after a run ----
-    uint8_t video_mode() const;                              // BIOS mode in force
-    std::array<uint16_t, 80 * 25> text_cells() const;       // char | attr << 8
-    bool text_blink() const;  // attribute bit 7 blinks (rather than a bright background)
-    void cursor(uint8_t* row, uint8_t* column) const;       // BIOS cursor of page 0
-    std::string dos_output() const;                          // every byte printed via 09h
-    Opl2* opl();                                             // nullptr with adlib = false
+    uint8_t video_mode() const;                        // BIOS mode in force
+    std::array<uint16_t, 80 * 25> text_cells() const;  // char | attr << 8
+    bool text_blink() const;                           // attribute bit 7 blinks (rather than a bright background)
+    void cursor(uint8_t* row, uint8_t* column) const;  // BIOS cursor of page 0
+    std::string dos_output() const;                    // every byte printed via 09h
+    Opl2* opl();                                       // nullptr with adlib = false
 
     // Tests look further inside through Probe (probe.h).
     // The state behind this class, shared by the files of pc/emu only.

@@ -89,8 +89,8 @@ struct Machine::Impl {
     // events wait for the block's end.
     Nanos interrupt_due() const;
     void interrupt_take();
-    void events_run();              // every event due at `now`
-    Nanos next_event() const;       // earliest pending event after `now`
+    void events_run();         // every event due at `now`
+    Nanos next_event() const;  // earliest pending event after `now`
     // A CPU looping until done() or `target`; with force_if it runs with interrupts
     // enabled, as the BIOS's own waits do.
     void idle_until(Nanos target, bool (*done)(const Impl&), bool force_if);
@@ -117,7 +117,7 @@ struct Machine::Impl {
 
     bool irq0_deliverable() const { return (flags & kFlagIf) && pic.irq0_pending(); }
     void status_poll(uint8_t status);  // realtime: a 3DAh poll sleeps (clock.cpp)
-    Nanos status_poll_time = kNever;  // when the last 3DAh read started
+    Nanos status_poll_time = kNever;   // when the last 3DAh read started
     uint8_t status_poll_value = 0;
     // 3DAh, read first: a retrace wait reads nothing else.
     uint8_t status_in() {
@@ -129,7 +129,7 @@ struct Machine::Impl {
     }
 
     // ---- interrupts (interrupts.cpp) ----
-    void interrupt_deliver();  // IRQ 0 acknowledged: run vector 08h
+    void interrupt_deliver();          // IRQ 0 acknowledged: run vector 08h
     void far_call(pc::FarPtr target);  // runs the code at a far address as a handler
     pc::FarPtr vector(uint8_t number) const;
     pc::FarPtr entry_for(pc::InterruptHandler handler);
@@ -141,8 +141,7 @@ struct Machine::Impl {
     void video_scroll_up(uint8_t page, uint8_t attribute);
     void video_set_cursor(uint8_t page, uint8_t row, uint8_t column);
     void video_get_cursor(uint8_t page, uint8_t* row, uint8_t* column) const;
-    void video_write_cells(uint8_t page, uint8_t row, uint8_t column, const uint8_t* cells,
-                           uint16_t count);
+    void video_write_cells(uint8_t page, uint8_t row, uint8_t column, const uint8_t* cells, uint16_t count);
     void video_teletype(uint8_t ch);
     uint8_t video_display_combination() const;
     bool key_put(uint16_t scan_and_char);

@@ -49,9 +49,7 @@ void block_access(emu::Nanos cost, uint32_t count, F&& run) {
     m.leave(0);
 }
 
-uint32_t linear(uint16_t segment, uint16_t offset) {
-    return (static_cast<uint32_t>(segment) << 4) + offset;
-}
+uint32_t linear(uint16_t segment, uint16_t offset) { return (static_cast<uint32_t>(segment) << 4) + offset; }
 
 constexpr uint32_t kVramWindow = 0xA0000;
 
@@ -118,9 +116,7 @@ void out16(uint16_t port, uint16_t value) {
 }
 
 void vram_write8(uint16_t offset, uint8_t value) {
-    access(emu::kVramByteCost, [offset, value](Machine::Impl& m) {
-        m.mem_write(kVramWindow + offset, value);
-    });
+    access(emu::kVramByteCost, [offset, value](Machine::Impl& m) { m.mem_write(kVramWindow + offset, value); });
 }
 
 // Segment A000h is either wholly inside the graphics controller's window or wholly
@@ -147,16 +143,15 @@ void vram_copy(uint16_t offset, const void* source, uint16_t count) {
     });
 }
 
-void vram_copy_rows(uint16_t offset, uint16_t pitch, const uint8_t* source, uint16_t source_pitch,
-                    uint16_t width, uint16_t rows) {
+void vram_copy_rows(uint16_t offset, uint16_t pitch, const uint8_t* source, uint16_t source_pitch, uint16_t width,
+                    uint16_t rows) {
     for (uint16_t r = 0; r < rows; ++r) {
         vram_copy(static_cast<uint16_t>(offset + r * pitch), source + r * source_pitch, width);
     }
 }
 
 uint8_t peek8(uint16_t segment, uint16_t offset) {
-    return access(emu::kMemoryCost,
-                  [=](Machine::Impl& m) { return m.mem_read(linear(segment, offset)); });
+    return access(emu::kMemoryCost, [=](Machine::Impl& m) { return m.mem_read(linear(segment, offset)); });
 }
 
 uint16_t peek16(uint16_t segment, uint16_t offset) {
@@ -178,13 +173,9 @@ void poke16(uint16_t segment, uint16_t offset, uint16_t value) {
     });
 }
 
-uint16_t bios_ticks_low() {
-    return peek16(0x0040, 0x006C);
-}
+uint16_t bios_ticks_low() { return peek16(0x0040, 0x006C); }
 
-uint8_t psp_byte(uint16_t offset) {
-    return peek8(emu::kPspSegment, offset);
-}
+uint8_t psp_byte(uint16_t offset) { return peek8(emu::kPspSegment, offset); }
 
 uint16_t flags_read() {
     return access(emu::kMemoryCost, [](Machine::Impl& m) {
@@ -205,9 +196,7 @@ void enable_interrupts() {
     access(emu::kMemoryCost, [](Machine::Impl& m) { m.flags |= emu::kFlagIf; });
 }
 
-FarPtr interrupt_entry(InterruptHandler handler) {
-    return emu::bound().entry_for(handler);
-}
+FarPtr interrupt_entry(InterruptHandler handler) { return emu::bound().entry_for(handler); }
 
 void interrupt_chain(FarPtr saved) {
     access(emu::kMemoryCost, [saved](Machine::Impl& m) { m.far_call(saved); });
@@ -225,15 +214,12 @@ void bios_get_cursor(uint8_t page, uint8_t* row, uint8_t* column) {
     access(emu::kServiceCost, [=](Machine::Impl& m) { m.video_get_cursor(page, row, column); });
 }
 
-void bios_write_cells(uint8_t page, uint8_t row, uint8_t column, const uint8_t* cells,
-                      uint16_t count) {
-    access(emu::kServiceCost,
-           [=](Machine::Impl& m) { m.video_write_cells(page, row, column, cells, count); });
+void bios_write_cells(uint8_t page, uint8_t row, uint8_t column, const uint8_t* cells, uint16_t count) {
+    access(emu::kServiceCost, [=](Machine::Impl& m) { m.video_write_cells(page, row, column, cells, count); });
 }
 
 uint8_t bios_display_combination() {
-    return access(emu::kServiceCost,
-                  [](Machine::Impl& m) { return m.video_display_combination(); });
+    return access(emu::kServiceCost, [](Machine::Impl& m) { return m.video_display_combination(); });
 }
 
 uint16_t bios_key_wait() {

@@ -45,14 +45,13 @@ void Pic::write(uint16_t port, uint8_t value, Nanos) {
         return;
     }
     switch (value >> 5) {  // OCW2
-        case 1:  // non-specific EOI: the highest priority in service ends
+        case 1:            // non-specific EOI: the highest priority in service ends
             isr_ = static_cast<uint8_t>(isr_ & ~lowest_bit(isr_));
             break;
         case 3:  // specific EOI
             isr_ = static_cast<uint8_t>(isr_ & ~(1u << (value & 7)));
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -21,9 +21,7 @@ public:
     // IRQ 0 is requested, unmasked, not in service, and the controller initialised.
     bool irq0_pending() const { return (irr_ & kIrq0) && irq0_accepted(); }
     // IRQ 0 would be passed on the moment it is raised.
-    bool irq0_accepted() const {
-        return !(imr_ & kIrq0) && !(isr_ & kIrq0) && init_step_ == 0;
-    }
+    bool irq0_accepted() const { return !(imr_ & kIrq0) && !(isr_ & kIrq0) && init_step_ == 0; }
     // The CPU takes IRQ 0: it goes in service; returns the vector it raises.
     uint8_t irq0_acknowledge();
     bool irq0_in_service() const { return (isr_ & kIrq0) != 0; }

@@ -28,8 +28,7 @@ uint16_t Pit::count(Nanos now) const {
     if (!running_) {
         return static_cast<uint16_t>(divisor_);
     }
-    unsigned __int128 clocks =
-        static_cast<unsigned __int128>(now - epoch_) * kPitHz / kNanosPerSecond;
+    unsigned __int128 clocks = static_cast<unsigned __int128>(now - epoch_) * kPitHz / kNanosPerSecond;
     uint64_t into = static_cast<uint64_t>((clocks * 2) % divisor_);
     return static_cast<uint16_t>(divisor_ - into);
 }
@@ -57,12 +56,8 @@ void Pit::write(uint16_t port, uint8_t value, Nanos now) {
     }
     uint32_t loaded = 0;
     switch ((control_ >> 4) & 3) {
-        case 1:
-            loaded = value;
-            break;
-        case 2:
-            loaded = static_cast<uint32_t>(value) << 8;
-            break;
+        case 1: loaded = value; break;
+        case 2: loaded = static_cast<uint32_t>(value) << 8; break;
         default:
             if (!low_written_) {
                 pending_low_ = value;

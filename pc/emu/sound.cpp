@@ -10,8 +10,7 @@ namespace {
 
 // Whole sample periods elapsed by `t`: how long a card-less machine's silence runs.
 uint64_t sample_periods(Nanos t) {
-    return static_cast<uint64_t>(static_cast<unsigned __int128>(t) * Opl2::kSampleRate /
-                                 1'000'000'000u);
+    return static_cast<uint64_t>(static_cast<unsigned __int128>(t) * Opl2::kSampleRate / 1'000'000'000u);
 }
 
 }  // namespace

@@ -26,9 +26,7 @@ inline constexpr uint64_t kActiveDots = 640;
 inline constexpr uint64_t kDotsPerLine = 800;
 
 // Start time of line n counted from power-on (the first nanosecond inside it).
-inline Nanos vga_line_start(uint64_t line) {
-    return (line * kLineNumerator + kLineDenominator - 1) / kLineDenominator;
-}
+inline Nanos vga_line_start(uint64_t line) { return (line * kLineNumerator + kLineDenominator - 1) / kLineDenominator; }
 
 using Plane = std::array<uint8_t, 65536>;
 
@@ -37,8 +35,7 @@ public:
     Vga();
 
     static bool decodes(uint16_t port) {
-        return (port >= 0x3C0 && port <= 0x3CF) || port == 0x3D4 || port == 0x3D5 ||
-               port == 0x3DA;
+        return (port >= 0x3C0 && port <= 0x3CF) || port == 0x3D4 || port == 0x3D5 || port == 0x3DA;
     }
     uint8_t read(uint16_t port, Nanos now);
     // 3DAh: input status 1; the read also puts the 3C0h flip-flop back to the index.

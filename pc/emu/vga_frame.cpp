@@ -21,9 +21,7 @@ uint32_t crtc_display_lines(const Vga& v) {
     return end + 1;
 }
 
-uint32_t crtc_scan_lines_per_row(const Vga& v) {
-    return ((v.crtc[9] & 0x1Fu) + 1) * ((v.crtc[9] & 0x80) ? 2 : 1);
-}
+uint32_t crtc_scan_lines_per_row(const Vga& v) { return ((v.crtc[9] & 0x1Fu) + 1) * ((v.crtc[9] & 0x80) ? 2 : 1); }
 
 // The CRTC's address counter to a plane offset: doubleword, byte or word addressing.
 uint32_t crtc_address(const Vga& v, uint32_t counter) {
@@ -81,8 +79,8 @@ struct CellLook {
     uint8_t ch;
     uint8_t fg;
     uint8_t bg;
-    bool hidden;   // a blinking character in its off phase
-    bool cursor;   // the cursor sits in this cell and is shown
+    bool hidden;  // a blinking character in its off phase
+    bool cursor;  // the cursor sits in this cell and is shown
 };
 
 void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
@@ -114,12 +112,9 @@ void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
                 uint32_t at = crtc_address(v, counter);
                 uint8_t attr = v.plane(1, at);
                 row_cells[col] = CellLook{
-                    v.plane(0, at),
-                    static_cast<uint8_t>(ac_colour(v, attr & 0x0F) & v.dac.pel_mask),
-                    static_cast<uint8_t>(ac_colour(v, blink ? (attr >> 4) & 0x07 : attr >> 4) &
-                                         v.dac.pel_mask),
-                    blink && (attr & 0x80) && blink_off,
-                    cursor_on && (counter & 0xFFFF) == cursor_at};
+                    v.plane(0, at), static_cast<uint8_t>(ac_colour(v, attr & 0x0F) & v.dac.pel_mask),
+                    static_cast<uint8_t>(ac_colour(v, blink ? (attr >> 4) & 0x07 : attr >> 4) & v.dac.pel_mask),
+                    blink && (attr & 0x80) && blink_off, cursor_on && (counter & 0xFFFF) == cursor_at};
             }
         }
         uint8_t* out = f.pixels.data() + static_cast<size_t>(y) * f.width;

@@ -16,8 +16,7 @@ struct Window {
 };
 
 // Graphics controller 06h bits 3-2.
-constexpr Window kWindows[4] = {
-    {0xA0000, 0x20000}, {0xA0000, 0x10000}, {0xB0000, 0x8000}, {0xB8000, 0x8000}};
+constexpr Window kWindows[4] = {{0xA0000, 0x20000}, {0xA0000, 0x10000}, {0xB0000, 0x8000}, {0xB8000, 0x8000}};
 
 bool chained(const Sequencer& seq) { return (seq[4] & 0x08) != 0; }
 bool odd_even(const Sequencer& seq) { return (seq[4] & 0x04) == 0; }
@@ -84,9 +83,7 @@ void in_runs(uint32_t offset, uint32_t count, F&& each) {
 
 void Vga::mem_fill(uint32_t offset, uint8_t value, uint32_t count) {
     if (chained(seq) && (seq[2] & 0x0F) == 0x0F) {
-        in_runs(offset, count, [&](uint32_t at, uint32_t, uint32_t n) {
-            std::memset(chain4_.data() + at, value, n);
-        });
+        in_runs(offset, count, [&](uint32_t at, uint32_t, uint32_t n) { std::memset(chain4_.data() + at, value, n); });
         return;
     }
     for (uint32_t i = 0; i < count; ++i) {
@@ -96,9 +93,8 @@ void Vga::mem_fill(uint32_t offset, uint8_t value, uint32_t count) {
 
 void Vga::mem_copy(uint32_t offset, const uint8_t* source, uint32_t count) {
     if (chained(seq) && (seq[2] & 0x0F) == 0x0F) {
-        in_runs(offset, count, [&](uint32_t at, uint32_t first, uint32_t n) {
-            std::memcpy(chain4_.data() + at, source + first, n);
-        });
+        in_runs(offset, count,
+                [&](uint32_t at, uint32_t first, uint32_t n) { std::memcpy(chain4_.data() + at, source + first, n); });
         return;
     }
     for (uint32_t i = 0; i < count; ++i) {

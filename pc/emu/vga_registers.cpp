@@ -34,12 +34,9 @@ void AttributeController::write(uint8_t value) {
 
 uint8_t Dac::read(uint16_t port) {
     switch (port) {
-        case 0x3C6:
-            return pel_mask;
-        case 0x3C7:
-            return state;
-        case 0x3C8:
-            return write_index;
+        case 0x3C6: return pel_mask;
+        case 0x3C7: return state;
+        case 0x3C8: return write_index;
         default: {
             uint8_t value = entries[read_index][read_part];
             if (++read_part == 3) {
@@ -53,9 +50,7 @@ uint8_t Dac::read(uint16_t port) {
 
 void Dac::write(uint16_t port, uint8_t value) {
     switch (port) {
-        case 0x3C6:
-            pel_mask = value;
-            break;
+        case 0x3C6: pel_mask = value; break;
         case 0x3C7:
             read_index = value;
             read_part = 0;

@@ -28,14 +28,14 @@ uint8_t Vga::status_span(Nanos now, Nanos* until) {
     const uint64_t frame_line = line - in_frame;
     if (in_frame < kActiveLines) {
         const Nanos active_end =
-            ((line * kDotsPerLine + kActiveDots) * (kLineNumerator / kDotsPerLine) +
-             kLineDenominator - 1) / kLineDenominator;
+            ((line * kDotsPerLine + kActiveDots) * (kLineNumerator / kDotsPerLine) + kLineDenominator - 1) /
+            kLineDenominator;
         if (now < active_end) {
             *until = active_end;
             return 0x00;
         }
-        *until = in_frame + 1 < kActiveLines ? vga_line_start(line + 1)
-                                             : vga_line_start(frame_line + kRetraceFirstLine);
+        *until =
+            in_frame + 1 < kActiveLines ? vga_line_start(line + 1) : vga_line_start(frame_line + kRetraceFirstLine);
         return 0x01;
     }
     if (in_frame < kRetraceFirstLine) {

@@ -22,7 +22,8 @@ struct MusicRun {
 };
 
 std::array<uint8_t, 4> vector08(const emu::Machine& machine) {
-    return {emu::Probe(machine).memory(0x20), emu::Probe(machine).memory(0x21), emu::Probe(machine).memory(0x22), emu::Probe(machine).memory(0x23)};
+    return {emu::Probe(machine).memory(0x20), emu::Probe(machine).memory(0x21), emu::Probe(machine).memory(0x22),
+            emu::Probe(machine).memory(0x23)};
 }
 
 MusicRun run_music(const uint8_t* module) {

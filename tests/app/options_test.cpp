@@ -17,25 +17,14 @@ struct TailCase {
 };
 
 const TailCase TailCases[] = {
-    {"", 0, 0},
-    {" /NS", 1, 0},
-    {" /na", 0, 1},
-    {" /NA/NS", 1, 1},
-    {" x/nsy/NAz", 1, 1},
-    {" /ns /na", 1, 1},
-    {" /NSX", 1, 0},         // only the first letter after the N counts
-    {" /N", 0, 0},           // too short at the very end
-    {" /NS /N", 1, 0},
-    {" /", 0, 0},            // a lone slash at the end
-    {" abc/", 0, 0},
-    {" /NX/NS", 1, 0},       // the scan goes on after the ignored letter
-    {" /N/NS", 1, 0},        // the slash right after the N starts the next option
-    {" /N/NA", 0, 1},
-    {" //NA", 0, 1},
-    {" -NS", 0, 0},
-    {" /S", 0, 0},
-    {" /A /XS NS", 0, 0},
-    {" /nS/nA/NS", 1, 1},    // repeats change nothing
+    {"", 0, 0},           {" /NS", 1, 0},       {" /na", 0, 1},  {" /NA/NS", 1, 1},
+    {" x/nsy/NAz", 1, 1}, {" /ns /na", 1, 1},   {" /NSX", 1, 0},  // only the first letter after the N counts
+    {" /N", 0, 0},                                                // too short at the very end
+    {" /NS /N", 1, 0},    {" /", 0, 0},                           // a lone slash at the end
+    {" abc/", 0, 0},      {" /NX/NS", 1, 0},                      // the scan goes on after the ignored letter
+    {" /N/NS", 1, 0},                                             // the slash right after the N starts the next option
+    {" /N/NA", 0, 1},     {" //NA", 0, 1},      {" -NS", 0, 0},  {" /S", 0, 0},
+    {" /A /XS NS", 0, 0}, {" /nS/nA/NS", 1, 1},  // repeats change nothing
 };
 
 TEST(ParseOptions, SetsExactlyTheFlagsOfItsTail) {

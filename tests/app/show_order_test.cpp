@@ -52,16 +52,14 @@ std::map<int, std::string> vga_traffic_by_wait(const PortLog& log) {
         } else if (a.port == 0x3C9 && !t.empty() && t.back().data >= 0) {
             ++t.back().data;
         } else {
-            t.push_back({"port " + std::to_string(a.port) + (a.is_out ? " out " : " in ") +
-                         std::to_string(a.value)});
+            t.push_back({"port " + std::to_string(a.port) + (a.is_out ? " out " : " in ") + std::to_string(a.value)});
         }
     }
     std::map<int, std::string> stretches;
     for (const auto& [wait, list] : tokens) {
         std::string& joined = stretches[wait];
         for (const Token& token : list) {
-            joined += (joined.empty() ? "" : " ") + token.head +
-                      (token.data >= 0 ? std::to_string(token.data) : "");
+            joined += (joined.empty() ? "" : " ") + token.head + (token.data >= 0 ? std::to_string(token.data) : "");
         }
     }
     return stretches;
@@ -83,9 +81,7 @@ std::vector<bool> morph_writes(int frames) {
     return writes;
 }
 
-void append(std::string& stretch, const std::string& token) {
-    stretch += (stretch.empty() ? "" : " ") + token;
-}
+void append(std::string& stretch, const std::string& token) { stretch += (stretch.empty() ? "" : " ") + token; }
 
 TEST(ShowOrder, EachFrameSendsItsPaletteAfterTheRetraceWait) {
     support::from_load_state([] {
@@ -149,7 +145,9 @@ struct TimerAccess {
 };
 
 bool keyboard_buffer_holds_a_key(const emu::Machine& machine) {
-    auto word = [&machine](uint32_t at) { return emu::Probe(machine).memory(at) | emu::Probe(machine).memory(at + 1) << 8; };
+    auto word = [&machine](uint32_t at) {
+        return emu::Probe(machine).memory(at) | emu::Probe(machine).memory(at + 1) << 8;
+    };
     return word(0x41A) != word(0x41C);
 }
 
@@ -186,8 +184,10 @@ TEST(ShowOrder, ShutDownClearsTakesTheKeyStopsTheTimerThenSilencesTheCard) {
         };
         std::vector<OplWrite> opl;
         const int observer = machine.opl()->add_write_observer([&](emu::Nanos time, uint8_t reg, uint8_t value) {
-            const bool restored = emu::Probe(machine).memory(0x20) == bios_vector[0] && emu::Probe(machine).memory(0x21) == bios_vector[1] &&
-                                  emu::Probe(machine).memory(0x22) == bios_vector[2] && emu::Probe(machine).memory(0x23) == bios_vector[3];
+            const bool restored = emu::Probe(machine).memory(0x20) == bios_vector[0] &&
+                                  emu::Probe(machine).memory(0x21) == bios_vector[1] &&
+                                  emu::Probe(machine).memory(0x22) == bios_vector[2] &&
+                                  emu::Probe(machine).memory(0x23) == bios_vector[3];
             opl.push_back({time, reg, value, restored});
         });
         ASSERT_EQ(machine.run(intro_main), 0);

@@ -57,9 +57,7 @@ protected:
         start_row_ = row;
         PortLog log(*machine_);
         Outcome outcome{};
-        machine_->on_frame = [&outcome](const emu::Frame& frame) {
-            outcome.frame_modes.push_back(frame.mode);
-        };
+        machine_->on_frame = [&outcome](const emu::Frame& frame) { outcome.frame_modes.push_back(frame.mode); };
         outcome.code = machine_->run(start_up_only);
         outcome.output = machine_->dos_output();
         outcome.mode_after = machine_->video_mode();
@@ -118,8 +116,7 @@ TEST_F(StartupChecks, AFailedTestPrintsOnlyItsMessageAndEndsWithCodeOne) {
             EXPECT_EQ(mode, 3);
         }
         auto cells = outcome.machine->text_cells();
-        EXPECT_EQ(row_text(cells, start_row_ + 1),
-                  c.message->substr(3, c.message->size() - 5));  // after "\n\r\a"
+        EXPECT_EQ(row_text(cells, start_row_ + 1), c.message->substr(3, c.message->size() - 5));  // after "\n\r\a"
     }
 }
 

@@ -59,9 +59,10 @@ TEST(Kit, CheckNamesEveryBrokenSourceOnItsOwnLine) {
     const auto r = run_command(kit("check " + dir.string()));
     EXPECT_EQ(r.code, 1);
     const std::string d = dir.string();
-    EXPECT_EQ(r.err, d + "/board.txt: line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )\n" +
-                         d + "/sprites.txt: end: sprite 0 has no 17x14 image\n" +
-                         d + "/tune.rad: offset 0x0010: version is not 10h\n");
+    EXPECT_EQ(r.err,
+              d + "/board.txt: line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )\n" + d +
+                  "/sprites.txt: end: sprite 0 has no 17x14 image\n" + d +
+                  "/tune.rad: offset 0x0010: version is not 10h\n");
     EXPECT_TRUE(fs::exists(dir / "preview.png"));
 }
 
@@ -76,8 +77,9 @@ TEST(Kit, FolderNamesAreChecked) {
     put(dir / "title.txt~", "backup\n");
     ASSERT_EQ(run_command(kit("names " + dir.string())).code, 0);
     const NameCase cases[] = {
-        {"picure.png", "/picure.png: name: is not a content source (picture.png, sprites.txt, font.txt, title.txt, wave.txt, "
-                       "endpage.txt, endpage_colours.txt, board.txt, tune.txt, tune.rad)"},
+        {"picure.png",
+         "/picure.png: name: is not a content source (picture.png, sprites.txt, font.txt, title.txt, wave.txt, "
+         "endpage.txt, endpage_colours.txt, board.txt, tune.txt, tune.rad)"},
         {"tune.txt", "/tune.rad: name: the folder holds tune.txt as well; keep one tune"},
     };
     put(dir / "tune.rad", "");
@@ -99,9 +101,11 @@ TEST(Kit, CheckGoesOnPastANameError) {
     const auto r = run_command(kit("check " + dir.string()));
     EXPECT_EQ(r.code, 1);
     const std::string d = dir.string();
-    EXPECT_EQ(r.err, d + "/picure.png: name: is not a content source (picture.png, sprites.txt, font.txt, title.txt, "
-                         "wave.txt, endpage.txt, endpage_colours.txt, board.txt, tune.txt, tune.rad)\n" +
-                         d + "/board.txt: line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )\n");
+    EXPECT_EQ(r.err,
+              d +
+                  "/picure.png: name: is not a content source (picture.png, sprites.txt, font.txt, title.txt, "
+                  "wave.txt, endpage.txt, endpage_colours.txt, board.txt, tune.txt, tune.rad)\n" +
+                  d + "/board.txt: line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )\n");
     EXPECT_TRUE(fs::exists(dir / "preview.png"));
 }
 
@@ -151,16 +155,21 @@ struct LengthCase {
 };
 
 TEST(Kit, TuneLengthFollowsSpeedBreaksAndTheFirstJump) {
-    const std::string head = "signature \"RAD tiny module \"\nspeed 6\ninstrument 01  01 01 10 1F F2 F2 45 56 0E 00 00\n";
-    const std::string cells = " | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...\n";
+    const std::string head =
+        "signature \"RAD tiny module \"\nspeed 6\ninstrument 01  01 01 10 1F F2 F2 45 56 0E 00 00\n";
+    const std::string cells =
+        " | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...\n";
     const LengthCase cases[] = {
         {"one pattern", head + "order 0 >0\npattern 0\n00 | C-5 01 ---" + cells, 64 * 6 / 50.0},
         {"two passes before the jump", head + "order 0 0 >1\npattern 0\n00 | C-5 01 ---" + cells, 2 * 64 * 6 / 50.0},
         {"speed 3 from line 32", head + "order 0\npattern 0\n32 | C-5 01 F03" + cells, (32 * 6 + 32 * 3) / 50.0},
-        {"break after line 9 to line 60", head + "order 0 0\npattern 0\n09 | C-5 01 D60" + cells, (10 * 6 + 4 * 6) / 50.0},
+        {"break after line 9 to line 60", head + "order 0 0\npattern 0\n09 | C-5 01 D60" + cells,
+         (10 * 6 + 4 * 6) / 50.0},
     };
     for (const LengthCase& c : cases)
-        EXPECT_DOUBLE_EQ(assettools::tune_first_pass_seconds(formats::rad_read(radtools::rad_compile(c.score))), c.seconds) << c.what;
+        EXPECT_DOUBLE_EQ(assettools::tune_first_pass_seconds(formats::rad_read(radtools::rad_compile(c.score))),
+                         c.seconds)
+            << c.what;
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST(RadScore, TuneRoundTripsTextModuleTextExactly) {
 }
 
 TEST(RadScore, EmbeddedModuleIsTheCompiledScore) {
-    if (std::filesystem::exists(assettest::built_source_path("tune.rad"))) GTEST_SKIP() << "a module file is embedded instead";
+    if (std::filesystem::exists(assettest::built_source_path("tune.rad")))
+        GTEST_SKIP() << "a module file is embedded instead";
     const std::vector<uint8_t> module = rad_compile(assettest::read_built_source("tune.txt"));
     EXPECT_EQ(std::vector<uint8_t>(RadModule, RadModule + RadModuleSize), module);
 }
@@ -70,24 +71,25 @@ TEST(RadScore, EveryPlayedPatternHasDrumsBassAndMelody) {
 
 TEST(RadScore, TinyScoreStoresEachFieldAsTheFormatSays) {
     const std::vector<uint8_t> m = rad_compile(assettest::tiny_score());
-    const std::vector<uint8_t> head = {'R', 'A', 'D', ' ', 't', 'i', 'n', 'y', ' ', 'm', 'o', 'd', 'u', 'l', 'e', ' ', 0x10, 0x06};
+    const std::vector<uint8_t> head = {'R', 'A', 'D', ' ', 't', 'i', 'n', 'y',  ' ',
+                                       'm', 'o', 'd', 'u', 'l', 'e', ' ', 0x10, 0x06};
     ASSERT_GE(m.size(), 18u + 25 + 3 + 64);
     EXPECT_EQ(std::vector<uint8_t>(m.begin(), m.begin() + 18), head);
     EXPECT_EQ(m[18], 1);
     EXPECT_EQ(m[30], 17);
-    EXPECT_EQ(m[42], 0);                     // end of the instrument list
-    EXPECT_EQ(m[43], 2);                     // order length
+    EXPECT_EQ(m[42], 0);  // end of the instrument list
+    EXPECT_EQ(m[43], 2);  // order length
     EXPECT_EQ(m[44], 0);
-    EXPECT_EQ(m[45], 0x80);                  // jump to position 0
+    EXPECT_EQ(m[45], 0x80);  // jump to position 0
     const size_t pattern = m[46] | (m[47] << 8);
     EXPECT_EQ(pattern, 46u + 64);
     const std::vector<uint8_t> lines = {
-        0x00,                    // line 0
-        0x00, 0x4C, 0x1C, 40,    // ch 0: C-5 = block 4 note 12, instrument 1, C40
-        0x88, 0xC9, 0x10,        // ch 8, last: A-4 with instrument 17 (bit 4 in the note byte)
-        0x85,                    // line 5, the last
-        0x00, 0x4F, 0x00,        // ch 0: key off in block 4
-        0x81, 0x23, 0x12, 5,     // ch 1, last: D#2, instrument 1, portamento down 5
+        0x00,                  // line 0
+        0x00, 0x4C, 0x1C, 40,  // ch 0: C-5 = block 4 note 12, instrument 1, C40
+        0x88, 0xC9, 0x10,      // ch 8, last: A-4 with instrument 17 (bit 4 in the note byte)
+        0x85,                  // line 5, the last
+        0x00, 0x4F, 0x00,      // ch 0: key off in block 4
+        0x81, 0x23, 0x12, 5,   // ch 1, last: D#2, instrument 1, portamento down 5
     };
     EXPECT_EQ(std::vector<uint8_t>(m.begin() + pattern, m.end()), lines);
 }

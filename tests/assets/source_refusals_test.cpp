@@ -43,7 +43,8 @@ IndexedImage valid_picture() {
     for (const FixedEntry& f : picture_fixed_entries())
         img.palette[f.index] = {dac_to_8bit(f.r), dac_to_8bit(f.g), dac_to_8bit(f.b)};
     for (int i = 1; i < 9; ++i)
-        img.palette[105 + i] = {255, dac_to_8bit(static_cast<uint8_t>(63 - 41 * i / 9)), dac_to_8bit(static_cast<uint8_t>(3 * i / 9))};
+        img.palette[105 + i] = {255, dac_to_8bit(static_cast<uint8_t>(63 - 41 * i / 9)),
+                                dac_to_8bit(static_cast<uint8_t>(3 * i / 9))};
     return img;
 }
 
@@ -56,14 +57,40 @@ struct PictureCase {
 TEST(PictureRefusals, EachRuleNamesItsPixelOrEntry) {
     ASSERT_EQ(refusal([] { picture_compile(valid_picture(), "p.png"); }), "accepted");
     const PictureCase cases[] = {
-        {"height", [](auto& i) { i.height = 200; i.pixels.resize(320 * 200); }, "p.png: header: image is 320x200, not 320x159"},
+        {"height",
+         [](auto& i) {
+             i.height = 200;
+             i.pixels.resize(320 * 200);
+         },
+         "p.png: header: image is 320x200, not 320x159"},
         {"upper index", [](auto& i) { i.pixels[5 * 320 + 17] = 128; }, "p.png: pixel 17,5: index 128 is not 0..127"},
-        {"upper entry", [](auto& i) { i.palette.resize(256); i.palette[200] = {0, 4, 0}; }, "p.png: palette entry 200: entries 128-255 must be black"},
-        {"red lines", [](auto& i) { i.palette[5] = {255, 4, 0}; }, "p.png: palette entry 5: must be 63,0,0, found 63,1,0"},
-        {"pulse yellow", [](auto& i) { i.palette[6] = {255, 251, 0}; }, "p.png: palette entry 6: must be 63,63,0, found 63,62,0"},
-        {"short palette", [](auto& i) { i.palette.resize(100); }, "p.png: palette entry 105: must be 63,63,0, found 0,0,0"},
-        {"wave ramp", [](auto& i) { i.palette[121] = {255, 0, 0}; }, "p.png: palette entry 121: must be 63,32,0, found 63,0,0"},
-        {"sprite ramp turns", [](auto& i) { i.palette[110] = {255, 255, 0}; },
+        {"upper entry",
+         [](auto& i) {
+             i.palette.resize(256);
+             i.palette[200] = {0, 4, 0};
+         },
+         "p.png: palette entry 200: entries 128-255 must be black"},
+        {"red lines",
+         [](auto& i) {
+             i.palette[5] = {255, 4, 0};
+         },
+         "p.png: palette entry 5: must be 63,0,0, found 63,1,0"},
+        {"pulse yellow",
+         [](auto& i) {
+             i.palette[6] = {255, 251, 0};
+         },
+         "p.png: palette entry 6: must be 63,63,0, found 63,62,0"},
+        {"short palette", [](auto& i) { i.palette.resize(100); },
+         "p.png: palette entry 105: must be 63,63,0, found 0,0,0"},
+        {"wave ramp",
+         [](auto& i) {
+             i.palette[121] = {255, 0, 0};
+         },
+         "p.png: palette entry 121: must be 63,32,0, found 63,0,0"},
+        {"sprite ramp turns",
+         [](auto& i) {
+             i.palette[110] = {255, 255, 0};
+         },
          "p.png: palette entry 110: sprite ramp 105-114 must keep red 63 with green falling and blue rising, found 63,63,0"},
     };
     for (const PictureCase& c : cases) {
@@ -80,7 +107,8 @@ std::string rgb_png() {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, f);
-    png_set_IHDR(png, info, 2, 2, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, 2, 2, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     uint8_t row[6] = {};
     png_write_row(png, row);
@@ -136,7 +164,8 @@ TEST(SpriteRefusals, EachRuleNamesItsLine) {
         {"colour 0 105", "colours 0 105", "s.txt: line 2: expected \"colour\" or \"sprite\""},
     };
     for (const TextCase& c : cases) {
-        EXPECT_EQ(refusal([&] { sprites_compile(replaced(valid, c), "s.txt"); }), c.message) << c.from << " -> " << c.to;
+        EXPECT_EQ(refusal([&] { sprites_compile(replaced(valid, c), "s.txt"); }), c.message)
+            << c.from << " -> " << c.to;
     }
     EXPECT_EQ(refusal([&] { sprites_compile(valid.substr(0, valid.find("sprite 6 19x16")), "s.txt"); }),
               "s.txt: end: sprite 6 has no 19x16 image");
@@ -151,7 +180,8 @@ std::string glyph(const std::string& name, const std::string& row, int rows = 16
 }
 
 std::string valid_font() {
-    return "# tiny font\n" + glyph("blank", ".") + glyph("glyph space", "....") + glyph("glyph A", ".##.") + glyph("glyph !", "#.");
+    return "# tiny font\n" + glyph("blank", ".") + glyph("glyph space", "....") + glyph("glyph A", ".##.") +
+           glyph("glyph !", "#.");
 }
 
 TEST(FontRefusals, EachRuleNamesItsLine) {
@@ -165,9 +195,12 @@ TEST(FontRefusals, EachRuleNamesItsLine) {
         {"blank\n", "glyph B\n", "f.txt: end: no blank column"},
         {"glyph space", "spacer", "f.txt: line 19: expected \"glyph <character>\" or \"blank\""},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(refusal([&] { font_parse(replaced(valid_font(), c), "f.txt"); }), c.message) << c.from;
-    EXPECT_EQ(refusal([] { font_parse(valid_font() + glyph("glyph B", "##", 15), "f.txt"); }), "f.txt: line 70: glyph B has fewer than 16 rows");
-    EXPECT_EQ(refusal([] { font_parse(glyph("blank", ".") + glyph("glyph B", "##", 17), "f.txt"); }), "f.txt: line 35: glyph B has more than 16 rows");
+    for (const TextCase& c : cases)
+        EXPECT_EQ(refusal([&] { font_parse(replaced(valid_font(), c), "f.txt"); }), c.message) << c.from;
+    EXPECT_EQ(refusal([] { font_parse(valid_font() + glyph("glyph B", "##", 15), "f.txt"); }),
+              "f.txt: line 70: glyph B has fewer than 16 rows");
+    EXPECT_EQ(refusal([] { font_parse(glyph("blank", ".") + glyph("glyph B", "##", 17), "f.txt"); }),
+              "f.txt: line 35: glyph B has more than 16 rows");
 }
 
 TEST(ScrollTextCompile, JoinsLinesWithOneBlankAndFoldsLowerCase) {
@@ -176,23 +209,30 @@ TEST(ScrollTextCompile, JoinsLinesWithOneBlankAndFoldsLowerCase) {
     const FontGlyph a = font.glyphs.at("A"), sp = font.glyphs.at("space"), bang = font.glyphs.at("!");
     EXPECT_EQ(t.first, (std::vector<uint16_t>{a.first, sp.first, a.first, sp.first, bang.first}));
     EXPECT_EQ(t.columns, 4u + 4 + 4 + 4 + 2);
-    EXPECT_EQ(scroll_text_compile("A {PHONE}", font_parse(valid_font() + glyph("glyph 5", "##"), "f.txt"), "t.txt", "55").first.size(), 4u);
+    EXPECT_EQ(
+        scroll_text_compile("A {PHONE}", font_parse(valid_font() + glyph("glyph 5", "##"), "f.txt"), "t.txt", "55")
+            .first.size(),
+        4u);
 }
 
 TEST(ScrollTextRefusals, NameTheLineAndColumnOfACharacterWithoutGlyph) {
     const ColumnFont font = font_parse(valid_font(), "f.txt");
-    EXPECT_EQ(refusal([&] { scroll_text_compile("A!\nAA?A\n", font, "t.txt"); }), "t.txt: line 2 column 3: character '?' has no glyph in the font");
+    EXPECT_EQ(refusal([&] { scroll_text_compile("A!\nAA?A\n", font, "t.txt"); }),
+              "t.txt: line 2 column 3: character '?' has no glyph in the font");
     EXPECT_EQ(refusal([&] { scroll_text_compile("\n\n", font, "t.txt"); }), "t.txt: line 1: text is empty");
     // The number goes in before the glyphs are looked up.
-    EXPECT_EQ(refusal([&] { scroll_text_compile("A{PHONE}!", font, "t.txt", "1"); }), "t.txt: line 1 column 2: character '1' has no glyph in the font");
+    EXPECT_EQ(refusal([&] { scroll_text_compile("A{PHONE}!", font, "t.txt", "1"); }),
+              "t.txt: line 1 column 2: character '1' has no glyph in the font");
     // A number that itself reads "{PHONE}" breaks the phone rule and is refused before it goes in.
-    EXPECT_EQ(refusal([&] { scroll_text_compile("A{PHONE}", font, "t.txt", "{PHONE}"); }), "t.txt: {PHONE}: telephone number \"{PHONE}\" may hold only digits, blanks and + - ( )");
+    EXPECT_EQ(refusal([&] { scroll_text_compile("A{PHONE}", font, "t.txt", "{PHONE}"); }),
+              "t.txt: {PHONE}: telephone number \"{PHONE}\" may hold only digits, blanks and + - ( )");
 }
 
 // ---- EndPage ----
 
 TEST(EndPageRefusals, EachRuleNamesItsCell) {
-    const std::string chars = assettest::read_source("endpage.txt"), colours = assettest::read_source("endpage_colours.txt");
+    const std::string chars = assettest::read_source("endpage.txt"),
+                      colours = assettest::read_source("endpage_colours.txt");
     const BoardSettings board = board_read(assettest::read_source("board.txt"), "board.txt");
     const std::string phone = board.phone, name = board.name;
     ASSERT_EQ(refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone, name); }), "accepted");
@@ -223,31 +263,46 @@ TEST(EndPageRefusals, EachRuleNamesItsCell) {
         std::string chars, colours, phone, message;
     };
     const Case cases[] = {
-        {"title row", with_char(0, 3, "x"), colours, phone, "e.txt: row 0 column 3: title row shows the board's name and reads \"" + title + "\""},
-        {"banner colour", chars, with_key(0, 26, 'G'), phone, "c.txt: row 0 column 26: title row shows the board's name; its colour here is 0Eh"},
-        {"call rule", with_char(1, 2, "="), colours, phone, "e.txt: row 1 column 2: call row rule must be C4h/C2h in red"},
-        {"call shade", with_char(1, 23, "▒"), colours, phone, "e.txt: row 1 column 23: call row must be light shade in blue here"},
-        {"not cp437", with_char(5, 10, "€"), colours, phone, "e.txt: row 5 column 10: character U+20AC is not in code page 437"},
+        {"title row", with_char(0, 3, "x"), colours, phone,
+         "e.txt: row 0 column 3: title row shows the board's name and reads \"" + title + "\""},
+        {"banner colour", chars, with_key(0, 26, 'G'), phone,
+         "c.txt: row 0 column 26: title row shows the board's name; its colour here is 0Eh"},
+        {"call rule", with_char(1, 2, "="), colours, phone,
+         "e.txt: row 1 column 2: call row rule must be C4h/C2h in red"},
+        {"call shade", with_char(1, 23, "▒"), colours, phone,
+         "e.txt: row 1 column 23: call row must be light shade in blue here"},
+        {"not cp437", with_char(5, 10, "€"), colours, phone,
+         "e.txt: row 5 column 10: character U+20AC is not in code page 437"},
         {"short row", with_char(7, 0, ""), colours, phone, "e.txt: row 7: has 79 cells, not 80"},
-        {"divider", with_char(21, 45, "│"), colours, phone, "e.txt: row 21 column 45: credits are divided by a red double line"},
-        {"junction", with_char(23, 45, "═"), colours, phone, "e.txt: row 23 column 45: rule row needs its junction here"},
-        {"blink blank", chars, with_key(19, 77, 'r'), phone, "c.txt: row 19 column 77: rule row has a blinking blank here"},
-        {"row 17 block", with_char(17, 41, " "), colours, phone, "e.txt: row 17 column 41: row 17 needs a light cyan block here"},
+        {"divider", with_char(21, 45, "│"), colours, phone,
+         "e.txt: row 21 column 45: credits are divided by a red double line"},
+        {"junction", with_char(23, 45, "═"), colours, phone,
+         "e.txt: row 23 column 45: rule row needs its junction here"},
+        {"blink blank", chars, with_key(19, 77, 'r'), phone,
+         "c.txt: row 19 column 77: rule row has a blinking blank here"},
+        {"row 17 block", with_char(17, 41, " "), colours, phone,
+         "e.txt: row 17 column 41: row 17 needs a light cyan block here"},
         {"unknown key", chars, with_key(9, 40, '%'), phone, "c.txt: row 9 column 40: key '%' is not in the legend"},
-        {"long phone", chars, colours, "+1 555 555-01420", "e.txt: row 1 column 33: telephone number is longer than the 15-cell field"},
-        {"letters in phone", chars, colours, "555-CALL", "e.txt: row 1: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
+        {"long phone", chars, colours, "+1 555 555-01420",
+         "e.txt: row 1 column 33: telephone number is longer than the 15-cell field"},
+        {"letters in phone", chars, colours, "555-CALL",
+         "e.txt: row 1: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
     };
-    for (const Case& c : cases) EXPECT_EQ(refusal([&] { end_page_compile(c.chars, "e.txt", c.colours, "c.txt", c.phone, name); }), c.message) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(refusal([&] { end_page_compile(c.chars, "e.txt", c.colours, "c.txt", c.phone, name); }), c.message)
+            << c.what;
     // Another name changes the title row, so the grids must show it too.
-    EXPECT_EQ(refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone, "MOON BBS"); }),
-              "e.txt: row 0 column 25: title row shows the board's name and reads \"►█►█►█►█►█►█►█►█►█►█►█►█►█►█►█►·M·O·O·N· ·B·B·S·◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█\"");
+    EXPECT_EQ(
+        refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone, "MOON BBS"); }),
+        "e.txt: row 0 column 25: title row shows the board's name and reads \"►█►█►█►█►█►█►█►█►█►█►█►█►█►█►█►·M·O·O·N· ·B·B·S·◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█\"");
     std::string no_field = chars;
     const size_t at = no_field.find('@');
     no_field.replace(at, 15, std::string(15, ' '));
     EXPECT_EQ(refusal([&] { end_page_compile(no_field, "e.txt", colours, "c.txt", phone, name); }),
               "e.txt: row 1: call row has no '@' field for the telephone number");
     std::string extra_row = chars + std::string(80, ' ') + "\n";
-    EXPECT_EQ(refusal([&] { end_page_compile(extra_row, "e.txt", colours, "c.txt", phone, name); }), "e.txt: end: page has 25 rows, not 24");
+    EXPECT_EQ(refusal([&] { end_page_compile(extra_row, "e.txt", colours, "c.txt", phone, name); }),
+              "e.txt: end: page has 25 rows, not 24");
 }
 
 // ---- board settings ----
@@ -266,10 +321,13 @@ TEST(BoardRefusals, EachRuleNamesItsLine) {
         {"no name", "phone 1\n", "b.txt: end: no name line"},
         {"long name", "name FIFTEEN LETTERS\nphone 1\n", "b.txt: line 1: name has 15 characters, not 1 to 14"},
         {"empty name", "name\nphone 1\n", "b.txt: line 1: name has 0 characters, not 1 to 14"},
-        {"control code", "name A\u263AB\nphone 1\n", "b.txt: line 1: name holds a character that is not in code page 437"},
+        {"control code", "name A\u263AB\nphone 1\n",
+         "b.txt: line 1: name holds a character that is not in code page 437"},
         {"not cp437", "name A\u20ACB\nphone 1\n", "b.txt: line 1: name holds a character that is not in code page 437"},
-        {"letters", "name A\nphone 555-CALL\n", "b.txt: line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
-        {"no number", "name A\nphone\n", "b.txt: line 2: telephone number \"\" may hold only digits, blanks and + - ( )"},
+        {"letters", "name A\nphone 555-CALL\n",
+         "b.txt: line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
+        {"no number", "name A\nphone\n",
+         "b.txt: line 2: telephone number \"\" may hold only digits, blanks and + - ( )"},
     };
     for (const BoardCase& c : cases) EXPECT_EQ(refusal([&] { board_read(c.text, "b.txt"); }), c.message) << c.what;
     const BoardSettings moon = board_read("name \u00C4 MOON\nphone 1\n", "b.txt");

@@ -14,9 +14,7 @@ struct Image {
     uint8_t at(int x, int y) const { return pixels[y * w + x]; }
 };
 
-Image ball(int i, int w) {
-    return {SpriteSheet + (w == 17 ? 238 * i : 1666 + 304 * i), w, w - 3};
-}
+Image ball(int i, int w) { return {SpriteSheet + (w == 17 ? 238 * i : 1666 + 304 * i), w, w - 3}; }
 
 std::vector<std::pair<int, int>> red_spots(const Image& img) {
     std::vector<std::pair<int, int>> spots;
@@ -33,7 +31,9 @@ TEST(SpriteSheet, EveryImageIsABallOfRampAndSpotColoursOnTransparency) {
             std::set<uint8_t> used;
             for (int y = 0; y < img.h; ++y)
                 for (int x = 0; x < img.w; ++x) used.insert(img.at(x, y));
-            for (uint8_t v : used) EXPECT_TRUE(v == 0 || v == 5 || v == 21 || v == 22 || (v >= 105 && v <= 114)) << "ball " << i << " width " << w << " index " << int(v);
+            for (uint8_t v : used)
+                EXPECT_TRUE(v == 0 || v == 5 || v == 21 || v == 22 || (v >= 105 && v <= 114))
+                    << "ball " << i << " width " << w << " index " << int(v);
             for (uint8_t spot : {5, 21, 22}) EXPECT_TRUE(used.count(spot)) << "ball " << i << " width " << w;
             int ramp = 0;
             for (uint8_t v : used) ramp += v >= 105 && v <= 114;
@@ -64,8 +64,8 @@ struct AngleCase {
 };
 
 TEST(SpriteTables, LargeImageOnlyAroundTheNearMiddleOfTheOrbit) {
-    const AngleCase cases[] = {{0, 17, 0},     {31, 17, 0},  {32, 19, 1666}, {64, 19, 1666}, {95, 19, 1666},
-                               {96, 17, 0},    {127, 17, 0}, {128, 17, 0},   {192, 17, 0},   {255, 17, 0}};
+    const AngleCase cases[] = {{0, 17, 0},  {31, 17, 0},  {32, 19, 1666}, {64, 19, 1666}, {95, 19, 1666},
+                               {96, 17, 0}, {127, 17, 0}, {128, 17, 0},   {192, 17, 0},   {255, 17, 0}};
     for (const AngleCase& c : cases) {
         EXPECT_EQ(SpriteSizeTable[c.angle], c.width) << "angle " << c.angle;
         EXPECT_EQ(SpriteImageTable[c.angle], c.offset) << "angle " << c.angle;

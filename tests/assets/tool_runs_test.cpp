@@ -18,7 +18,6 @@ using assettest::run_command;
 using assettest::scratch_file;
 using assettest::source_path;
 
-
 struct ToolCase {
     const char* what;
     std::string command;
@@ -38,25 +37,35 @@ TEST(ToolRuns, RefusedSourceFailsWithOneLineNamingTheFile) {
     const std::string trailing_hex = scratch_file("trailing_colours.txt", "colour w 0x7\n");
     const std::string phone_title = scratch_file("phone_title.txt", "CALL {PHONE}\n");
     const ToolCase cases[] = {
-        {"score", std::string(LUNAGROVE_RAD_TOOL) + " compile " + bad_score + " " + out + " " + sizes, bad_score + ":9: pattern 0 is written twice"},
-        {"module", std::string(LUNAGROVE_RAD_TOOL) + " check " + bad_module, bad_module + ": offset 0x0010: version is not 10h"},
-        {"picture", std::string(LUNAGROVE_PICTURE_TOOL) + " " + bad_png + " " + out, bad_png + ": header: is not a readable PNG file (Not a PNG file)"},
-        {"sprites", std::string(LUNAGROVE_SPRITES_TOOL) + " " + bad_sprites + " " + out, bad_sprites + ": end: sprite 0 has no 17x14 image"},
-        {"title", std::string(LUNAGROVE_FONT_TOOL) + " " + source_path("font.txt") + " " + bad_title + " " + source_path("wave.txt") + " " + out + " " + sizes,
+        {"score", std::string(LUNAGROVE_RAD_TOOL) + " compile " + bad_score + " " + out + " " + sizes,
+         bad_score + ":9: pattern 0 is written twice"},
+        {"module", std::string(LUNAGROVE_RAD_TOOL) + " check " + bad_module,
+         bad_module + ": offset 0x0010: version is not 10h"},
+        {"picture", std::string(LUNAGROVE_PICTURE_TOOL) + " " + bad_png + " " + out,
+         bad_png + ": header: is not a readable PNG file (Not a PNG file)"},
+        {"sprites", std::string(LUNAGROVE_SPRITES_TOOL) + " " + bad_sprites + " " + out,
+         bad_sprites + ": end: sprite 0 has no 17x14 image"},
+        {"title",
+         std::string(LUNAGROVE_FONT_TOOL) + " " + source_path("font.txt") + " " + bad_title + " " +
+             source_path("wave.txt") + " " + out + " " + sizes,
          bad_title + ": line 1 column 12: character '~' has no glyph in the font"},
-        {"phone", std::string(LUNAGROVE_PAGES_TOOL) + " " + source_path("endpage.txt") + " " + source_path("endpage_colours.txt") + " " + bad_board + " " + out,
+        {"phone",
+         std::string(LUNAGROVE_PAGES_TOOL) + " " + source_path("endpage.txt") + " " +
+             source_path("endpage_colours.txt") + " " + bad_board + " " + out,
          bad_board + ": line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
         // The order list names a pattern whose grid the cut took away.
         {"cut score", std::string(LUNAGROVE_RAD_TOOL) + " compile " + cut_score + " " + out + " " + sizes,
          cut_score + ":5: order entry 0 names pattern 0, which has no grid"},
         {"sprite legend with trailing text", std::string(LUNAGROVE_SPRITES_TOOL) + " " + trailing_index + " " + out,
          trailing_index + ": line 1: expected \"colour <character> <index>\""},
-        {"page legend with trailing text", std::string(LUNAGROVE_PAGES_TOOL) + " " + source_path("endpage.txt") + " " +
-                                               trailing_hex + " " + source_path("board.txt") + " " + out,
+        {"page legend with trailing text",
+         std::string(LUNAGROVE_PAGES_TOOL) + " " + source_path("endpage.txt") + " " + trailing_hex + " " +
+             source_path("board.txt") + " " + out,
          trailing_hex + ": line 1: expected \"colour <key> <two hex digits>\""},
         // Without a board the number is empty, which the end page refuses too.
-        {"empty phone in a scroll text", std::string(LUNAGROVE_FONT_TOOL) + " " + source_path("font.txt") + " " +
-                                             phone_title + " " + source_path("wave.txt") + " " + out + " " + sizes,
+        {"empty phone in a scroll text",
+         std::string(LUNAGROVE_FONT_TOOL) + " " + source_path("font.txt") + " " + phone_title + " " +
+             source_path("wave.txt") + " " + out + " " + sizes,
          phone_title + ": {PHONE}: telephone number \"\" may hold only digits, blanks and + - ( )"},
     };
     for (const ToolCase& c : cases) {
@@ -68,7 +77,8 @@ TEST(ToolRuns, RefusedSourceFailsWithOneLineNamingTheFile) {
 
 TEST(ToolRuns, ModuleToolWritesTheScoreBackFromAModuleFile) {
     const std::string module = scratch_file("tune.rad", "");
-    ASSERT_EQ(run_command(std::string(LUNAGROVE_RAD_TOOL) + " module " + source_path("tune.txt") + " " + module).code, 0);
+    ASSERT_EQ(run_command(std::string(LUNAGROVE_RAD_TOOL) + " module " + source_path("tune.txt") + " " + module).code,
+              0);
     const std::string text = scratch_file("tune_back.txt", "");
     ASSERT_EQ(std::system((std::string(LUNAGROVE_RAD_TOOL) + " text " + module + " > " + text).c_str()), 0);
     std::ifstream in(text);
@@ -91,8 +101,10 @@ TEST(ToolRuns, FailedWriteLeavesNoOutput) {
     };
     const std::string cpp = dir + ".cpp", header = dir + ".h";
     const Case cases[] = {
-        {"source to a full disk", std::string(LUNAGROVE_RAD_TOOL) + " compile " + score + " /dev/full " + header, header},
-        {"header to a full disk", std::string(LUNAGROVE_RAD_TOOL) + " compile " + score + " " + cpp + " /dev/full", cpp},
+        {"source to a full disk", std::string(LUNAGROVE_RAD_TOOL) + " compile " + score + " /dev/full " + header,
+         header},
+        {"header to a full disk", std::string(LUNAGROVE_RAD_TOOL) + " compile " + score + " " + cpp + " /dev/full",
+         cpp},
         {"module to a full disk", std::string(LUNAGROVE_RAD_TOOL) + " module " + score + " /dev/full", ""},
     };
     for (const Case& c : cases) {

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr uint16_t SpanTicks = 18;  // 18 x 54.925 ms, about one second
+constexpr uint16_t SpanTicks = 18;       // 18 x 54.925 ms, about one second
 constexpr uint16_t TitlePosition = 200;  // text on screen, far from the scroll's end
 constexpr uint16_t WavePosition = 1000;
 
@@ -34,13 +34,9 @@ struct Step {
     void (*run)();
 };
 
-void title_step() {
-    title_scroll_step();
-}
+void title_step() { title_scroll_step(); }
 
-void wave_step() {
-    wave_scroll_step();
-}
+void wave_step() { wave_scroll_step(); }
 
 void morph_every_call() {
     morph_phase = 0;  // a drawing step, never a hold
@@ -49,13 +45,9 @@ void morph_every_call() {
 
 // One register write as the player makes it, with its status-port delays; register
 // 08h (keyboard split and speech mode) is one the show's music leaves at 0.
-void opl_write_once() {
-    opl_write(0x08, 0x00);
-}
+void opl_write_once() { opl_write(0x08, 0x00); }
 
-void dac_full() {
-    dac_write(Picture + PicturePaletteOffset, 768);
-}
+void dac_full() { dac_write(Picture + PicturePaletteOffset, 768); }
 
 // Everything the frame loop does but the retrace wait, with the wave scroll (the
 // dearer of the two) and the morph's share of one in 16 frames left out.
@@ -213,8 +205,7 @@ extern "C" void dos_program() {
     const MusicCost music = music_cost();
     pc::bios_set_mode(0x03);
     print_line("span_ticks", SpanTicks);
-    for (uint8_t i = 0; i < sizeof(Steps) / sizeof(Steps[0]); ++i)
-        print_line(Steps[i].name, runs[i]);
+    for (uint8_t i = 0; i < sizeof(Steps) / sizeof(Steps[0]); ++i) print_line(Steps[i].name, runs[i]);
     print_line("retrace_pit", retrace);
     print_line("music_ticks", MusicTicks);
     print_line("music_tick_least_pit", music.least);

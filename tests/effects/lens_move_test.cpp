@@ -19,9 +19,8 @@ using LensMove = effectstest::BackdropTest;
 using Position = std::pair<int, int>;
 
 TEST_F(LensMove, FirstTenPositionsFromPhaseZero) {
-    const Position expected[] = {{191, 47}, {191, 47}, {191, 48}, {191, 49},
-                                            {191, 50}, {191, 52}, {191, 52}, {190, 53},
-                                            {190, 55}, {190, 55}};
+    const Position expected[] = {{191, 47}, {191, 47}, {191, 48}, {191, 49}, {191, 50},
+                                 {191, 52}, {191, 52}, {190, 53}, {190, 55}, {190, 55}};
     lens_phase = 0;
     lens_drift = 0;
     for (int frame = 0; frame < 10; ++frame) {
@@ -41,12 +40,12 @@ struct Extreme {
 // Phase 128 puts the cosine at -127; the row's sine index is (drift >> 3) + phase.
 TEST_F(LensMove, ReachesTheEndsOfItsRanges) {
     const Extreme cases[] = {
-        {0, 0, 191, 47},              // cosine 127, sine 0
-        {128, 0, 1, 47},              // cosine -127
-        {64, 0, 97, 85},              // sine index 64
-        {192, 0, 97, 7},              // sine index 192
-        {0, 64 * 8, 191, 85},         // the drift alone reaches index 64
-        {128, 2047, 1, 47},           // index (255 + 128) mod 256 = 127: sine 3
+        {0, 0, 191, 47},       // cosine 127, sine 0
+        {128, 0, 1, 47},       // cosine -127
+        {64, 0, 97, 85},       // sine index 64
+        {192, 0, 97, 7},       // sine index 192
+        {0, 64 * 8, 191, 85},  // the drift alone reaches index 64
+        {128, 2047, 1, 47},    // index (255 + 128) mod 256 = 127: sine 3
     };
     for (const Extreme& c : cases) {
         lens_phase = c.phase;

@@ -34,9 +34,7 @@ protected:
     int window(int u, int v) const { return LensWindow[v * 128 + u]; }
     // The Backdrop byte `column` and `row` on from the corner, as a 16-bit offset: a
     // column past 319 runs on into the next row.
-    int under(int column, int row) const {
-        return Picture[(lens_x + 320 * lens_y + column + 320 * row) & 0xFFFF];
-    }
+    int under(int column, int row) const { return Picture[(lens_x + 320 * lens_y + column + 320 * row) & 0xFFFF]; }
     static bool in_ellipse(int u, int v) {
         return 1960000 - 1225 * (u - 64) * (u - 64) - 1600 * (v - 35) * (v - 35) >= 392000;
     }
@@ -62,21 +60,19 @@ TEST_P(LensRender, InsideTheEllipseShowsItsSourcePlus128) {
 }
 
 struct Sample {
-    int u, v;          // window pixel
-    int column, row;   // Backdrop pixel it shows, relative to the corner
+    int u, v;         // window pixel
+    int column, row;  // Backdrop pixel it shows, relative to the corner
 };
 
 TEST_P(LensRender, KnownPixelsShowTheirSources) {
     const Sample samples[] = {
-        {64, 35, 64, 35},   // the centre
-        {63, 33, 63, 33},   // maps onto itself, still recoloured
-        {29, 35, 4, 35},    // the ellipse's ends on the middle row
-        {99, 35, 123, 35},
-        {64, 4, 128, 15},   // stored row 220: offset 70,464 wraps to 4,928
-        {31, 23, 255, 5},   // stored column 255: offset 1,855
+        {64, 35, 64, 35},                     // the centre
+        {63, 33, 63, 33},                     // maps onto itself, still recoloured
+        {29, 35, 4, 35},                      // the ellipse's ends on the middle row
+        {99, 35, 123, 35}, {64, 4, 128, 15},  // stored row 220: offset 70,464 wraps to 4,928
+        {31, 23, 255, 5},                     // stored column 255: offset 1,855
     };
-    for (const Sample& s : samples)
-        EXPECT_EQ(window(s.u, s.v), under(s.column, s.row) + 128) << s.u << ", " << s.v;
+    for (const Sample& s : samples) EXPECT_EQ(window(s.u, s.v), under(s.column, s.row) + 128) << s.u << ", " << s.v;
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, LensRender, ::testing::ValuesIn(Corners));
@@ -119,8 +115,7 @@ TEST_F(LensCopy, LeavesNoTrailOnThePicture) {
         const auto& s = screen();
         for (int row = 0; row < 159; ++row) {
             for (int column = 0; column < 320; ++column) {
-                const bool in_window = column >= lens_x && column < lens_x + 128 &&
-                                       row >= lens_y && row < lens_y + 70;
+                const bool in_window = column >= lens_x && column < lens_x + 128 && row >= lens_y && row < lens_y + 70;
                 if (!in_window) {
                     ASSERT_EQ(s[row * 320 + column], picture[row * 320 + column])
                         << "frame " << frame << " at " << column << ", " << row;

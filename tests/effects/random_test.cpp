@@ -17,8 +17,7 @@ struct WorkedValue {
 
 // From state 1, six steps; each row's two results come from that row's state.
 constexpr WorkedValue WorkedValues[] = {
-    {149, 0, 0},     {11249, 54, 1}, {57305, 279, 7},
-    {38044, 185, 5}, {35283, 172, 4}, {24819, 121, 3},
+    {149, 0, 0}, {11249, 54, 1}, {57305, 279, 7}, {38044, 185, 5}, {35283, 172, 4}, {24819, 121, 3},
 };
 
 TEST(RandomBelow, FollowsTheWorkedValuesFromStateOne) {

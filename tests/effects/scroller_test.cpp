@@ -105,8 +105,8 @@ struct FlashFrame {
 
 // Four frames white, a turn, four frames black, a turn; the cycle then repeats.
 constexpr FlashFrame FlashCycle[10] = {
-    {true, 4, 1},  {true, 4, 2},  {true, 4, 3},  {true, 4, 4},  {false, 4, 4},
-    {true, 0, 5},  {true, 0, 6},  {true, 0, 7},  {true, 0, 8},  {false, 0, 8},
+    {true, 4, 1}, {true, 4, 2}, {true, 4, 3}, {true, 4, 4}, {false, 4, 4},
+    {true, 0, 5}, {true, 0, 6}, {true, 0, 7}, {true, 0, 8}, {false, 0, 8},
 };
 
 TEST_F(Scroller, TitleFlashesInACycleOfTenFrames) {
@@ -274,8 +274,7 @@ TEST_F(Scroller, EveryColumnGetsItsOwnWaveRow) {
 }
 
 TEST_F(Scroller, WaveRowsAreShadedYellowToRed) {
-    const uint8_t expected[16] = {115, 115, 116, 117, 118, 119, 120, 121,
-                                  121, 122, 123, 124, 125, 126, 127, 127};
+    const uint8_t expected[16] = {115, 115, 116, 117, 118, 119, 120, 121, 121, 122, 123, 124, 125, 126, 127, 127};
     EXPECT_TRUE(std::equal(expected, expected + 16, WaveColourTable));
 }
 

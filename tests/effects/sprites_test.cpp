@@ -42,8 +42,7 @@ protected:
 TEST_F(Sprites, FirstOffsetsOfSpritesZeroAndOne) {
     SpriteTable[0].orbit_angle = 0;
     SpriteTable[0].bob_angle = 0;
-    const std::vector<std::pair<int, int>> sprite0 = {{40, 32}, {40, 32}, {40, 32},
-                                                      {40, 33}, {40, 33}, {39, 34}};
+    const std::vector<std::pair<int, int>> sprite0 = {{40, 32}, {40, 32}, {40, 32}, {40, 33}, {40, 33}, {39, 34}};
     EXPECT_EQ(offsets_of(0, 6), sprite0);
     SpriteTable[1].orbit_angle = 36;
     SpriteTable[1].bob_angle = 108;
@@ -120,22 +119,22 @@ TEST_P(SpriteImages, SizeAndImageFollowTheOrbitAngle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, SpriteImages,
-                         ::testing::Values(SizeCase{0, 17}, SizeCase{31, 17}, SizeCase{32, 19},
-                                           SizeCase{64, 19}, SizeCase{95, 19}, SizeCase{96, 17},
-                                           SizeCase{127, 17}, SizeCase{128, 17}, SizeCase{255, 17}));
+                         ::testing::Values(SizeCase{0, 17}, SizeCase{31, 17}, SizeCase{32, 19}, SizeCase{64, 19},
+                                           SizeCase{95, 19}, SizeCase{96, 17}, SizeCase{127, 17}, SizeCase{128, 17},
+                                           SizeCase{255, 17}));
 
 // Every pixel of `target` (pitch wide, `rows` high) equals `before`, except the
 // non-zero pixels of the w x (w - 3) image placed at (x, y).
-::testing::AssertionResult drawn_at(const uint8_t* target, const uint8_t* before, int pitch,
-                                    int rows, const uint8_t* image, int w, int x, int y) {
+::testing::AssertionResult drawn_at(const uint8_t* target, const uint8_t* before, int pitch, int rows,
+                                    const uint8_t* image, int w, int x, int y) {
     for (int v = 0; v < rows; ++v) {
         for (int u = 0; u < pitch; ++u) {
             const bool inside = u >= x && u < x + w && v >= y && v < y + w - 3;
             const uint8_t pixel = inside ? image[(v - y) * w + u - x] : 0;
             const int expected = pixel != 0 ? pixel : before[v * pitch + u];
             if (target[v * pitch + u] != expected)
-                return ::testing::AssertionFailure() << "at " << u << ", " << v << ": "
-                                                     << int(target[v * pitch + u]) << " not " << expected;
+                return ::testing::AssertionFailure()
+                       << "at " << u << ", " << v << ": " << int(target[v * pitch + u]) << " not " << expected;
         }
     }
     return ::testing::AssertionSuccess();
@@ -162,10 +161,9 @@ TEST_F(Sprites, PlacesInTheWindowAndInTheBackdrop) {
         std::fill(std::begin(LensWindow), std::end(LensWindow), 0);
         draw_sprite_into_window(c.sprite);
         draw_sprite_into_backdrop(c.sprite);
-        EXPECT_TRUE(drawn_at(LensWindow, empty_window.data(), 128, 70, image, 17, c.offset_x + 64,
-                             c.offset_y - 3));
-        EXPECT_TRUE(drawn_at(Picture, original_.data(), 320, 200, image, 17, 50 + c.offset_x + 64,
-                             20 + c.offset_y - 4));
+        EXPECT_TRUE(drawn_at(LensWindow, empty_window.data(), 128, 70, image, 17, c.offset_x + 64, c.offset_y - 3));
+        EXPECT_TRUE(
+            drawn_at(Picture, original_.data(), 320, 200, image, 17, 50 + c.offset_x + 64, 20 + c.offset_y - 4));
     }
 }
 

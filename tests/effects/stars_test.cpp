@@ -33,8 +33,8 @@ protected:
     }
 
     int band_pixels() const {
-        return static_cast<int>(std::count_if(Picture + 161 * 320, Picture + 199 * 320,
-                                              [](uint8_t b) { return b != 0; }));
+        return static_cast<int>(
+            std::count_if(Picture + 161 * 320, Picture + 199 * 320, [](uint8_t b) { return b != 0; }));
     }
 };
 
@@ -61,10 +61,9 @@ struct EdgeCase {
 // Star 10 alone at an edge; the rest of the field stays in the middle.
 TEST_F(Stars, StarsAtTheEdges) {
     const EdgeCase cases[] = {
-        {3, 3, 0},     // exactly 0 is drawn in column 0
-        {0, 1, -1},    // below 0: wraps, not drawn
-        {2, 3, -1},
-        {319, 1, 318}, // a start column of 319 moves before it is drawn
+        {3, 3, 0},                     // exactly 0 is drawn in column 0
+        {0, 1, -1},                    // below 0: wraps, not drawn
+        {2, 3, -1},    {319, 1, 318},  // a start column of 319 moves before it is drawn
         {319, 3, 316},
     };
     for (const EdgeCase& c : cases) {
@@ -109,8 +108,7 @@ TEST_F(Stars, EveryHundredTwentyEighthDrawnStarTwinkles) {
         frame();
         for (int i = 49; i >= 0; --i) {
             ++drawn;
-            const int expected =
-                drawn % 128 == 0 ? (star_speed[i] == 1 ? 3 : 4) : star_speed[i];
+            const int expected = drawn % 128 == 0 ? (star_speed[i] == 1 ? 3 : 4) : star_speed[i];
             ASSERT_EQ(backdrop(star_x[i], star_row[i]), expected) << "frame " << f << " star " << i;
         }
     }

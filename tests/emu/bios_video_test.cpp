@@ -79,9 +79,9 @@ TEST_F(BiosVideoTest, WritingPastTheLastCellScrollsTheScreenUp) {
     pc::bios_write_cells(0, 1, 0, top, 1);
     const uint8_t last[] = {'Z', 0x2E};
     pc::bios_write_cells(0, 24, 79, last, 1);
-    EXPECT_EQ(cell(0, 0) & 0xFF, 'T');        // row 1 moved up to row 0
-    EXPECT_EQ(cell(23, 79), 0x2E00 | 'Z');    // the written cell moved up with it
-    EXPECT_EQ(cell(24, 0), 0x2E20);           // the new line takes the attribute there
+    EXPECT_EQ(cell(0, 0) & 0xFF, 'T');      // row 1 moved up to row 0
+    EXPECT_EQ(cell(23, 79), 0x2E00 | 'Z');  // the written cell moved up with it
+    EXPECT_EQ(cell(24, 0), 0x2E20);         // the new line takes the attribute there
     cursor_is(24, 0);
 }
 

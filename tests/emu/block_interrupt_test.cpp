@@ -22,7 +22,8 @@ std::vector<Seen> g_seen;
 void probe_handler() {
     emu::Probe probe(*g_machine);
     uint32_t at = g_edge_byte;
-    g_seen.push_back({g_machine->now(), probe.plane_byte(static_cast<int>((at - 1) & 3), static_cast<uint16_t>((at - 1) & ~3u)),
+    g_seen.push_back({g_machine->now(),
+                      probe.plane_byte(static_cast<int>((at - 1) & 3), static_cast<uint16_t>((at - 1) & ~3u)),
                       probe.plane_byte(static_cast<int>(at & 3), static_cast<uint16_t>(at & ~3u))});
     pc::out8(0x20, 0x20);
 }

@@ -31,9 +31,8 @@ void small_show() {
     pc::out8(0x40, 0x37);
     pc::out8(0x40, 0x5D);
     pc::enable_interrupts();
-    const uint8_t note[][2] = {{0x20, 0x01}, {0x40, 0x10}, {0x60, 0xF0}, {0x80, 0x77},
-                               {0x23, 0x01}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x77},
-                               {0xA0, 0x98}, {0xB0, 0x31}};
+    const uint8_t note[][2] = {{0x20, 0x01}, {0x40, 0x10}, {0x60, 0xF0}, {0x80, 0x77}, {0x23, 0x01},
+                               {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x77}, {0xA0, 0x98}, {0xB0, 0x31}};
     for (const auto& w : note) {
         pc::out8(0x388, w[0]);
         pc::out8(0x389, w[1]);
@@ -68,17 +67,15 @@ Record run_once() {
     m.schedule_key(700'000'000, 0x1C0D);
     Record r;
     m.on_port = [&](const emu::PortAccess& a) {
-        r.ports.push_back(std::to_string(a.time) + " " + std::to_string(a.port) + " " +
-                          std::to_string(a.is_out) + " " + std::to_string(a.value));
+        r.ports.push_back(std::to_string(a.time) + " " + std::to_string(a.port) + " " + std::to_string(a.is_out) + " " +
+                          std::to_string(a.value));
     };
     m.on_frame = [&](const emu::Frame& f) {
         r.pixels.push_back(f.pixels);
         r.palettes.push_back(f.palette);
         r.times.push_back(f.time);
     };
-    m.on_sound = [&](const int16_t* block, size_t n) {
-        r.samples.insert(r.samples.end(), block, block + n);
-    };
+    m.on_sound = [&](const int16_t* block, size_t n) { r.samples.insert(r.samples.end(), block, block + n); };
     EXPECT_EQ(m.run(small_show), 0);
     return r;
 }

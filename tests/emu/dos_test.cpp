@@ -68,7 +68,9 @@ struct TailCase {
 };
 
 TEST(DosCommandTail, ThePspHoldsTheLengthTheCharactersAndACarriageReturn) {
-    const TailCase cases[] = {{""}, {" /NS"}, {" /na x/nsy/NAz"},
+    const TailCase cases[] = {{""},
+                              {" /NS"},
+                              {" /na x/nsy/NAz"},
                               {" 0123456789012345678901234567890123456789012345678901234567890123"
                                "45678901234567890123456789012345678901234567890123456789012"}};
     for (const TailCase& c : cases) {

@@ -20,9 +20,7 @@ TEST(OplPorts, DataWritesReachTheChipAndAreReportedWithRegisterAndTime) {
     emu::Machine m(emu::Config{});
     emu::Binding bind(m);
     std::vector<Write> writes;
-    m.opl()->add_write_observer([&](emu::Nanos t, uint8_t reg, uint8_t value) {
-        writes.push_back({t, reg, value});
-    });
+    m.opl()->add_write_observer([&](emu::Nanos t, uint8_t reg, uint8_t value) { writes.push_back({t, reg, value}); });
     pc::out8(0x388, 0xA0);
     emu::Nanos data_time = m.now();
     pc::out8(0x389, 0x41);

@@ -45,8 +45,7 @@ TEST_P(SoundPump, BlocksComeEveryIntervalWithoutFramesAndAFlushEndsAtNow) {
     for (int16_t s : samples) ASSERT_EQ(s, 0);  // a quiet chip or no chip: silence
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, SoundPump,
-                         ::testing::Values(PumpCase{"WithCard", true}, PumpCase{"NoCard", false}),
+INSTANTIATE_TEST_SUITE_P(Cards, SoundPump, ::testing::Values(PumpCase{"WithCard", true}, PumpCase{"NoCard", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A note keyed on between two pump steps sounds from its write's sample on, as the chip
@@ -62,9 +61,8 @@ TEST(SoundPumpTiming, TheBlocksCarryTheChipsOwnSamples) {
         alone.write_data(t, value);
     });
     m.run_for(7'300'000);
-    const uint8_t note[][2] = {{0x20, 0x01}, {0x40, 0x00}, {0x60, 0xF0}, {0x80, 0x77},
-                               {0x23, 0x01}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x77},
-                               {0xA0, 0x98}, {0xB0, 0x31}};
+    const uint8_t note[][2] = {{0x20, 0x01}, {0x40, 0x00}, {0x60, 0xF0}, {0x80, 0x77}, {0x23, 0x01},
+                               {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x77}, {0xA0, 0x98}, {0xB0, 0x31}};
     for (const auto& w : note) {
         pc::out8(0x388, w[0]);
         pc::out8(0x389, w[1]);

@@ -20,7 +20,7 @@ protected:
 TEST_F(TextDisplayTest, AttributeColoursShowTheirDacEntries) {
     const uint8_t expected[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
     for (uint8_t c = 0; c < 16; ++c) {
-        put(5, c, 0xDB, c);              // full block: foreground everywhere
+        put(5, c, 0xDB, c);                                   // full block: foreground everywhere
         put(6, c, ' ', static_cast<uint8_t>(c << 4 & 0x70));  // background (3 bits with blink)
     }
     run_frames(1);

@@ -54,8 +54,7 @@ struct MaskCase {
 
 TEST_F(VgaMemoryTest, UnchainedWritesReachThePlanesTheMapMaskSelects) {
     unchain();
-    const MaskCase cases[] = {{0x01, 0x01}, {0x02, 0x02}, {0x05, 0x05}, {0x0F, 0x0F},
-                              {0x00, 0x00}, {0xF8, 0x08}};
+    const MaskCase cases[] = {{0x01, 0x01}, {0x02, 0x02}, {0x05, 0x05}, {0x0F, 0x0F}, {0x00, 0x00}, {0xF8, 0x08}};
     uint16_t offset = 100;
     for (const MaskCase& c : cases) {
         map_mask(c.mask);

@@ -69,7 +69,7 @@ TEST(PngWriteIndexed, RefusesBadInputAndLeavesNoFile) {
     fs::remove(path);
     EXPECT_FALSE(formats::png_write_indexed(path.string(), 3, 2, {1, 2, 3}, palette));  // too few pixels
     EXPECT_FALSE(formats::png_write_indexed(path.string(), 0, 0, {}, palette));
-    EXPECT_FALSE(formats::png_write_indexed(path.string(), 1, 1, {0}, palette, 10));  // no such level
+    EXPECT_FALSE(formats::png_write_indexed(path.string(), 1, 1, {0}, palette, 10));                // no such level
     EXPECT_FALSE(formats::png_write_indexed(path.string(), formats::IndexedImage{1, 1, {0}, {}}));  // no colours
     EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(formats::png_write_indexed("/nonexistent-folder/x.png", 1, 1, {0}, palette));

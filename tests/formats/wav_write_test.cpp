@@ -37,8 +37,8 @@ TEST(WavWriter, WritesMonoSixteenBitPcmWithSizesFilledIn) {
     EXPECT_EQ(le32(b, 4), 36u + 10u);
     EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
     EXPECT_EQ(le32(b, 16), 16u);
-    EXPECT_EQ(le16(b, 20), 1u);   // PCM
-    EXPECT_EQ(le16(b, 22), 1u);   // mono
+    EXPECT_EQ(le16(b, 20), 1u);  // PCM
+    EXPECT_EQ(le16(b, 22), 1u);  // mono
     EXPECT_EQ(le32(b, 24), 49716u);
     EXPECT_EQ(le32(b, 28), 49716u * 2);
     EXPECT_EQ(le16(b, 32), 2u);

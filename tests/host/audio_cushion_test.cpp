@@ -18,8 +18,8 @@ constexpr double kFrames = 512;
 constexpr double kBlockSeconds = 0.005;
 
 struct Outcome {
-    int runs_dry = 0;       // callbacks that found too little, after the first second
-    double worst_ms = 0;    // a sample's time to its sound, after the first two seconds
+    int runs_dry = 0;     // callbacks that found too little, after the first second
+    double worst_ms = 0;  // a sample's time to its sound, after the first two seconds
 };
 
 // `drift` is how much faster the emulated clock runs than the device's, `late_ms` the most
@@ -87,14 +87,11 @@ TEST_P(AudioCushion, NeverRunsDryAndStaysWithinThirtyMilliseconds) {
 
 INSTANTIATE_TEST_SUITE_P(Clocks, AudioCushion,
                          testing::Values(CushionCase{0, 0}, CushionCase{0, 2}, CushionCase{300e-6, 2},
-                                         CushionCase{-300e-6, 2}, CushionCase{-1e-3, 1},
-                                         CushionCase{1e-3, 1}));
+                                         CushionCase{-300e-6, 2}, CushionCase{-1e-3, 1}, CushionCase{1e-3, 1}));
 
 // A busy machine whose blocks come up to 8 ms late: a few clicks widen the margin, then
 // the queue holds but for a rare try at a narrower one.
-TEST(AudioCushionBusy, RunsDryOnlyUntilTheMarginFits) {
-    EXPECT_LE(simulate(0, 8, 120).runs_dry, 6);
-}
+TEST(AudioCushionBusy, RunsDryOnlyUntilTheMarginFits) { EXPECT_LE(simulate(0, 8, 120).runs_dry, 6); }
 
 // A stall (the emulation held up 200 ms, then catching up at once) is forgotten: the
 // excess is left out and the queue is back at its level.

@@ -12,11 +12,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct BadRun {
-    std::vector<std::string> args;      // "@" stands for the test's scratch folder
-    std::vector<std::string> unset;     // environment variables removed
-    std::vector<std::string> set;       // environment variables given
+    std::vector<std::string> args;   // "@" stands for the test's scratch folder
+    std::vector<std::string> unset;  // environment variables removed
+    std::vector<std::string> set;    // environment variables given
     const char* message_part;
-    std::vector<std::string> absent;    // paths (under "@") that must not exist afterwards
+    std::vector<std::string> absent;  // paths (under "@") that must not exist afterwards
 };
 
 std::string expand(const std::string& text, const fs::path& dir) {
@@ -35,17 +35,26 @@ TEST(BadInput, ExitsWithTwoAndOneLineAndLeavesNothing) {
         {{"--headless", "--trace", "@/missing/t.txt"}, {}, {}, "trace file", {}},
         // The capture fails after the trace was opened: the trace goes again.
         {{"--headless", "--trace", "@/t.txt", "--capture", "/proc/lunagrove-capture"},
-         {}, {}, "capture folder", {"@/t.txt"}},
+         {},
+         {},
+         "capture folder",
+         {"@/t.txt"}},
         {{"--headless", "--vgm", "@/missing/x.vgm", "--capture", "@/c"}, {}, {}, "VGM file", {"@/c"}},
         {{"--trace", "@/t.txt", "--capture", "@/c"}, no_display, {}, "--headless", {"@/t.txt", "@/c"}},
-        {{"--headless", "--video", "@/v.mp4", "--capture", "@/c"}, {}, {"PATH=/nonexistent"}, "package ffmpeg",
+        {{"--headless", "--video", "@/v.mp4", "--capture", "@/c"},
+         {},
+         {"PATH=/nonexistent"},
+         "package ffmpeg",
          {"@/v.mp4", "@/c"}},
         {{"--video", "@/v.mp4"}, {}, {}, "--headless", {"@/v.mp4"}},
         {{"--check-display"}, no_display, {}, "no display", {}},
         // A display that is named but cannot be opened (a stale DISPLAY).
         // The X and D-Bus libraries keep memory to the end that a sanitizer build reports.
-        {{"--check-display"}, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=:4711", "ASAN_OPTIONS=detect_leaks=0"},
-         "no display", {}},
+        {{"--check-display"},
+         {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         {"DISPLAY=:4711", "ASAN_OPTIONS=detect_leaks=0"},
+         "no display",
+         {}},
     };
     for (const BadRun& c : cases) {
         fs::path dir = support::scratch("bad_input");
@@ -77,8 +86,9 @@ TEST(GoodInput, BrokenSettingsFileGivesOneLineAndTheRunGoesOn) {
     std::ofstream(dir / "lunagrove" / "lunagrove.conf") << "scale = square\nfilter = blurry\n";
     support::Outcome o = support::run({"--version"}, {}, {"XDG_CONFIG_HOME=" + dir.string()});
     EXPECT_EQ(o.exit_code, 0);
-    EXPECT_EQ(o.err, "lunagrove: " + (dir / "lunagrove" / "lunagrove.conf").string() +
-                         ":2: --filter takes sharp|smooth|nearest|crt, not \"blurry\"; the settings file is not used\n");
+    EXPECT_EQ(o.err,
+              "lunagrove: " + (dir / "lunagrove" / "lunagrove.conf").string() +
+                  ":2: --filter takes sharp|smooth|nearest|crt, not \"blurry\"; the settings file is not used\n");
     // --no-config leaves the file unread.
     EXPECT_EQ(support::run({"--version", "--no-config"}, {}, {"XDG_CONFIG_HOME=" + dir.string()}).err, "");
     fs::remove_all(dir);

@@ -33,7 +33,8 @@ emu::Frame small_frame(uint64_t number, emu::Nanos time, uint8_t mode) {
 class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = support::temp_path("capture_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = support::temp_path("capture_" +
+                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -15,7 +15,7 @@ struct RectCase {
 
 TEST(DisplayRect, FitsAndCentresThePicture) {
     const RectCase cases[] = {
-        {Scaling::aspect, 960, 720, 320, 200, {0, 0, 960, 720}},       // exactly 4:3
+        {Scaling::aspect, 960, 720, 320, 200, {0, 0, 960, 720}},        // exactly 4:3
         {Scaling::aspect, 1920, 1080, 320, 200, {240, 0, 1440, 1080}},  // pillarbox
         {Scaling::aspect, 800, 1000, 720, 400, {0, 200, 800, 600}},     // letterbox, text mode too
         {Scaling::square, 1920, 1080, 320, 200, {96, 0, 1728, 1080}},   // 16:10 pixels as they are
@@ -27,8 +27,8 @@ TEST(DisplayRect, FitsAndCentresThePicture) {
     };
     for (const RectCase& c : cases) {
         Rect r = host::display_rect(c.scaling, c.window_w, c.window_h, c.frame_w, c.frame_h);
-        EXPECT_EQ(r, c.expected) << c.window_w << "x" << c.window_h << " got " << r.x << "," << r.y << " " << r.w
-                                 << "x" << r.h;
+        EXPECT_EQ(r, c.expected) << c.window_w << "x" << c.window_h << " got " << r.x << "," << r.y << " " << r.w << "x"
+                                 << r.h;
     }
 }
 

@@ -13,14 +13,32 @@ struct CharCase {
 
 TEST(Cp437ToUtf8, MapsEveryKindOfCharacter) {
     const CharCase cases[] = {
-        {'A', "A"},          {' ', " "},          {'~', "~"},
-        {0x00, " "},         {0xFF, " "},         // drawn blank by the PC
-        {0x01, "\u263A"},    {0x0D, "\u266A"},    {0x1B, "\u2190"},    {0x7F, "\u2302"},
-        {0x80, "\u00C7"},    {0x9E, "\u20A7"},    {0xE1, "\u00DF"},    {0xFB, "\u221A"},
+        {'A', "A"},
+        {' ', " "},
+        {'~', "~"},
+        {0x00, " "},
+        {0xFF, " "},  // drawn blank by the PC
+        {0x01, "\u263A"},
+        {0x0D, "\u266A"},
+        {0x1B, "\u2190"},
+        {0x7F, "\u2302"},
+        {0x80, "\u00C7"},
+        {0x9E, "\u20A7"},
+        {0xE1, "\u00DF"},
+        {0xFB, "\u221A"},
         // box drawing: single, double and mixed lines, shades and blocks
-        {0xB3, "\u2502"},    {0xC4, "\u2500"},    {0xDA, "\u250C"},    {0xD9, "\u2518"},
-        {0xC9, "\u2554"},    {0xCD, "\u2550"},    {0xBC, "\u255D"},    {0xD5, "\u2552"},
-        {0xB0, "\u2591"},    {0xB2, "\u2593"},    {0xDB, "\u2588"},    {0xDF, "\u2580"},
+        {0xB3, "\u2502"},
+        {0xC4, "\u2500"},
+        {0xDA, "\u250C"},
+        {0xD9, "\u2518"},
+        {0xC9, "\u2554"},
+        {0xCD, "\u2550"},
+        {0xBC, "\u255D"},
+        {0xD5, "\u2552"},
+        {0xB0, "\u2591"},
+        {0xB2, "\u2593"},
+        {0xDB, "\u2588"},
+        {0xDF, "\u2580"},
     };
     for (const CharCase& c : cases) EXPECT_EQ(host::cp437_to_utf8(c.code), c.utf8) << int(c.code);
 }
@@ -33,17 +51,16 @@ struct SgrCase {
 
 TEST(EndPageSgr, MapsAttributesToSixteenColours) {
     const SgrCase cases[] = {
-        {0x07, true, "\x1b[0;37;40m"},     // light grey on black
-        {0x0F, true, "\x1b[0;97;40m"},     // white: bright foreground
-        {0x1E, true, "\x1b[0;93;44m"},     // yellow on blue: the PC's blue is ANSI's 4
-        {0x4C, true, "\x1b[0;91;41m"},     // light red on red
-        {0x36, true, "\x1b[0;33;46m"},     // brown on cyan
-        {0x08, true, "\x1b[0;90;40m"},     // dark grey
-        {0x8E, true, "\x1b[0;5;93;40m"},   // bit 7 blinks
-        {0xF1, true, "\x1b[0;5;34;47m"},   // blink keeps the dim background
-        {0x8E, false, "\x1b[0;93;100m"},   // without blink bit 7 brightens the background
-        {0xC7, false, "\x1b[0;37;101m"},
-        {0xF0, false, "\x1b[0;30;107m"},
+        {0x07, true, "\x1b[0;37;40m"},    // light grey on black
+        {0x0F, true, "\x1b[0;97;40m"},    // white: bright foreground
+        {0x1E, true, "\x1b[0;93;44m"},    // yellow on blue: the PC's blue is ANSI's 4
+        {0x4C, true, "\x1b[0;91;41m"},    // light red on red
+        {0x36, true, "\x1b[0;33;46m"},    // brown on cyan
+        {0x08, true, "\x1b[0;90;40m"},    // dark grey
+        {0x8E, true, "\x1b[0;5;93;40m"},  // bit 7 blinks
+        {0xF1, true, "\x1b[0;5;34;47m"},  // blink keeps the dim background
+        {0x8E, false, "\x1b[0;93;100m"},  // without blink bit 7 brightens the background
+        {0xC7, false, "\x1b[0;37;101m"}, {0xF0, false, "\x1b[0;30;107m"},
     };
     for (const SgrCase& c : cases) EXPECT_EQ(host::end_page_sgr(c.attribute, c.blink), c.sgr) << int(c.attribute);
 }

@@ -38,7 +38,8 @@ std::vector<uint8_t> reference_scale(const emu::Frame& frame, int width, int hei
         for (int x = 0; x < width; ++x) {
             const Tap tx = reference_tap(x, frame.width, width, fx);
             for (int c = 0; c < 3; ++c) {
-                int upper = level(tx.first, ty.first, c) * (256 - tx.weight) + level(tx.second, ty.first, c) * tx.weight;
+                int upper =
+                    level(tx.first, ty.first, c) * (256 - tx.weight) + level(tx.second, ty.first, c) * tx.weight;
                 int lower =
                     level(tx.first, ty.second, c) * (256 - tx.weight) + level(tx.second, ty.second, c) * tx.weight;
                 int v = (upper * (256 - ty.weight) + lower * ty.weight + 32768) >> 16;

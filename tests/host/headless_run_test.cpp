@@ -49,8 +49,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 support::Outcome run_show(const fs::path& dir, bool trace) {
-    std::vector<std::string> args = {"--headless", "--ticks", "0", "--keys", "1,3", "--capture",
-                                     (dir / "capture").string()};
+    std::vector<std::string> args = {
+        "--headless", "--ticks", "0", "--keys", "1,3", "--capture", (dir / "capture").string()};
     if (trace) args.insert(args.end(), {"--trace", (dir / "trace.txt").string()});
     fs::create_directories(dir);
     return support::run(args);

@@ -19,24 +19,27 @@ struct GoodCase {
 
 TEST(OptionsParse, AcceptsGoodCommandLines) {
     const std::vector<GoodCase> cases = {
-        {{}, [](const Options& o) { return !o.headless && o.command_tail.empty() && o.adlib && !o.ticks; },
+        {{},
+         [](const Options& o) { return !o.headless && o.command_tail.empty() && o.adlib && !o.ticks; },
          "nothing: window, empty tail, defaults"},
         {{"/NS"}, [](const Options& o) { return o.command_tail == " /NS"; }, "tail gets DOS's leading blank"},
-        {{"/ns", "x", "/NA"}, [](const Options& o) { return o.command_tail == " /ns x /NA"; },
+        {{"/ns", "x", "/NA"},
+         [](const Options& o) { return o.command_tail == " /ns x /NA"; },
          "words joined by single blanks"},
         {{"--headless", "/NS", "--ticks", "0", "/NA"},
          [](const Options& o) { return o.headless && o.ticks == 0u && o.command_tail == " /NS /NA"; },
          "options and tail words mixed"},
-        {{"--keys", "3,1,2.5"}, [](const Options& o) { return o.keys == std::vector<double>{1, 2.5, 3}; },
+        {{"--keys", "3,1,2.5"},
+         [](const Options& o) {
+             return o.keys == std::vector<double>{1, 2.5, 3};
+         },
          "keys sorted, fractions allowed"},
         {{"--keys=0"}, [](const Options& o) { return o.keys == std::vector<double>{0}; }, "--name=value form"},
         {{"--trace=--odd"}, [](const Options& o) { return o.trace_file == "--odd"; }, "a value with -- given inline"},
         {{"--capture", "c", "--force"}, [](const Options& o) { return o.capture_dir == "c" && o.force; }, "--force"},
         {{"--ticks", "1573039"}, [](const Options& o) { return o.ticks == 1573039u; }, "last tick before midnight"},
         {{"--cpu", "8086", "--video", "ega", "--adlib", "no"},
-         [](const Options& o) {
-             return o.cpu == emu::CpuClass::i8086 && o.video == emu::VideoCard::ega && !o.adlib;
-         },
+         [](const Options& o) { return o.cpu == emu::CpuClass::i8086 && o.video == emu::VideoCard::ega && !o.adlib; },
          "machine choices"},
         {{"--cpu", "286"}, [](const Options& o) { return o.cpu == emu::CpuClass::i286; }, "286"},
         {{"--trace-ports", "388-389,3da,0x3C8,3C9h"},
@@ -49,9 +52,11 @@ TEST(OptionsParse, AcceptsGoodCommandLines) {
         {{"--headless", "--video", "show.mp4"},
          [](const Options& o) { return o.video_file == "show.mp4" && o.video == emu::VideoCard::vga; },
          "--video with a file name renders"},
-        {{"--headless", "--video", "-x.mp4"}, [](const Options& o) { return o.video_file == "-x.mp4"; },
+        {{"--headless", "--video", "-x.mp4"},
+         [](const Options& o) { return o.video_file == "-x.mp4"; },
          "a --video name that looks like an option is a file name"},
-        {{"--headless", "--video=pipe:y.mkv"}, [](const Options& o) { return o.video_file == "pipe:y.mkv"; },
+        {{"--headless", "--video=pipe:y.mkv"},
+         [](const Options& o) { return o.video_file == "pipe:y.mkv"; },
          "a --video name that looks like a protocol is a file name"},
         {{"--scale", "integer", "--audio-buffer", "1024", "--no-end-page", "--fullscreen", "--volume", "0"},
          [](const Options& o) {
@@ -59,7 +64,8 @@ TEST(OptionsParse, AcceptsGoodCommandLines) {
                     o.volume == 0;
          },
          "display and sound settings"},
-        {{}, [](const Options& o) {
+        {{},
+         [](const Options& o) {
              return o.filter == host::Filter::sharp && o.video_out.width == 1280 && o.video_out.height == 960 &&
                     o.video_out.hold_seconds == 5.0 && o.video_out.crf == 18 && o.volume == 100;
          },
@@ -72,10 +78,12 @@ TEST(OptionsParse, AcceptsGoodCommandLines) {
          },
          "filter and video settings"},
         {{"--", "--NS"}, [](const Options& o) { return o.command_tail == " --NS"; }, "-- ends the host options"},
-        {{std::string(125, 'x')}, [](const Options& o) { return o.command_tail.size() == 126; },
+        {{std::string(125, 'x')},
+         [](const Options& o) { return o.command_tail.size() == 126; },
          "tail of exactly 126 characters"},
         {{"--limit", "0.5", "--music-only"},
-         [](const Options& o) { return o.limit == 0.5 && o.music_only; }, "limit and music only"},
+         [](const Options& o) { return o.limit == 0.5 && o.music_only; },
+         "limit and music only"},
     };
     for (const GoodCase& c : cases) {
         auto result = options_parse(c.args);
@@ -93,7 +101,7 @@ TEST(OptionsParse, RejectsBadCommandLinesWithOneLine) {
     const std::vector<BadCase> cases = {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--keys"}, "--keys needs a value"},
-        {{"--keys", "--limit", "3"}, "--keys needs a value"},    // the next option is no value
+        {{"--keys", "--limit", "3"}, "--keys needs a value"},  // the next option is no value
         {{"--trace", "--headless"}, "--trace needs a value"},
         {{"--keys", ""}, "--keys"},
         {{"--keys", "1,,2"}, "\"\""},
@@ -126,7 +134,7 @@ TEST(OptionsParse, RejectsBadCommandLinesWithOneLine) {
         {{"--video-hold", "601"}, "--video-hold"},
         {{"--capture", ""}, "--capture needs a non-empty path"},
         {{"--video", "show.mp4"}, "--headless"},
-        {{"--headless", "--video", "vga."}, "\"vga.\""},               // refused before it renders
+        {{"--headless", "--video", "vga."}, "\"vga.\""},  // refused before it renders
         {{"--headless", "--video", "show"}, "ending in .mp4"},
         {{"--headless", "--video", "out.d/show"}, "ending in .mp4"},
         {{"--headless", "--video", "show.webm"}, "ending in .mp4"},
@@ -152,11 +160,12 @@ TEST(OptionsTimeLimit, DefaultsToAMinuteAfterTheLastKey) {
 
 TEST(OptionsUsage, DescribesEveryOption) {
     const std::string usage = host::options_usage();
-    for (const char* name : {"--headless", "--keys", "--ticks", "--cpu", "--video", "--adlib", "--capture",
-                             "--trace", "--trace-ports", "--limit", "--fullscreen", "--scale", "--audio-buffer",
-                             "--no-end-page", "--vgm", "--music-only", "--force", "--help", "--version", "--filter",
-                             "--video-size", "--video-quality", "--video-hold", "--windowed", "--no-config",
-                             "--check-display", "--volume"})
+    for (const char* name :
+         {"--headless",     "--keys",          "--ticks",       "--cpu",           "--video",      "--adlib",
+          "--capture",      "--trace",         "--trace-ports", "--limit",         "--fullscreen", "--scale",
+          "--audio-buffer", "--no-end-page",   "--vgm",         "--music-only",    "--force",      "--help",
+          "--version",      "--filter",        "--video-size",  "--video-quality", "--video-hold", "--windowed",
+          "--no-config",    "--check-display", "--volume"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

@@ -31,19 +31,23 @@ size_t vgm_writes(const std::string& vgm, bool* well_formed) {
             *well_formed = at + 1 == vgm.size();
             break;
         }
-        if (command == 0x5A) ++writes, at += 3;
-        else if (command == 0x61) at += 3;
-        else if (command >= 0x70 && command <= 0x7F) at += 1;
-        else return writes;  // not a command this log uses
+        if (command == 0x5A)
+            ++writes, at += 3;
+        else if (command == 0x61)
+            at += 3;
+        else if (command >= 0x70 && command <= 0x7F)
+            at += 1;
+        else
+            return writes;  // not a command this log uses
     }
     return writes;
 }
 
 TEST(MusicLog, HasOneWriteForEveryDataPortWrite) {
     fs::path dir = support::scratch("music_log");
-    support::Outcome o = support::run({"--headless", "--music-only", "--ticks", "0", "--limit", "3", "--vgm",
-                                     (dir / "tune.vgm").string(), "--trace", (dir / "opl.txt").string(),
-                                     "--trace-ports", "389"});
+    support::Outcome o =
+        support::run({"--headless", "--music-only", "--ticks", "0", "--limit", "3", "--vgm",
+                      (dir / "tune.vgm").string(), "--trace", (dir / "opl.txt").string(), "--trace-ports", "389"});
     ASSERT_EQ(o.exit_code, 0) << o.err;
     std::string vgm = support::read_file(dir / "tune.vgm");
     ASSERT_GT(vgm.size(), 0x80u);
@@ -64,8 +68,9 @@ TEST(MusicLog, HasOneWriteForEveryDataPortWrite) {
 }
 
 std::string probe(const fs::path& file, const char* stream, const char* entries) {
-    std::string command = "ffprobe -v error -select_streams " + std::string(stream) + " -show_entries stream=" +
-                          entries + " -of default=noprint_wrappers=1 '" + file.string() + "' 2>&1";
+    std::string command = "ffprobe -v error -select_streams " + std::string(stream) +
+                          " -show_entries stream=" + entries + " -of default=noprint_wrappers=1 '" + file.string() +
+                          "' 2>&1";
     return support::command_output(command);
 }
 
@@ -85,9 +90,9 @@ TEST(VideoFile, FortySecondsOpenInFfprobeWithRateSizeAndSound) {
     if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe (package ffmpeg) missing";
     fs::path dir = support::scratch("video");
     fs::path file = dir / "show.mp4";
-    support::Outcome o = support::run({"--headless", "--ticks", "0", "--keys", "1", "--limit", "40", "--video",
-                                     file.string(), "--video-size", "640x480", "--video-quality", "low",
-                                     "--video-hold", "2"});
+    support::Outcome o =
+        support::run({"--headless", "--ticks", "0", "--keys", "1", "--limit", "40", "--video", file.string(),
+                      "--video-size", "640x480", "--video-quality", "low", "--video-hold", "2"});
     EXPECT_EQ(o.exit_code, 3) << o.err;  // still running at the limit, as asked
     ASSERT_TRUE(fs::exists(file)) << o.err;
     std::string video = probe(file, "v:0", "codec_type,width,height,r_frame_rate");
@@ -107,8 +112,8 @@ TEST(VideoFile, EndPageHeldFiveSecondsAt1280x960) {
     if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffprobe (package ffmpeg) missing";
     fs::path dir = support::scratch("video_end");
     fs::path file = dir / "show.mp4";
-    support::Outcome o = support::run({"--headless", "--ticks", "0", "--keys", "1,4", "--capture",
-                                     (dir / "c").string(), "--video", file.string()});
+    support::Outcome o = support::run(
+        {"--headless", "--ticks", "0", "--keys", "1,4", "--capture", (dir / "c").string(), "--video", file.string()});
     ASSERT_EQ(o.exit_code, 0) << o.err;
     std::string video = probe(file, "v:0", "width,height");
     EXPECT_NE(video.find("width=1280"), std::string::npos) << video;
@@ -145,7 +150,7 @@ TEST(VideoFile, AnyNameIsAFileOfThatName) {
         fs::path previous = fs::current_path();
         fs::current_path(dir);  // the name as typed, relative to where the program runs
         support::Outcome o = support::run({"--headless", "--ticks", "0", "--limit", "1", "--video", name,
-                                         "--video-size", "160x120", "--video-quality", "low", "--video-hold", "0"});
+                                           "--video-size", "160x120", "--video-quality", "low", "--video-hold", "0"});
         fs::current_path(previous);
         EXPECT_EQ(o.exit_code, 3) << name << ": " << o.err;
         EXPECT_EQ(o.out, "") << name;  // no video bytes on standard output

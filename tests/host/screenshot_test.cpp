@@ -84,11 +84,11 @@ TEST(FrameScaleFiltered, OneEdgeThroughEachFilter) {
         std::vector<uint8_t> red;
     };
     const Case cases[] = {
-        {host::Filter::smooth, 4, {0, 64, 191, 255}},      // a ramp across the whole picture
-        {host::Filter::sharp, 4, {0, 0, 255, 255}},        // a whole multiple: pixels repeated
-        {host::Filter::sharp, 5, {0, 0, 128, 255, 255}},   // 2x, then one blended pixel at the edge
+        {host::Filter::smooth, 4, {0, 64, 191, 255}},     // a ramp across the whole picture
+        {host::Filter::sharp, 4, {0, 0, 255, 255}},       // a whole multiple: pixels repeated
+        {host::Filter::sharp, 5, {0, 0, 128, 255, 255}},  // 2x, then one blended pixel at the edge
         {host::Filter::nearest, 5, {0, 0, 0, 255, 255}},
-        {host::Filter::sharp, 1, {128}},                   // smaller than the frame: smoothed
+        {host::Filter::sharp, 1, {128}},  // smaller than the frame: smoothed
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> rgb = host::frame_scale_filtered(frame, c.width, 1, c.filter);

@@ -28,11 +28,16 @@ std::vector<std::vector<Cell>> parse_terminal(const std::string& text) {
             std::istringstream codes(text.substr(i + 2, end - i - 2));
             for (std::string code; std::getline(codes, code, ';');) {
                 int n = std::stoi(code);
-                if (n == 0) attribute = 0x07;
-                else if (n == 5) attribute |= 0x80;
-                else if (n >= 30 && n <= 37) attribute = (attribute & 0xF0) | kPcColour[n - 30];
-                else if (n >= 90 && n <= 97) attribute = (attribute & 0xF0) | 8 | kPcColour[n - 90];
-                else if (n >= 40 && n <= 47) attribute = (attribute & 0x8F) | kPcColour[n - 40] << 4;
+                if (n == 0)
+                    attribute = 0x07;
+                else if (n == 5)
+                    attribute |= 0x80;
+                else if (n >= 30 && n <= 37)
+                    attribute = (attribute & 0xF0) | kPcColour[n - 30];
+                else if (n >= 90 && n <= 97)
+                    attribute = (attribute & 0xF0) | 8 | kPcColour[n - 90];
+                else if (n >= 40 && n <= 47)
+                    attribute = (attribute & 0x8F) | kPcColour[n - 40] << 4;
             }
             i = end + 1;
         } else if (c == '\n') {

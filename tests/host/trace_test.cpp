@@ -18,11 +18,11 @@ struct LineCase {
 TEST(TraceLine, FormatsTimePortDirectionAndValue) {
     const LineCase cases[] = {
         {{0, 0x3DA, false, 0x09, 8}, "0 03DA in 09"},
-        {{1999, 0x3C9, true, 0x3F, 8}, "1 03C9 out 3F"},         // whole microseconds, truncated
+        {{1999, 0x3C9, true, 0x3F, 8}, "1 03C9 out 3F"},  // whole microseconds, truncated
         {{12345678000, 0x388, true, 0x00, 8}, "12345678 0388 out 00"},
-        {{5000, 0x3C4, true, 0x0F02, 16}, "5 03C4 out 0F02"},     // a word keeps 4 digits
+        {{5000, 0x3C4, true, 0x0F02, 16}, "5 03C4 out 0F02"},  // a word keeps 4 digits
         {{7000, 0x40, false, 0x0001, 16}, "7 0040 in 0001"},
-        {{0, 0xFFFF, false, 0x1FF, 8}, "0 FFFF in FF"},          // a byte shows its low byte
+        {{0, 0xFFFF, false, 0x1FF, 8}, "0 FFFF in FF"},  // a byte shows its low byte
     };
     for (const LineCase& c : cases) EXPECT_EQ(host::trace_line(c.access), c.line);
 }

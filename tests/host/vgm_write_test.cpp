@@ -28,7 +28,7 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
 
 TEST(VgmSampleAt, CountsFortyFourPointOneKilohertzSamples) {
     EXPECT_EQ(host::vgm_sample_at(0), 0u);
-    EXPECT_EQ(host::vgm_sample_at(22675), 0u);     // just under one sample
+    EXPECT_EQ(host::vgm_sample_at(22675), 0u);  // just under one sample
     EXPECT_EQ(host::vgm_sample_at(22676), 1u);
     EXPECT_EQ(host::vgm_sample_at(1000000000), 44100u);
     EXPECT_EQ(host::vgm_sample_at(86400ull * 1000000000), 86400ull * 44100);
@@ -38,10 +38,10 @@ TEST(VgmLog, HeaderAndCommandsOfAShortSequence) {
     uint64_t writes = 0;
     std::vector<uint8_t> b = logged(
         [](host::VgmLog& log) {
-            log.write(0, 0x01, 0x20);            // at once: no wait before it
+            log.write(0, 0x01, 0x20);  // at once: no wait before it
             log.write(0, 0xBD, 0x00);
-            log.write(226758, 0x20, 0x01);       // 10 samples later: one short wait (70h-7Fh)
-            log.write(1000000000, 0xB0, 0x31);   // 44090 samples later: one long wait
+            log.write(226758, 0x20, 0x01);      // 10 samples later: one short wait (70h-7Fh)
+            log.write(1000000000, 0xB0, 0x31);  // 44090 samples later: one long wait
         },
         2000000000, &writes);
     EXPECT_EQ(writes, 4u);
@@ -50,21 +50,21 @@ TEST(VgmLog, HeaderAndCommandsOfAShortSequence) {
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "Vgm ");
     EXPECT_EQ(le32(b, 0x04), b.size() - 4);
     EXPECT_EQ(le32(b, 0x08), 0x151u);
-    EXPECT_EQ(le32(b, 0x18), 88200u);    // total samples up to the end time
-    EXPECT_EQ(le32(b, 0x1C), 0u);        // no loop
+    EXPECT_EQ(le32(b, 0x18), 88200u);  // total samples up to the end time
+    EXPECT_EQ(le32(b, 0x1C), 0u);      // no loop
     EXPECT_EQ(le32(b, 0x34), 0x80u - 0x34);
     EXPECT_EQ(le32(b, 0x50), 3579545u);  // YM3812 clock
     for (size_t at : {0x0C, 0x10, 0x2C, 0x30, 0x38, 0x40, 0x44, 0x48, 0x4C}) EXPECT_EQ(le32(b, at), 0u) << at;
 
     const std::vector<uint8_t> commands(b.begin() + 0x80, b.end());
     const std::vector<uint8_t> expected = {
-        0x5A, 0x01, 0x20,           //
-        0x5A, 0xBD, 0x00,           //
-        0x79,                       // wait 10
-        0x5A, 0x20, 0x01,           //
-        0x61, 0x3A, 0xAC,           // wait 44090 = AC3Ah
-        0x5A, 0xB0, 0x31,           //
-        0x61, 0x44, 0xAC,           // wait 44100 up to the end
+        0x5A, 0x01, 0x20,  //
+        0x5A, 0xBD, 0x00,  //
+        0x79,              // wait 10
+        0x5A, 0x20, 0x01,  //
+        0x61, 0x3A, 0xAC,  // wait 44090 = AC3Ah
+        0x5A, 0xB0, 0x31,  //
+        0x61, 0x44, 0xAC,  // wait 44100 up to the end
         0x66,
     };
     EXPECT_EQ(commands, expected);

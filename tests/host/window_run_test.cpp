@@ -32,8 +32,9 @@ TEST(WindowRun, ShowAppearsAndKeysEndIt) {
     // until the program has gone (it ends the show sooner, and then the final screen).
     std::ostringstream script;
     // SDL and the X libraries keep allocations to the end; leak reports are not this test's matter.
-    script << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1,3 --capture '" << (dir / "capture").string()
-           << "' >'" << (dir / "out.txt").string() << "' 2>'" << (dir / "err.txt").string() << "' & pid=$!; "
+    script << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1,3 --capture '"
+           << (dir / "capture").string() << "' >'" << (dir / "out.txt").string() << "' 2>'"
+           << (dir / "err.txt").string() << "' & pid=$!; "
            << "seen=0; for i in $(seq 240); do kill -0 $pid 2>/dev/null || break; sleep 0.5; "
            << "xdotool search --name '^LUNA GROVE BBS$' >/dev/null 2>&1 && seen=1 && "
            << "xdotool search --name '^LUNA GROVE BBS$' key --window %1 space >/dev/null 2>&1; done; "
@@ -74,15 +75,15 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
       << "xdotool key --window $id p; sleep 0.3; import -window root -crop 960x720+0+0 '" << (dir / "note.png").string()
       << "'; frames >'" << (dir / "n1").string() << "'; sleep 2; "
       << "frames >'" << (dir / "n2").string() << "'; import -window root -crop 960x720+0+0 '"
-      << (dir / "paused.png").string() << "'; xdotool key --window $id p; sleep 1.5; frames >'"
-      << (dir / "n3").string() << "'; kill $pid; wait $pid";
+      << (dir / "paused.png").string() << "'; xdotool key --window $id p; sleep 1.5; frames >'" << (dir / "n3").string()
+      << "'; kill $pid; wait $pid";
     std::ofstream(dir / "drive.sh") << s.str() << "\n";
     std::system((xvfb_run() + "-s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
     int n1 = std::atoi(support::read_file(dir / "n1").c_str()), n2 = std::atoi(support::read_file(dir / "n2").c_str());
     int n3 = std::atoi(support::read_file(dir / "n3").c_str());
-    EXPECT_GT(n1, 100);           // the show ran before the pause
-    EXPECT_LE(n2 - n1, 1);        // at most the frame in flight while paused for 2 s
-    EXPECT_GT(n3 - n2, 50);       // and it goes on afterwards
+    EXPECT_GT(n1, 100);      // the show ran before the pause
+    EXPECT_LE(n2 - n1, 1);   // at most the frame in flight while paused for 2 s
+    EXPECT_GT(n3 - n2, 50);  // and it goes on afterwards
     // The note shows in the window right after the key and is gone 2 s later; the
     // picture under it stood still.
     auto differing = [&](const char* crop) {
@@ -91,7 +92,7 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
         const std::string out = support::command_output(command);
         return std::atof(out.c_str());
     };
-    EXPECT_GT(differing("400x60+0+0"), 500);  // the note's corner
+    EXPECT_GT(differing("400x60+0+0"), 500);   // the note's corner
     EXPECT_EQ(differing("960x600+0+100"), 0);  // below it nothing moved
     fs::remove_all(dir);
 }
@@ -99,7 +100,8 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
 TEST(WindowRun, CheckDisplayAnswersZeroWhereAWindowCanOpen) {
     if (!have("xvfb-run")) GTEST_SKIP() << "needs the package xvfb";
     // The X and D-Bus libraries keep memory to the end that a sanitizer build reports.
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "'" + std::string(LUNAGROVE_BIN) + "' --check-display";
+    std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "'" + std::string(LUNAGROVE_BIN) + "' --check-display";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

@@ -33,14 +33,15 @@ bool have(const char* program) {
 // shot.png; the capture's last frame is what the window showed.
 bool shoot(const fs::path& dir, const std::string& scale, const std::string& filter) {
     std::ostringstream s;
-    s << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1,3 --scale " << scale << " --filter " << filter
-      << " --capture '" << (dir / "c").string() << "' >/dev/null 2>&1 & pid=$!; "
+    s << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1,3 --scale " << scale << " --filter "
+      << filter << " --capture '" << (dir / "c").string() << "' >/dev/null 2>&1 & pid=$!; "
       << "for i in $(seq 120); do sleep 0.25; id=$(xdotool search --name '^LUNA GROVE BBS$' | head -n 1); "
       << "[ -n \"$id\" ] && break; done; "
-      << "xdotool windowmove $id 0 0 windowsize $id " << kWidth << " " << kHeight << "; "
+      << "xdotool windowmove $id 0 0 windowsize $id " << kWidth << " " << kHeight
+      << "; "
       // The show has ended once the capture goes back to text mode after graphics.
-      << "for i in $(seq 240); do sleep 0.25; grep -q ' 13 ' '" << (dir / "c/index.txt").string()
-      << "' && tail -n 1 '" << (dir / "c/index.txt").string() << "' | grep -q ' 03 ' && break; done; "
+      << "for i in $(seq 240); do sleep 0.25; grep -q ' 13 ' '" << (dir / "c/index.txt").string() << "' && tail -n 1 '"
+      << (dir / "c/index.txt").string() << "' | grep -q ' 03 ' && break; done; "
       << "sleep 1; import -window root -crop " << kWidth << "x" << kHeight << "+0+0 '" << (dir / "shot.png").string()
       << "'; xdotool key --window $id space; wait $pid";
     std::ofstream(dir / "drive.sh") << s.str() << "\n";

@@ -13,8 +13,7 @@ namespace radtest {
 namespace {
 
 const std::vector<OplWrite> FirstHalf = {{0x04, 0x60}, {0x04, 0x80}};
-const std::vector<OplWrite> UpToTimerStart = {{0x04, 0x60}, {0x04, 0x80}, {0x02, 0xFF},
-                                              {0x04, 0x21}};
+const std::vector<OplWrite> UpToTimerStart = {{0x04, 0x60}, {0x04, 0x80}, {0x02, 0xFF}, {0x04, 0x21}};
 
 class AdlibDetectTest : public MusicTest {
 protected:
@@ -55,8 +54,7 @@ struct StatusCase {
 const std::vector<OplWrite> AllSix = {{0x04, 0x60}, {0x04, 0x80}, {0x02, 0xFF},
                                       {0x04, 0x21}, {0x04, 0x60}, {0x04, 0x80}};
 
-class AdlibDetectStatus : public AdlibDetectTest,
-                          public ::testing::WithParamInterface<StatusCase> {};
+class AdlibDetectStatus : public AdlibDetectTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(AdlibDetectStatus, OnlyC0hAfterTheWaitPassesAndAFailureWritesNothingMore) {
     const StatusCase& c = GetParam();
@@ -75,17 +73,16 @@ TEST_P(AdlibDetectStatus, OnlyC0hAfterTheWaitPassesAndAFailureWritesNothingMore)
     EXPECT_EQ(own_status_reads(), c.own_reads);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StatusValues, AdlibDetectStatus,
-    ::testing::Values(StatusCase{"FFh_FailsAtStep3", 0xFF, 0xFF, false, &FirstHalf, 1},
-                      StatusCase{"80h_FailsAtStep3", 0x80, 0xC0, false, &FirstHalf, 1},
-                      StatusCase{"00h_FailsAtStep7", 0x00, 0x00, false, &UpToTimerStart, 102},
-                      StatusCase{"E0h_FailsAtStep7", 0x00, 0xE0, false, &UpToTimerStart, 102},
-                      StatusCase{"40h_FailsAtStep7", 0x00, 0x40, false, &UpToTimerStart, 102},
-                      StatusCase{"C0h_Passes", 0x00, 0xC0, true, &AllSix, 102},
-                      // Only the three flag bits are looked at.
-                      StatusCase{"1Fh_ThenDFh_Passes", 0x1F, 0xDF, true, &AllSix, 102}),
-    [](const ::testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(StatusValues, AdlibDetectStatus,
+                         ::testing::Values(StatusCase{"FFh_FailsAtStep3", 0xFF, 0xFF, false, &FirstHalf, 1},
+                                           StatusCase{"80h_FailsAtStep3", 0x80, 0xC0, false, &FirstHalf, 1},
+                                           StatusCase{"00h_FailsAtStep7", 0x00, 0x00, false, &UpToTimerStart, 102},
+                                           StatusCase{"E0h_FailsAtStep7", 0x00, 0xE0, false, &UpToTimerStart, 102},
+                                           StatusCase{"40h_FailsAtStep7", 0x00, 0x40, false, &UpToTimerStart, 102},
+                                           StatusCase{"C0h_Passes", 0x00, 0xC0, true, &AllSix, 102},
+                                           // Only the three flag bits are looked at.
+                                           StatusCase{"1Fh_ThenDFh_Passes", 0x1F, 0xDF, true, &AllSix, 102}),
+                         [](const ::testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
 // No card at all: the port reads as an empty ISA port and the test fails at once.
 class NoCardDetectTest : public ::testing::Test {};

@@ -14,9 +14,7 @@ class EmbeddedTuneTest : public MusicTest {
 protected:
     void SetUp() override { ASSERT_TRUE(rad_load(RadModule)); }
 
-    uint8_t order_entry(uint16_t position) const {
-        return RadModule[rad_player.order_list + position];
-    }
+    uint8_t order_entry(uint16_t position) const { return RadModule[rad_player.order_list + position]; }
     // The positions that hold patterns, in playing order, from the module's order list:
     // one step on, wrapping at its end, following jump markers.
     std::vector<uint16_t> expected_positions(size_t count) const {

@@ -10,22 +10,20 @@
 namespace radtest {
 
 std::ostream& operator<<(std::ostream& out, const OplWrite& w) {
-    return out << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << int(w.reg)
-               << "h=" << std::setw(2) << int(w.value) << "h" << std::dec;
+    return out << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << int(w.reg) << "h=" << std::setw(2)
+               << int(w.value) << "h" << std::dec;
 }
 
 std::ostream& operator<<(std::ostream& out, const NoteOn& n) {
-    return out << "tick " << n.tick << " ch " << int(n.channel) << " A0=" << std::hex
-               << int(n.fnum_low) << " B0=" << int(n.key_block) << std::dec;
+    return out << "tick " << n.tick << " ch " << int(n.channel) << " A0=" << std::hex << int(n.fnum_low)
+               << " B0=" << int(n.key_block) << std::dec;
 }
 
 MusicTest::MusicTest() : MusicTest(emu::Config{}) {}
 
 MusicTest::MusicTest(const emu::Config& config) : machine(config), binding(machine) {
     if (emu::Opl2* opl = machine.opl()) {
-        opl->add_write_observer([this](emu::Nanos, uint8_t reg, uint8_t value) {
-            writes.push_back({reg, value});
-        });
+        opl->add_write_observer([this](emu::Nanos, uint8_t reg, uint8_t value) { writes.push_back({reg, value}); });
     }
 }
 
@@ -68,8 +66,6 @@ std::vector<NoteOn> MusicTest::notes_on(int count, int first_tick) {
     return notes;
 }
 
-uint8_t MusicTest::chip(uint8_t reg) {
-    return machine.opl()->reg(reg);
-}
+uint8_t MusicTest::chip(uint8_t reg) { return machine.opl()->reg(reg); }
 
 }  // namespace radtest

@@ -27,12 +27,11 @@ struct PitchCase {
 // Linear pitch = block x 344 + F-number - 342, so the blocks join without a gap.
 TEST_F(RadChannelTest, GetPitchReadsBlockAndFnumberFromTheShadows) {
     const PitchCase cases[] = {
-        {4, 577, 1611}, {0, 342, 0}, {7, 685, 2751}, {0, 685, 343}, {1, 342, 344},
-        {2, 686, 3 * 344},  // note 12: one octave up, at F-number 342
+        {4, 577, 1611}, {0, 342, 0},   {7, 685, 2751},
+        {0, 685, 343},  {1, 342, 344}, {2, 686, 3 * 344},  // note 12: one octave up, at F-number 342
     };
     for (const PitchCase& c : cases) {
-        set_shadow(3, static_cast<uint8_t>(0x20 | (c.block << 2) | (c.fnum >> 8)),
-                   static_cast<uint8_t>(c.fnum & 0xFF));
+        set_shadow(3, static_cast<uint8_t>(0x20 | (c.block << 2) | (c.fnum >> 8)), static_cast<uint8_t>(c.fnum & 0xFF));
         EXPECT_EQ(rad_get_pitch(3), c.pitch) << "block " << int(c.block) << " fnum " << c.fnum;
     }
 }
@@ -46,11 +45,9 @@ TEST_F(RadChannelTest, SetPitchWritesB0ThenA0AndKeepsTheKeyOnBit) {
             set_shadow(5, keyed ? 0x20 : 0x00, 0);
             take_writes();
             rad_set_pitch(5, c.pitch);
-            uint8_t key_block =
-                static_cast<uint8_t>((keyed ? 0x20 : 0) | (c.block << 2) | (c.fnum >> 8));
+            uint8_t key_block = static_cast<uint8_t>((keyed ? 0x20 : 0) | (c.block << 2) | (c.fnum >> 8));
             uint8_t fnum_low = static_cast<uint8_t>(c.fnum & 0xFF);
-            EXPECT_EQ(take_writes(),
-                      (std::vector<OplWrite>{{0xB5, key_block}, {0xA5, fnum_low}}))
+            EXPECT_EQ(take_writes(), (std::vector<OplWrite>{{0xB5, key_block}, {0xA5, fnum_low}}))
                 << "pitch " << c.pitch;
             EXPECT_EQ(rad_channels[5].key_block, key_block);
             EXPECT_EQ(rad_channels[5].fnum_low, fnum_low);
@@ -89,18 +86,14 @@ TEST_F(RadChannelTest, SetVolumeWritesTheCarrierLevelKeepingKeyScaleBits) {
     const VolumeCase cases[] = {
         {0xC0, 40, 0xD7},  // 63 - 40 = 23 = 17h under key scale level 3
         {0x3F, 70, 0x00},  // above 63 counts as 63: total level 0
-        {0x00, 64, 0x00},
-        {0x12, 63, 0x00},
-        {0x80, 0, 0xBF},
-        {0x7F, 1, 0x7E},
+        {0x00, 64, 0x00}, {0x12, 63, 0x00}, {0x80, 0, 0xBF}, {0x7F, 1, 0x7E},
     };
     for (const VolumeCase& c : cases) {
         rad_channels[7].carrier_level = c.carrier_level;
         take_writes();
         rad_set_volume(7, c.volume);
         // Channel 7's carrier 40h register: 31h + 3 + 20h.
-        EXPECT_EQ(take_writes(), (std::vector<OplWrite>{{0x54, c.written}}))
-            << "volume " << int(c.volume);
+        EXPECT_EQ(take_writes(), (std::vector<OplWrite>{{0x54, c.written}})) << "volume " << int(c.volume);
         EXPECT_EQ(rad_channels[7].carrier_level, c.written);
     }
 }

@@ -45,8 +45,7 @@ TEST_F(RadEffectsTest, TonePortamentoStepsTowardTheTargetAndStopsOnIt) {
         {500, 501, 40, {501}},
         {50, 21, 60, {21}},  // a step past pitch 0 still lands on the target
         {130, 21, 127, {21}},
-        {2000, 100, 127, {1873, 1746, 1619, 1492, 1365, 1238, 1111, 984, 857, 730, 603, 476,
-                          349, 222, 100}},
+        {2000, 100, 127, {1873, 1746, 1619, 1492, 1365, 1238, 1111, 984, 857, 730, 603, 476, 349, 222, 100}},
     };
     for (const PortaCase& c : cases) {
         sound_at(6, c.from);
@@ -72,8 +71,7 @@ TEST_F(RadEffectsTest, PortamentoStartingOnTheTargetWritesItOnceAndStops) {
     rad_channels[2].porta_target = 1400;
     rad_channels[2].porta_active = 1;
     rad_update_effects();
-    EXPECT_EQ(take_writes(), (std::vector<OplWrite>{{0xB2, 0x20 | (4 << 2) | (366 >> 8)},
-                                                    {0xA2, 366 & 0xFF}}));
+    EXPECT_EQ(take_writes(), (std::vector<OplWrite>{{0xB2, 0x20 | (4 << 2) | (366 >> 8)}, {0xA2, 366 & 0xFF}}));
     EXPECT_EQ(rad_channels[2].porta_active, 0);
     rad_update_effects();
     EXPECT_TRUE(take_writes().empty());
@@ -120,11 +118,7 @@ struct VolumeSlideCase {
 
 TEST_F(RadEffectsTest, VolumeSlideClampsAtSilenceAndAtFull) {
     const VolumeSlideCase cases[] = {
-        {3, 5, {0, 0}},
-        {60, -5, {63, 63}},
-        {20, 5, {15, 10, 5, 0}},
-        {0, -49, {49, 63}},
-        {63, 49, {14, 0}},
+        {3, 5, {0, 0}}, {60, -5, {63, 63}}, {20, 5, {15, 10, 5, 0}}, {0, -49, {49, 63}}, {63, 49, {14, 0}},
     };
     for (const VolumeSlideCase& c : cases) {
         rad_channels[8].carrier_level = 0x40;  // key scale bits stay
@@ -153,10 +147,13 @@ TEST_F(RadEffectsTest, EachChannelSlidesPitchThenVolumeThenPortamento) {
     rad_channels[0].pitch_slide = 1;
     rad_update_effects();
     EXPECT_EQ(take_writes(), (std::vector<OplWrite>{
-                                 {0xB0, 0x25}, {0xA0, 0xF3},  // channel 0: 501
-                                 {0xB3, 0x2A}, {0xA3, 0x8F},  // channel 3: 1001
-                                 {0x4B, 0x11},                // volume 47 -> 46
-                                 {0xB3, 0x2A}, {0xA3, 0x91},  // portamento: 1003
+                                 {0xB0, 0x25},
+                                 {0xA0, 0xF3},  // channel 0: 501
+                                 {0xB3, 0x2A},
+                                 {0xA3, 0x8F},  // channel 3: 1001
+                                 {0x4B, 0x11},  // volume 47 -> 46
+                                 {0xB3, 0x2A},
+                                 {0xA3, 0x91},  // portamento: 1003
                              }));
 }
 

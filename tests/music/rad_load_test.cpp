@@ -38,17 +38,13 @@ struct SignatureCase {
     bool accepted;
 };
 
-class RadLoadSignature : public RadLoadTest,
-                         public ::testing::WithParamInterface<SignatureCase> {};
+class RadLoadSignature : public RadLoadTest, public ::testing::WithParamInterface<SignatureCase> {};
 
 TEST_P(RadLoadSignature, ChecksBytesZeroToThreeAndTheVersionOnly) {
     const SignatureCase& c = GetParam();
     rad_player.instrument_table[5] = 0x1234;  // must survive a refusal untouched
-    bool accepted = load_recording(ModuleBuilder()
-                                       .signature(c.first16)
-                                       .version(c.version)
-                                       .instrument(1, test_instrument())
-                                       .build());
+    bool accepted = load_recording(
+        ModuleBuilder().signature(c.first16).version(c.version).instrument(1, test_instrument()).build());
     EXPECT_EQ(accepted, c.accepted);
     EXPECT_EQ(take_writes(), setup_writes());
     if (c.accepted) {
@@ -63,16 +59,15 @@ TEST_P(RadLoadSignature, ChecksBytesZeroToThreeAndTheVersionOnly) {
     EXPECT_EQ(rad_player.instrument_table[5], 0x1234);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headers, RadLoadSignature,
-    ::testing::Values(SignatureCase{"Plain", "RAD by LUNAGROVE", 0x10, true},
-                      SignatureCase{"AnyTextAfterFour", "RAD \x01\xFFxyz", 0x10, true},
-                      SignatureCase{"LowerCase", "rad by test", 0x10, false},
-                      SignatureCase{"NoBlank", "RADX", 0x10, false},
-                      SignatureCase{"Version11h", "RAD by test", 0x11, false},
-                      SignatureCase{"Version0Fh", "RAD by test", 0x0F, false},
-                      SignatureCase{"Version00h", "RAD by test", 0x00, false}),
-    [](const ::testing::TestParamInfo<SignatureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Headers, RadLoadSignature,
+                         ::testing::Values(SignatureCase{"Plain", "RAD by LUNAGROVE", 0x10, true},
+                                           SignatureCase{"AnyTextAfterFour", "RAD \x01\xFFxyz", 0x10, true},
+                                           SignatureCase{"LowerCase", "rad by test", 0x10, false},
+                                           SignatureCase{"NoBlank", "RADX", 0x10, false},
+                                           SignatureCase{"Version11h", "RAD by test", 0x11, false},
+                                           SignatureCase{"Version0Fh", "RAD by test", 0x0F, false},
+                                           SignatureCase{"Version00h", "RAD by test", 0x00, false}),
+                         [](const ::testing::TestParamInfo<SignatureCase>& info) { return info.param.name; });
 
 TEST_F(RadLoadTest, WithoutDescriptionTheInstrumentListStartsAtOffset18) {
     ASSERT_TRUE(load(ModuleBuilder()
@@ -100,11 +95,8 @@ TEST_F(RadLoadTest, WithoutDescriptionTheInstrumentListStartsAtOffset18) {
 
 // Flags 84h: speed 4 and a description, skipped up to and including its first 00h.
 TEST_F(RadLoadTest, DescriptionIsSkippedUpToItsTerminator) {
-    std::vector<uint8_t> bytes = ModuleBuilder()
-                                     .flags(0x84)
-                                     .description("RAD text\x01\x02\xFF")
-                                     .instrument(7, test_instrument())
-                                     .build();
+    std::vector<uint8_t> bytes =
+        ModuleBuilder().flags(0x84).description("RAD text\x01\x02\xFF").instrument(7, test_instrument()).build();
     ASSERT_TRUE(load(bytes));
     EXPECT_EQ(rad_player.speed, 4);
     size_t description_end = 18 + std::strlen("RAD text\x01\x02\xFF") + 1;
@@ -120,15 +112,12 @@ TEST_F(RadLoadTest, FlagBitsSixAndFiveAreIgnored) {
 }
 
 TEST_F(RadLoadTest, EmptyInstrumentListLeavesEveryEntryZeroAndNotesKeepTheChannel) {
-    ASSERT_TRUE(load(ModuleBuilder()
-                         .pattern(0, Pattern{{Line{0, {note(2, 3, 4, 9)}}}})
-                         .build()));
+    ASSERT_TRUE(load(ModuleBuilder().pattern(0, Pattern{{Line{0, {note(2, 3, 4, 9)}}}}).build()));
     for (uint16_t entry : rad_player.instrument_table) EXPECT_EQ(entry, 0);
     EXPECT_EQ(rad_player.order_list, 20);
     std::vector<OplWrite> got = tick();
     // Key-off, then the note: no operator register is touched.
-    EXPECT_EQ(got, (std::vector<OplWrite>{{0xB2, 0x00}, {0xA2, 432 & 0xFF},
-                                          {0xB2, 0x20 | (3 << 2) | (432 >> 8)}}));
+    EXPECT_EQ(got, (std::vector<OplWrite>{{0xB2, 0x00}, {0xA2, 432 & 0xFF}, {0xB2, 0x20 | (3 << 2) | (432 >> 8)}}));
 }
 
 // A later load keeps the entries that its module does not name.

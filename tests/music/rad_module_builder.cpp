@@ -4,8 +4,7 @@
 
 namespace radtest {
 
-Entry note(uint8_t channel, uint8_t octave, uint8_t value, uint8_t instrument, uint8_t effect,
-           uint8_t parameter) {
+Entry note(uint8_t channel, uint8_t octave, uint8_t value, uint8_t instrument, uint8_t effect, uint8_t parameter) {
     return Entry{channel, octave, value, instrument, effect, parameter};
 }
 
@@ -69,8 +68,7 @@ namespace {
 
 void append_entry(std::vector<uint8_t>& out, const Entry& e, bool last) {
     out.push_back(static_cast<uint8_t>((e.channel & 0x0F) | (last ? 0x80 : 0)));
-    out.push_back(static_cast<uint8_t>(((e.instrument & 0x10) << 3) | ((e.octave & 7) << 4) |
-                                       (e.note & 0x0F)));
+    out.push_back(static_cast<uint8_t>(((e.instrument & 0x10) << 3) | ((e.octave & 7) << 4) | (e.note & 0x0F)));
     out.push_back(static_cast<uint8_t>(((e.instrument & 0x0F) << 4) | (e.effect & 0x0F)));
     if ((e.effect & 0x0F) != 0) {
         out.push_back(e.parameter);

@@ -16,12 +16,12 @@ struct Entry {
     uint8_t note = 0;        // 0 none, 1..12 semitones, 15 key off (any 0..15 allowed)
     uint8_t instrument = 0;  // 0..31; bit 4 goes into the note byte
     uint8_t effect = 0;
-    uint8_t parameter = 0;   // stored only when effect is not 0
+    uint8_t parameter = 0;  // stored only when effect is not 0
 };
 
 // A note, optionally with instrument and effect.
-Entry note(uint8_t channel, uint8_t octave, uint8_t value, uint8_t instrument = 0,
-           uint8_t effect = 0, uint8_t parameter = 0);
+Entry note(uint8_t channel, uint8_t octave, uint8_t value, uint8_t instrument = 0, uint8_t effect = 0,
+           uint8_t parameter = 0);
 // An entry with no note (note byte 0, unless the instrument has bit 4).
 Entry effect(uint8_t channel, uint8_t effect, uint8_t parameter, uint8_t instrument = 0);
 
@@ -43,9 +43,9 @@ Instrument test_instrument(uint8_t carrier_level = 0x05);
 
 class ModuleBuilder {
 public:
-    ModuleBuilder& speed(uint8_t ticks);          // flags bits 4-0
-    ModuleBuilder& description(std::string text);  // sets flags bit 7
-    ModuleBuilder& flags(uint8_t raw);            // overrides speed and description bit
+    ModuleBuilder& speed(uint8_t ticks);            // flags bits 4-0
+    ModuleBuilder& description(std::string text);   // sets flags bit 7
+    ModuleBuilder& flags(uint8_t raw);              // overrides speed and description bit
     ModuleBuilder& signature(std::string first16);  // bytes 0-15 (padded with blanks)
     ModuleBuilder& version(uint8_t value);
     ModuleBuilder& instrument(uint8_t number, Instrument bytes);

@@ -15,10 +15,8 @@ constexpr uint8_t Inst1 = 0x10;  // instrument 1 in bits 7-4 of the third byte
 class RadNoteTest : public MusicTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(load(ModuleBuilder()
-                             .instrument(1, test_instrument(0x0A))
-                             .instrument(17, test_instrument(0x0B))
-                             .build()));
+        ASSERT_TRUE(
+            load(ModuleBuilder().instrument(1, test_instrument(0x0A)).instrument(17, test_instrument(0x0B)).build()));
         // Channel 2 sounds octave 3, note 5, at full volume.
         rad_channels[2].carrier_level = 0x40;
         rad_play_note(2, 0x35, 0x00, 0);
@@ -26,11 +24,17 @@ protected:
     }
     static std::vector<OplWrite> instrument_writes(uint8_t channel, uint8_t carrier_level) {
         uint8_t m = OperatorTable[channel], k = static_cast<uint8_t>(m + 3);
-        return {{m, 0x11},          {k, 0x10},          {uint8_t(m + 0x20), 0x13},
-                {uint8_t(k + 0x20), carrier_level},     {uint8_t(m + 0x40), 0x15},
-                {uint8_t(k + 0x40), 0x14},              {uint8_t(m + 0x60), 0x17},
-                {uint8_t(k + 0x60), 0x16},              {uint8_t(m + 0xC0), 0x1A},
-                {uint8_t(k + 0xC0), 0x19},              {uint8_t(0xC0 + channel), 0x18}};
+        return {{m, 0x11},
+                {k, 0x10},
+                {uint8_t(m + 0x20), 0x13},
+                {uint8_t(k + 0x20), carrier_level},
+                {uint8_t(m + 0x40), 0x15},
+                {uint8_t(k + 0x40), 0x14},
+                {uint8_t(m + 0x60), 0x17},
+                {uint8_t(k + 0x60), 0x16},
+                {uint8_t(m + 0xC0), 0x1A},
+                {uint8_t(k + 0xC0), 0x19},
+                {uint8_t(0xC0 + channel), 0x18}};
     }
     static std::vector<OplWrite> concat(std::vector<std::vector<OplWrite>> parts) {
         std::vector<OplWrite> all;
@@ -45,10 +49,9 @@ protected:
 
 TEST_F(RadNoteTest, NoteWritesKeyOffInstrumentThenKeyOn) {
     EXPECT_EQ(rad_play_note(2, 0x4C, Inst1, 0), RadNoBreak);
-    EXPECT_EQ(take_writes(),
-              concat({{{0xB2, static_cast<uint8_t>(sounding & ~0x20)}},
-                      instrument_writes(2, 0x0A),
-                      {{0xA2, 686 & 0xFF}, {0xB2, 0x20 | (4 << 2) | (686 >> 8)}}}));
+    EXPECT_EQ(take_writes(), concat({{{0xB2, static_cast<uint8_t>(sounding & ~0x20)}},
+                                     instrument_writes(2, 0x0A),
+                                     {{0xA2, 686 & 0xFF}, {0xB2, 0x20 | (4 << 2) | (686 >> 8)}}}));
     EXPECT_EQ(rad_get_pitch(2), 5 * 344);
 }
 
@@ -60,10 +63,9 @@ TEST_F(RadNoteTest, InstrumentNumberBitFourComesFromTheNoteByte) {
 
 TEST_F(RadNoteTest, KeyOffNoteWithInstrumentLoadsItAndStaysOffAndItsEffectApplies) {
     EXPECT_EQ(rad_play_note(2, 0x0F, Inst1 | 0xC, 20), RadNoBreak);
-    EXPECT_EQ(take_writes(),
-              concat({{{0xB2, static_cast<uint8_t>(sounding & ~0x20)}},
-                      instrument_writes(2, 0x0A),
-                      {{0x45, static_cast<uint8_t>((0x0A & 0xC0) | (20 ^ 0x3F))}}}));
+    EXPECT_EQ(take_writes(), concat({{{0xB2, static_cast<uint8_t>(sounding & ~0x20)}},
+                                     instrument_writes(2, 0x0A),
+                                     {{0x45, static_cast<uint8_t>((0x0A & 0xC0) | (20 ^ 0x3F))}}}));
     EXPECT_EQ(chip(0xB2) & 0x20, 0);
 }
 
@@ -152,26 +154,13 @@ struct EffectCase {
 
 TEST_F(RadNoteTest, EffectTableSetsTheLineState) {
     const EffectCase cases[] = {
-        {0x1, 5, 5, 0, 0, RadNoBreak},
-        {0x1, 200, -56, 0, 0, RadNoBreak},  // stored as a signed byte
-        {0x2, 5, -5, 0, 0, RadNoBreak},
-        {0x3, 2, 0, 0, 1, RadNoBreak},
-        {0x5, 10, 0, 10, 1, RadNoBreak},
-        {0xA, 0, 0, 0, 0, RadNoBreak},
-        {0xA, 49, 0, 49, 0, RadNoBreak},
-        {0xA, 50, 0, 0, 0, RadNoBreak},
-        {0xA, 51, 0, -1, 0, RadNoBreak},
-        {0xA, 99, 0, -49, 0, RadNoBreak},
-        {0xD, 0, 0, 0, 0, 0},
-        {0xD, 63, 0, 0, 0, 63},
-        {0xD, 64, 0, 0, 0, RadNoBreak},
-        {0x4, 9, 0, 0, 0, RadNoBreak},
-        {0x6, 9, 0, 0, 0, RadNoBreak},
-        {0x7, 9, 0, 0, 0, RadNoBreak},
-        {0x8, 9, 0, 0, 0, RadNoBreak},
-        {0x9, 9, 0, 0, 0, RadNoBreak},
-        {0xB, 9, 0, 0, 0, RadNoBreak},
-        {0xE, 9, 0, 0, 0, RadNoBreak},
+        {0x1, 5, 5, 0, 0, RadNoBreak},   {0x1, 200, -56, 0, 0, RadNoBreak},  // stored as a signed byte
+        {0x2, 5, -5, 0, 0, RadNoBreak},  {0x3, 2, 0, 0, 1, RadNoBreak},     {0x5, 10, 0, 10, 1, RadNoBreak},
+        {0xA, 0, 0, 0, 0, RadNoBreak},   {0xA, 49, 0, 49, 0, RadNoBreak},   {0xA, 50, 0, 0, 0, RadNoBreak},
+        {0xA, 51, 0, -1, 0, RadNoBreak}, {0xA, 99, 0, -49, 0, RadNoBreak},  {0xD, 0, 0, 0, 0, 0},
+        {0xD, 63, 0, 0, 0, 63},          {0xD, 64, 0, 0, 0, RadNoBreak},    {0x4, 9, 0, 0, 0, RadNoBreak},
+        {0x6, 9, 0, 0, 0, RadNoBreak},   {0x7, 9, 0, 0, 0, RadNoBreak},     {0x8, 9, 0, 0, 0, RadNoBreak},
+        {0x9, 9, 0, 0, 0, RadNoBreak},   {0xB, 9, 0, 0, 0, RadNoBreak},     {0xE, 9, 0, 0, 0, RadNoBreak},
     };
     for (const EffectCase& c : cases) {
         for (RadChannel& ch : rad_channels) {

@@ -14,21 +14,17 @@ namespace {
 // Semitone n in octave 4 keyed on channel ch, as the key-on writes it.
 NoteOn on(int tick, uint8_t ch, uint8_t n, uint8_t octave = 4) {
     uint16_t f = FNumberTable[n - 1];
-    return NoteOn{tick, ch, static_cast<uint8_t>(f & 0xFF),
-                  static_cast<uint8_t>(0x20 | (octave << 2) | (f >> 8))};
+    return NoteOn{tick, ch, static_cast<uint8_t>(f & 0xFF), static_cast<uint8_t>(0x20 | (octave << 2) | (f >> 8))};
 }
 
-Line at(uint8_t line, std::vector<Entry> entries) {
-    return Line{line, std::move(entries)};
-}
+Line at(uint8_t line, std::vector<Entry> entries) { return Line{line, std::move(entries)}; }
 
 using RadTickTest = MusicTest;
 
 TEST_F(RadTickTest, FirstTickPlaysLineZeroAndEachLineLastsSpeedTicks) {
     ASSERT_TRUE(load(ModuleBuilder()
                          .speed(3)
-                         .pattern(0, Pattern{{at(0, {note(0, 4, 1)}), at(1, {note(1, 4, 2)}),
-                                              at(5, {note(2, 4, 3)})}})
+                         .pattern(0, Pattern{{at(0, {note(0, 4, 1)}), at(1, {note(1, 4, 2)}), at(5, {note(2, 4, 3)})}})
                          .build()));
     EXPECT_EQ(notes_on(20), (std::vector<NoteOn>{on(0, 0, 1), on(3, 1, 2), on(15, 2, 3)}));
 }
@@ -36,10 +32,7 @@ TEST_F(RadTickTest, FirstTickPlaysLineZeroAndEachLineLastsSpeedTicks) {
 // Effects run on every tick of their line, the reading tick included, and stop at the
 // next line whether or not it is stored.
 TEST_F(RadTickTest, SlidesLastTheirLineOnly) {
-    ASSERT_TRUE(load(ModuleBuilder()
-                         .speed(3)
-                         .pattern(0, Pattern{{at(0, {note(0, 4, 1, 0, 0x1, 2)})}})
-                         .build()));
+    ASSERT_TRUE(load(ModuleBuilder().speed(3).pattern(0, Pattern{{at(0, {note(0, 4, 1, 0, 0x1, 2)})}}).build()));
     uint16_t start = 4 * 344 + 363 - 342;
     tick();
     EXPECT_EQ(rad_get_pitch(0), start + 2);
@@ -51,11 +44,8 @@ TEST_F(RadTickTest, SlidesLastTheirLineOnly) {
 }
 
 TEST_F(RadTickTest, PatternWithOffsetZeroPlaysSixtyFourSilentLinesAndStopsSlides) {
-    ASSERT_TRUE(load(ModuleBuilder()
-                         .speed(2)
-                         .orders({0, 1})
-                         .pattern(0, Pattern{{at(63, {note(0, 4, 5, 0, 0x1, 1)})}})
-                         .build()));
+    ASSERT_TRUE(load(
+        ModuleBuilder().speed(2).orders({0, 1}).pattern(0, Pattern{{at(63, {note(0, 4, 5, 0, 0x1, 1)})}}).build()));
     EXPECT_EQ(notes_on(128), (std::vector<NoteOn>{on(126, 0, 5)}));
     EXPECT_EQ(rad_player.order_position, 1);
     for (int t = 128; t < 256; ++t) {
@@ -67,20 +57,14 @@ TEST_F(RadTickTest, PatternWithOffsetZeroPlaysSixtyFourSilentLinesAndStopsSlides
 
 // What lies after the last stored line is never read as lines.
 TEST_F(RadTickTest, NothingPlaysAfterTheLastStoredLine) {
-    Pattern first{{at(0, {note(0, 4, 1)}), at(40, {note(0, 4, 2)})},
-                  {41, 0x81, 0x41, 0x00, 42, 0x82, 0x42, 0x00}};
-    ASSERT_TRUE(load(ModuleBuilder()
-                         .orders({0, 1})
-                         .pattern(0, first)
-                         .pattern(1, Pattern{{at(0, {note(1, 4, 3)})}})
-                         .build()));
+    Pattern first{{at(0, {note(0, 4, 1)}), at(40, {note(0, 4, 2)})}, {41, 0x81, 0x41, 0x00, 42, 0x82, 0x42, 0x00}};
+    ASSERT_TRUE(
+        load(ModuleBuilder().orders({0, 1}).pattern(0, first).pattern(1, Pattern{{at(0, {note(1, 4, 3)})}}).build()));
     EXPECT_EQ(notes_on(65), (std::vector<NoteOn>{on(0, 0, 1), on(40, 0, 2), on(64, 1, 3)}));
 }
 
 TEST_F(RadTickTest, FirstStoredLine58LeavesLinesZeroTo57Silent) {
-    ASSERT_TRUE(load(ModuleBuilder()
-                         .pattern(0, Pattern{{at(58, {note(3, 4, 7)}), at(63, {note(3, 4, 8)})}})
-                         .build()));
+    ASSERT_TRUE(load(ModuleBuilder().pattern(0, Pattern{{at(58, {note(3, 4, 7)}), at(63, {note(3, 4, 8)})}}).build()));
     EXPECT_EQ(notes_on(64), (std::vector<NoteOn>{on(58, 3, 7), on(63, 3, 8)}));
 }
 
@@ -124,33 +108,29 @@ TEST_P(RadNextOrder, MovesToTheNextPatternFollowingJumpMarkers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, RadNextOrder,
-    ::testing::Values(OrderCase{"Next", {0, 1, 2}, 0, 1, 1},
-                      OrderCase{"WrapsAfterTheLast", {0, 1, 2}, 2, 0, 0},
-                      OrderCase{"SingleEntry", {3}, 0, 0, 3},
-                      OrderCase{"JumpMarker", {0, 1, 2, 0x81}, 2, 1, 1},
-                      OrderCase{"MarkerToMarker", {0, 0x83, 2, 0x82}, 0, 2, 2},
-                      OrderCase{"MarkerToPositionZero", {2, 1, 0x80}, 1, 0, 2},
-                      OrderCase{"EmptyPattern", {0, 5}, 0, 1, 0xFF}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Orders, RadNextOrder,
+                         ::testing::Values(OrderCase{"Next", {0, 1, 2}, 0, 1, 1},
+                                           OrderCase{"WrapsAfterTheLast", {0, 1, 2}, 2, 0, 0},
+                                           OrderCase{"SingleEntry", {3}, 0, 0, 3},
+                                           OrderCase{"JumpMarker", {0, 1, 2, 0x81}, 2, 1, 1},
+                                           OrderCase{"MarkerToMarker", {0, 0x83, 2, 0x82}, 0, 2, 2},
+                                           OrderCase{"MarkerToPositionZero", {2, 1, 0x80}, 1, 0, 2},
+                                           OrderCase{"EmptyPattern", {0, 5}, 0, 1, 0xFF}),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 // The break on channel 3 ends the line: channel 5's entry after it is not played. The
 // line lasts speed + 1 ticks, and the next pattern starts at its first stored line
 // numbered 5 or more.
 TEST_F(RadTickTest, PatternBreakMidLineSkipsTheRestAndEntersAtTheTarget) {
-    ASSERT_TRUE(load(
-        ModuleBuilder()
-            .speed(2)
-            .orders({0, 1})
-            .pattern(0, Pattern{{at(0, {note(1, 4, 1), note(3, 4, 2, 0, 0xD, 5), note(5, 4, 3)}),
-                                 at(1, {note(6, 4, 4)})}})
-            .pattern(1, Pattern{{at(2, {note(7, 4, 5)}), at(7, {note(7, 4, 6)}),
-                                 at(9, {note(7, 4, 7)})}})
-            .build()));
+    ASSERT_TRUE(load(ModuleBuilder()
+                         .speed(2)
+                         .orders({0, 1})
+                         .pattern(0, Pattern{{at(0, {note(1, 4, 1), note(3, 4, 2, 0, 0xD, 5), note(5, 4, 3)}),
+                                              at(1, {note(6, 4, 4)})}})
+                         .pattern(1, Pattern{{at(2, {note(7, 4, 5)}), at(7, {note(7, 4, 6)}), at(9, {note(7, 4, 7)})}})
+                         .build()));
     // Line 0: ticks 0-2; lines 5 and 6 of pattern 1: ticks 3-6; line 7 at tick 7.
-    EXPECT_EQ(notes_on(12),
-              (std::vector<NoteOn>{on(0, 1, 1), on(0, 3, 2), on(7, 7, 6), on(11, 7, 7)}));
+    EXPECT_EQ(notes_on(12), (std::vector<NoteOn>{on(0, 1, 1), on(0, 3, 2), on(7, 7, 6), on(11, 7, 7)}));
     EXPECT_EQ(rad_player.order_position, 1);
 }
 
@@ -187,11 +167,11 @@ TEST_F(RadTickTest, PatternBreakTo64OrMoreIsIgnored) {
 
 // A break on the last order entry wraps to the first, entered at the target line.
 TEST_F(RadTickTest, PatternBreakOnTheLastOrderWrapsToTheFirst) {
-    ASSERT_TRUE(load(ModuleBuilder()
-                         .orders({0})
-                         .pattern(0, Pattern{{at(0, {note(0, 4, 1)}), at(2, {effect(0, 0xD, 1)}),
-                                              at(3, {note(1, 4, 2)})}})
-                         .build()));
+    ASSERT_TRUE(
+        load(ModuleBuilder()
+                 .orders({0})
+                 .pattern(0, Pattern{{at(0, {note(0, 4, 1)}), at(2, {effect(0, 0xD, 1)}), at(3, {note(1, 4, 2)})}})
+                 .build()));
     // Line 2 breaks to line 1 of the same pattern, where the cursor waits at line 2 and
     // breaks again: line 0 is never entered again and line 3 never reached.
     EXPECT_EQ(notes_on(24), (std::vector<NoteOn>{on(0, 0, 1)}));
@@ -200,29 +180,26 @@ TEST_F(RadTickTest, PatternBreakOnTheLastOrderWrapsToTheFirst) {
 }
 
 TEST_F(RadTickTest, SetSpeedZeroMakesALineLast256Ticks) {
-    ASSERT_TRUE(load(ModuleBuilder()
-                         .speed(4)
-                         .pattern(0, Pattern{{at(0, {effect(0, 0xF, 0)}), at(1, {note(0, 4, 1)})}})
-                         .build()));
+    ASSERT_TRUE(load(
+        ModuleBuilder().speed(4).pattern(0, Pattern{{at(0, {effect(0, 0xF, 0)}), at(1, {note(0, 4, 1)})}}).build()));
     EXPECT_EQ(notes_on(257), (std::vector<NoteOn>{on(256, 0, 1)}));
     EXPECT_EQ(rad_player.speed, 0);
 }
 
 // The new speed already sets the length of the line that carries it.
 TEST_F(RadTickTest, SetSpeedAppliesToItsOwnLine) {
-    ASSERT_TRUE(load(ModuleBuilder()
-                         .speed(1)
-                         .pattern(0, Pattern{{at(0, {effect(0, 0xF, 3)}), at(1, {note(0, 4, 1)}),
-                                              at(2, {note(0, 4, 2)})}})
-                         .build()));
+    ASSERT_TRUE(
+        load(ModuleBuilder()
+                 .speed(1)
+                 .pattern(0, Pattern{{at(0, {effect(0, 0xF, 3)}), at(1, {note(0, 4, 1)}), at(2, {note(0, 4, 2)})}})
+                 .build()));
     EXPECT_EQ(notes_on(7), (std::vector<NoteOn>{on(3, 0, 1), on(6, 0, 2)}));
 }
 
 // An entry for a channel that does not exist is stepped over, parameter byte and all.
 TEST_F(RadTickTest, EntryForChannelAbove8IsSkipped) {
     ASSERT_TRUE(load(ModuleBuilder()
-                         .pattern(0, Pattern{{at(0, {note(12, 4, 1, 0, 0xD, 0), note(9, 4, 2),
-                                                     note(2, 4, 3)}),
+                         .pattern(0, Pattern{{at(0, {note(12, 4, 1, 0, 0xD, 0), note(9, 4, 2), note(2, 4, 3)}),
                                               at(1, {note(2, 4, 4)})}})
                          .build()));
     EXPECT_EQ(notes_on(2), (std::vector<NoteOn>{on(0, 2, 3), on(1, 2, 4)}));

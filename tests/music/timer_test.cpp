@@ -37,8 +37,9 @@ protected:
     }
 
     pc::FarPtr vector08() {
-        return pc::FarPtr{static_cast<uint16_t>(emu::Probe(machine).memory(0x20) | emu::Probe(machine).memory(0x21) << 8),
-                          static_cast<uint16_t>(emu::Probe(machine).memory(0x22) | emu::Probe(machine).memory(0x23) << 8)};
+        return pc::FarPtr{
+            static_cast<uint16_t>(emu::Probe(machine).memory(0x20) | emu::Probe(machine).memory(0x21) << 8),
+            static_cast<uint16_t>(emu::Probe(machine).memory(0x22) | emu::Probe(machine).memory(0x23) << 8)};
     }
     uint32_t bios_ticks() {
         uint32_t t = 0;
@@ -115,9 +116,8 @@ TEST_F(TimerTest, PitSetRateDropsTheRemainder) {
         pit_set_rate(c.hz);
         EXPECT_EQ(timer_divisor, c.divisor);
         EXPECT_EQ(bios_tick_accumulator, 0);
-        EXPECT_EQ(pit, (std::vector<PortWrite>{{0x43, 0x36},
-                                               {0x40, uint8_t(c.divisor & 0xFF)},
-                                               {0x40, uint8_t(c.divisor >> 8)}}));
+        EXPECT_EQ(pit, (std::vector<PortWrite>{
+                           {0x43, 0x36}, {0x40, uint8_t(c.divisor & 0xFF)}, {0x40, uint8_t(c.divisor >> 8)}}));
     }
 }
 
@@ -139,10 +139,7 @@ TEST_F(TimerTest, PreviousHandlerTakesEveryInterruptOnWhichTheAccumulatorCarries
 }
 
 TEST_F(TimerTest, FirstInterruptPlaysLineZeroBeforeTheEndOfInterrupt) {
-    ASSERT_TRUE(load(ModuleBuilder()
-                         .speed(3)
-                         .pattern(0, Pattern{{Line{0, {note(0, 4, 10)}}}})
-                         .build()));
+    ASSERT_TRUE(load(ModuleBuilder().speed(3).pattern(0, Pattern{{Line{0, {note(0, 4, 10)}}}}).build()));
     std::vector<uint16_t> order;  // 389h for a data write, 20h for the EOI
     auto pit_and_eoi = machine.on_port;
     machine.on_port = [&order, pit_and_eoi](const emu::PortAccess& a) {
@@ -161,10 +158,7 @@ TEST_F(TimerTest, FirstInterruptPlaysLineZeroBeforeTheEndOfInterrupt) {
 // A refused module leaves the player describing nothing: the interrupt still keeps the
 // BIOS clock but never runs the player.
 TEST_F(TimerTest, AfterARefusedModuleTheHandlerLeavesThePlayerAlone) {
-    EXPECT_FALSE(load(ModuleBuilder()
-                          .version(0x11)
-                          .pattern(0, Pattern{{Line{0, {note(0, 4, 10)}}}})
-                          .build()));
+    EXPECT_FALSE(load(ModuleBuilder().version(0x11).pattern(0, Pattern{{Line{0, {note(0, 4, 10)}}}}).build()));
     start();
     uint32_t ticks = bios_ticks();
     for (int n = 0; n < 12; ++n) next_interrupt();

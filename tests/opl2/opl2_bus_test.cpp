@@ -65,8 +65,8 @@ TEST_P(Opl2WriteTime, KeyOnIsHeardFromTheSampleOfItsTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, Opl2WriteTime,
-                         testing::Values(Nanos{0}, Nanos{20'114}, Nanos{20'115}, Nanos{250'000'000},
-                                         Nanos{250'000'001}, Nanos{1'234'567'891}));
+                         testing::Values(Nanos{0}, Nanos{20'114}, Nanos{20'115}, Nanos{250'000'000}, Nanos{250'000'001},
+                                         Nanos{1'234'567'891}));
 
 // A level change mid-note shows at exactly its sample, not at the end of a block.
 TEST(Opl2Bus, TotalLevelChangeLandsOnItsSample) {

@@ -34,20 +34,30 @@ private:
         const uint32_t r = random();
         const uint8_t value = static_cast<uint8_t>(random());
         switch (r % 16) {
-            case 0: case 1: case 2: case 3: case 4: {  // operator fields
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4: {  // operator fields
                 const uint8_t offset = static_cast<uint8_t>(random() % 0x16);
                 uint8_t v = value;
                 if (kGroups[r % 5] == 0x40) v &= 0xDF;  // mostly audible levels
                 chip.write(static_cast<uint8_t>(kGroups[r % 5] + offset), v);
                 break;
             }
-            case 5: case 6: chip.write(static_cast<uint8_t>(0xA0 + random() % 9), value); break;
-            case 7: case 8: case 9: chip.write(static_cast<uint8_t>(0xB0 + random() % 9), value & 0x3F); break;
+            case 5:
+            case 6: chip.write(static_cast<uint8_t>(0xA0 + random() % 9), value); break;
+            case 7:
+            case 8:
+            case 9: chip.write(static_cast<uint8_t>(0xB0 + random() % 9), value & 0x3F); break;
             case 10: chip.write(static_cast<uint8_t>(0xC0 + random() % 9), value & 0x0F); break;
             case 11: chip.write(0xBD, value); break;
             case 12: chip.write(0x01, value & 0x20); break;
             case 13: chip.write(0x08, random() % 4 == 0 ? value & 0xC0 : value & 0x40); break;
-            case 14: chip.write(0x02, value); chip.write(0x04, 0x01); break;
+            case 14:
+                chip.write(0x02, value);
+                chip.write(0x04, 0x01);
+                break;
             default: chip.write(static_cast<uint8_t>(0xB0 + random() % 9), 0x20 | (value & 0x1F)); break;
         }
     }
@@ -85,7 +95,12 @@ TEST(Opl2Digest, FixedRegisterStreamGivesTheRecordedSamples) {
     while (total < 40 * 49716) {
         const auto s = render(chip, stream.next(chip));
         h = digest(s, h);
-        if (getenv("DUMP")) { static FILE* f = fopen(getenv("DUMP"), "wb"); fwrite(s.data(), 2, s.size(), f); fflush(f); fprintf(stderr, "%zu %02x %02x\n", total, chip.reg(0xBD), chip.reg(0x08)); }
+        if (getenv("DUMP")) {
+            static FILE* f = fopen(getenv("DUMP"), "wb");
+            fwrite(s.data(), 2, s.size(), f);
+            fflush(f);
+            fprintf(stderr, "%zu %02x %02x\n", total, chip.reg(0xBD), chip.reg(0x08));
+        }
         total += s.size();
         silent += peak(s) == 0;
         loud += peak(s) > 4000;

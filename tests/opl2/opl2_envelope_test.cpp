@@ -42,9 +42,9 @@ Voice probe(uint8_t r20, uint8_t r60, uint8_t r80) {
 }
 
 struct RateCase {
-    int rate;      // AR, DR or RR
+    int rate;  // AR, DR or RR
     bool ksr;
-    int effective; // 4 * rate + key scale
+    int effective;  // 4 * rate + key scale
     double datasheet_ms;
 };
 

@@ -41,7 +41,7 @@ TEST(Opl2TotalLevel, FullLevelSineHasTheChipsPeakOf4084) {
 struct KslCase {
     uint8_t code;  // 40h bits 7-6
     int fnumber, block;
-    double db;     // attenuation
+    double db;  // attenuation
 };
 
 class Opl2KeyScaleLevel : public testing::TestWithParam<KslCase> {};
@@ -58,8 +58,9 @@ TEST_P(Opl2KeyScaleLevel, AttenuatesHighNotesByTheCodesSlope) {
 INSTANTIATE_TEST_SUITE_P(Codes, Opl2KeyScaleLevel,
                          testing::Values(KslCase{3, 0x200, 7, 36.0}, KslCase{1, 0x200, 7, 18.0},
                                          KslCase{2, 0x200, 7, 9.0}, KslCase{3, 0x200, 4, 18.0},
-                                         KslCase{3, 0x3FF, 5, 30.0}, KslCase{3, 0x0C0, 3, 3.75}, KslCase{3, 0x080, 3, 0.0},
-                                         KslCase{3, 0x200, 1, 0.0}, KslCase{1, 0x100, 6, 12.0}));
+                                         KslCase{3, 0x3FF, 5, 30.0}, KslCase{3, 0x0C0, 3, 3.75},
+                                         KslCase{3, 0x080, 3, 0.0}, KslCase{3, 0x200, 1, 0.0},
+                                         KslCase{1, 0x100, 6, 12.0}));
 
 }  // namespace
 

@@ -52,8 +52,7 @@ TEST_P(Opl2Tremolo, SwingsAtItsDepthAndRate) {
 }
 
 // 26 and 6 EG units of 0.188 dB: the 4.8 dB and 1 dB of the datasheet.
-INSTANTIATE_TEST_SUITE_P(Depths, Opl2Tremolo,
-                         testing::Values(TremoloCase{0x80, 4.89}, TremoloCase{0x00, 1.13}));
+INSTANTIATE_TEST_SUITE_P(Depths, Opl2Tremolo, testing::Values(TremoloCase{0x80, 4.89}, TremoloCase{0x00, 1.13}));
 
 TEST(Opl2Tremolo, OperatorsWithoutTheAmBitAreNotAffected) {
     const auto crests = tremolo_crests_db(0x80, 0x24, 2 * kTremoloCycle);

@@ -66,8 +66,13 @@ TEST(Opl2LineOut, TonesPassUnchanged) {
     for (const int block : {1, 4}) {
         emu::Opl2 card;
         emu::opl2::Core core;
-        const uint8_t regs[][2] = {{0x23, 0x21}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x0F}, {0xC0, 0x01},
-                                   {0xA0, 0x41}, {0xB0, static_cast<uint8_t>(0x22 | block << 2)}};
+        const uint8_t regs[][2] = {{0x23, 0x21},
+                                   {0x43, 0x00},
+                                   {0x63, 0xF0},
+                                   {0x83, 0x0F},
+                                   {0xC0, 0x01},
+                                   {0xA0, 0x41},
+                                   {0xB0, static_cast<uint8_t>(0x22 | block << 2)}};
         for (const auto& r : regs) {
             write(card, 0, r[0], r[1]);
             core.write(r[0], r[1]);

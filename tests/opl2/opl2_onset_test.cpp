@@ -56,13 +56,12 @@ TEST_P(Opl2Onset, MinusFortyDecibelsOnTheEnvelopeCounter) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AttackRates, Opl2Onset,
-    testing::Values(OnsetCase{1, 18432}, OnsetCase{2, 9216}, OnsetCase{3, 4608}, OnsetCase{4, 2304},
-                    OnsetCase{5, 1152}, OnsetCase{6, 576}, OnsetCase{7, 288}, OnsetCase{8, 144},
-                    OnsetCase{9, 72}, OnsetCase{10, 36}, OnsetCase{11, 18}, OnsetCase{12, 9},
-                    OnsetCase{13, 4}, OnsetCase{14, 1}, OnsetCase{15, 0}),
-    [](const auto& info) { return "ar" + std::to_string(info.param.ar); });
+INSTANTIATE_TEST_SUITE_P(AttackRates, Opl2Onset,
+                         testing::Values(OnsetCase{1, 18432}, OnsetCase{2, 9216}, OnsetCase{3, 4608},
+                                         OnsetCase{4, 2304}, OnsetCase{5, 1152}, OnsetCase{6, 576}, OnsetCase{7, 288},
+                                         OnsetCase{8, 144}, OnsetCase{9, 72}, OnsetCase{10, 36}, OnsetCase{11, 18},
+                                         OnsetCase{12, 9}, OnsetCase{13, 4}, OnsetCase{14, 1}, OnsetCase{15, 0}),
+                         [](const auto& info) { return "ar" + std::to_string(info.param.ar); });
 
 // The measured references, with the few samples between power-on and their key-on.
 TEST(Opl2Onset, AgreesWithTheMeasuredReferences) {

@@ -27,16 +27,13 @@ TEST_P(Opl2Pitch, FundamentalMatchesFnumberTimesRateOverTwoToTwentyMinusBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Notes, Opl2Pitch,
-                         testing::Values(PitchCase{0x241, 4, 1, 1},   // the A of period note tables
-                                         PitchCase{0x16B, 3, 1, 1},
-                                         PitchCase{0x159, 1, 1, 1},   // a low note, 33 Hz
-                                         PitchCase{0x3FF, 7, 1, 1},   // the highest, 6.2 kHz
-                                         PitchCase{0x200, 0, 1, 1},
-                                         PitchCase{0x2AE, 5, 2, 2},
-                                         PitchCase{0x1CA, 2, 0, 0.5}, // MULT 0 halves
-                                         PitchCase{0x0F0, 4, 11, 10}, // 11, 13, 14 repeat 10, 12, 15
-                                         PitchCase{0x0F0, 4, 13, 12},
-                                         PitchCase{0x0C0, 3, 14, 15}));
+                         testing::Values(PitchCase{0x241, 4, 1, 1},  // the A of period note tables
+                                         PitchCase{0x16B, 3, 1, 1}, PitchCase{0x159, 1, 1, 1},  // a low note, 33 Hz
+                                         PitchCase{0x3FF, 7, 1, 1},                             // the highest, 6.2 kHz
+                                         PitchCase{0x200, 0, 1, 1}, PitchCase{0x2AE, 5, 2, 2},
+                                         PitchCase{0x1CA, 2, 0, 0.5},  // MULT 0 halves
+                                         PitchCase{0x0F0, 4, 11, 10},  // 11, 13, 14 repeat 10, 12, 15
+                                         PitchCase{0x0F0, 4, 13, 12}, PitchCase{0x0C0, 3, 14, 15}));
 
 // Block 0 drops the F-number's lowest bit: 201h there sounds as 200h.
 TEST(Opl2Pitch, BlockZeroLosesTheLowestFnumberBit) {

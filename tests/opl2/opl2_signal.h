@@ -46,9 +46,7 @@ inline void key_on(emu::opl2::Core& chip, int ch, int fnumber, int block) {
     chip.write(0xB0 + ch, 0x20 | (block << 2) | (fnumber >> 8));
 }
 
-inline void key_off(emu::opl2::Core& chip, int ch) {
-    chip.write(0xB0 + ch, chip.reg(0xB0 + ch) & ~0x20);
-}
+inline void key_off(emu::opl2::Core& chip, int ch) { chip.write(0xB0 + ch, chip.reg(0xB0 + ch) & ~0x20); }
 
 inline std::vector<int16_t> render(emu::opl2::Core& chip, size_t count) {
     std::vector<int16_t> out(count);

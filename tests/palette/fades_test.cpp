@@ -41,8 +41,7 @@ TEST_F(TextFade, FadesEntriesZeroToSixtyThreeInSixtyFourRetraceTimedSteps) {
             int k = 63 - static_cast<int>(step);
             ASSERT_EQ(bursts[step].first_entry, 0);
             ASSERT_EQ(bursts[step].values.size(), 192u);
-            EXPECT_EQ(bursts[step].entry(1), (Rgb{0, static_cast<uint8_t>(k / 2),
-                                                  static_cast<uint8_t>(63 * k >> 6)}));
+            EXPECT_EQ(bursts[step].entry(1), (Rgb{0, static_cast<uint8_t>(k / 2), static_cast<uint8_t>(63 * k >> 6)}));
         }
         // A component 63: 62, 61, 60 in the first steps, 31 at k = 32, 0 in the last.
         const std::pair<int, uint8_t> steps[] = {{0, 62}, {1, 61}, {2, 60}, {31, 31}, {63, 0}};
@@ -105,8 +104,7 @@ TEST(FadeIn, BringsTheColoursBackFromWhiteInThirtyTwoFrames) {
         }
         // Component 0: 62, 32 at k = 16, 0. Component 32: 63, 48 at k = 16, 32.
         // Component 63 stays 63 throughout.
-        const std::pair<int, Rgb> frames[] = {
-            {0, {62, 63, 63}}, {15, {32, 48, 63}}, {31, {0, 32, 63}}};
+        const std::pair<int, Rgb> frames[] = {{0, {62, 63, 63}}, {15, {32, 48, 63}}, {31, {0, 32, 63}}};
         for (auto [frame, colour] : frames) {
             EXPECT_EQ(bursts[frame].entry(10), colour) << "frame " << frame;
         }
@@ -166,7 +164,7 @@ TEST(FadeOut, StartsFromTheTintedUpperHalfTheDacShows) {
         emu::Binding bind(machine);
         prepare_show(machine);
         set_palette_entry(10, {63, 0, 40});
-        set_palette_entry(200, {50, 50, 50});      // the lens copy, before the tint
+        set_palette_entry(200, {50, 50, 50});     // the lens copy, before the tint
         set_dac_entries(128, 128, {10, 20, 63});  // what the morph has put on screen
         PortLog log(machine);
         fade_out();

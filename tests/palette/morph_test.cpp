@@ -17,7 +17,6 @@ using namespace support;
 
 class Morph : public BoundMachine {
 protected:
-
     // Every start component s, every target component t.
     void fill_halves(uint8_t s, uint8_t t) {
         std::memset(WorkPalette + 384, s, 384);
@@ -45,10 +44,9 @@ struct StepCase {
 };
 
 const StepCase StepCases[] = {
-    {63, 23, 0, 63}, {63, 23, 1, 61}, {63, 23, 16, 43}, {63, 23, 31, 24},
-    {23, 63, 1, 24}, {23, 63, 31, 61},
-    {1, 0, 1, 0}, {1, 0, 2, 0}, {1, 0, 16, 0}, {1, 0, 31, 0},  // rounds toward minus infinity
-    {0, 1, 31, 0}, {40, 40, 17, 40},
+    {63, 23, 0, 63}, {63, 23, 1, 61},  {63, 23, 16, 43}, {63, 23, 31, 24}, {23, 63, 1, 24}, {23, 63, 31, 61},
+    {1, 0, 1, 0},    {1, 0, 2, 0},     {1, 0, 16, 0},    {1, 0, 31, 0},  // rounds toward minus infinity
+    {0, 1, 31, 0},   {40, 40, 17, 40},
 };
 
 TEST_F(Morph, StepSendsTheUpperHalfBetweenStartAndTarget) {
@@ -86,8 +84,7 @@ TEST_F(Morph, NewCycleStartsExactlyWhereTheLastWasAimed) {
     auto bursts = dac_bursts(*log_);
     ASSERT_EQ(bursts.size(), 1u);
     EXPECT_EQ(bursts[0].values, std::vector<uint8_t>(384, 23));
-    EXPECT_EQ(std::vector<uint8_t>(WorkPalette + 384, WorkPalette + 768),
-              std::vector<uint8_t>(384, 23));
+    EXPECT_EQ(std::vector<uint8_t>(WorkPalette + 384, WorkPalette + 768), std::vector<uint8_t>(384, 23));
 }
 
 struct TintCase {
@@ -99,8 +96,7 @@ struct TintCase {
 const TintCase TintCases[] = {
     {6, {63, 63, 63}, {63, 39, 15}},  // white under tint 6
     {4, {30, 50, 10}, {0, 50, 10}},   // a component below the tint becomes 0
-    {4, {40, 1, 2}, {0, 1, 2}},
-    {8, {20, 5, 41}, {0, 5, 1}},
+    {4, {40, 1, 2}, {0, 1, 2}},      {8, {20, 5, 41}, {0, 5, 1}},
     {0, {12, 34, 56}, {12, 34, 56}},  // tint 0: the picture's own colours
 };
 
@@ -117,8 +113,7 @@ TEST_F(Morph, TargetIsThePicturesColoursLessTheTint) {
         EXPECT_EQ(palette_entry(132), c.target);
         EXPECT_EQ(palette_entry(228), c.target);
         EXPECT_EQ(std::vector<uint8_t>(picture_palette(), picture_palette() + 384), lower);
-        EXPECT_EQ(std::vector<uint8_t>(WorkPalette + 384, WorkPalette + 768),
-                  std::vector<uint8_t>(384, 17));
+        EXPECT_EQ(std::vector<uint8_t>(WorkPalette + 384, WorkPalette + 768), std::vector<uint8_t>(384, 17));
         EXPECT_TRUE(log_->accesses().empty());
     }
 }

@@ -66,20 +66,15 @@ struct DisplacementCase {
 };
 
 const DisplacementCase DisplacementCases[] = {
-    {127, 158, 158},   // the very first move
-    {-127, 127, -127}, // the lowest point
-    {-117, 2, -1},     // negative products truncate toward zero
-    {-122, 1, 0},
-    {117, 2, 1},
-    {-1, 126, 0},
-    {-126, 126, -125},
-    {0, 158, 0},
+    {127, 158, 158},    // the very first move
+    {-127, 127, -127},  // the lowest point
+    {-117, 2, -1},      // negative products truncate toward zero
+    {-122, 1, 0},      {117, 2, 1}, {-1, 126, 0}, {-126, 126, -125}, {0, 158, 0},
 };
 
 TEST(BounceDisplacement, TruncatesTowardZeroOnBothSides) {
     for (const DisplacementCase& c : DisplacementCases) {
-        EXPECT_EQ(bounce_displacement(c.v, c.amplitude), c.d)
-            << "v " << int(c.v) << " A " << int(c.amplitude);
+        EXPECT_EQ(bounce_displacement(c.v, c.amplitude), c.d) << "v " << int(c.v) << " A " << int(c.amplitude);
     }
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -23,9 +23,7 @@ namespace support {
 
 using Rgb = std::array<uint8_t, 3>;
 
-inline uint8_t* picture_palette() {
-    return Picture + PicturePaletteOffset;
-}
+inline uint8_t* picture_palette() { return Picture + PicturePaletteOffset; }
 
 inline Rgb palette_entry(int entry) {
     const uint8_t* p = picture_palette() + entry * 3;

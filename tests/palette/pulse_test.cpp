@@ -68,16 +68,14 @@ protected:
 struct TwinCase {
     Rgb white_twin;  // DAC entry 132
     uint8_t v;
-    Rgb twin;        // entry 134 as recomputed
+    Rgb twin;  // entry 134 as recomputed
 };
 
 const TwinCase TwinCases[] = {
     {{63, 63, 63}, 39, {63, 39, 0}},  // untinted: the same as entry 6
-    {{0, 0, 0}, 39, {0, 0, 0}},
-    {{23, 63, 23}, 39, {23, 39, 0}},
+    {{0, 0, 0}, 39, {0, 0, 0}},      {{23, 63, 23}, 39, {23, 39, 0}},
     {{63, 40, 63}, 23, {63, 0, 0}},  // v + 40 - 63 is not positive
-    {{63, 40, 63}, 19, {63, 0, 0}},
-    {{63, 40, 63}, 27, {63, 4, 0}},
+    {{63, 40, 63}, 19, {63, 0, 0}},  {{63, 40, 63}, 27, {63, 4, 0}},
     {{30, 62, 5}, 3, {30, 2, 0}},
 };
 
@@ -127,8 +125,7 @@ TEST_F(PulseVariants, OpeningAndFadeInStepsSetTheTwinsGreenToTheLevel) {
 }
 
 TEST_F(PulseVariants, EveryVariantTurnsAtTheEndsWithoutTouchingAnything) {
-    void (*const variants[])() = {opening_pulse_step, fade_in_pulse_step, pulse_step,
-                                  fade_out_pulse_step};
+    void (*const variants[])() = {opening_pulse_step, fade_in_pulse_step, pulse_step, fade_out_pulse_step};
     for (auto variant : variants) {
         for (uint8_t falling : {uint8_t{1}, uint8_t{0}}) {
             pulse_falling = falling;

@@ -89,8 +89,7 @@ TEST_F(VgaAccess, AllWhiteShowsEveryPixelWhiteWhateverItsIndex) {
 }
 
 TEST_F(VgaAccess, HideCursorChangesOnlyTheVisibilityBit) {
-    const std::pair<uint8_t, uint8_t> cases[] = {{0x06, 0x26}, {0x0D, 0x2D}, {0x00, 0x20},
-                                                 {0x2E, 0x2E}, {0xCD, 0xED}};
+    const std::pair<uint8_t, uint8_t> cases[] = {{0x06, 0x26}, {0x0D, 0x2D}, {0x00, 0x20}, {0x2E, 0x2E}, {0xCD, 0xED}};
     for (auto [before, after] : cases) {
         pc::out8(0x3D4, 0x0B);
         pc::out8(0x3D5, 0x0F);

@@ -38,7 +38,7 @@ struct Layout {
 
 Layout layout_of(const std::vector<uint8_t>& m) {
     Layout l;
-    l.instruments = l.description + 2;       // "d" and its 00h
+    l.instruments = l.description + 2;        // "d" and its 00h
     l.order_length = l.instruments + 12 + 1;  // one instrument, then the 00h end
     l.offset_table = l.order_length + 1 + m[l.order_length];
     l.pattern0 = m[l.offset_table] | m[l.offset_table + 1] << 8;
@@ -78,7 +78,8 @@ const std::vector<Broken>& broken_modules() {
          [](const M&, const L& l) { return l.order_length + 1; }, "order list"},
         // Refused as a cut table, not for pattern 0's offset that lies past the cut.
         {"truncated in the offset table", [](M& m, const L& l) { m = cut(m, l.offset_table + 7); },
-         [](const M&, const L& l) { return l.offset_table + 7; }, "ends inside the pattern offset table (7 of its 64 bytes)"},
+         [](const M&, const L& l) { return l.offset_table + 7; },
+         "ends inside the pattern offset table (7 of its 64 bytes)"},
         {"truncated in the offset table's first entry", [](M& m, const L& l) { m = cut(m, l.offset_table + 1); },
          [](const M&, const L& l) { return l.offset_table + 1; }, "pattern offset table"},
         {"truncated in the last pattern's first line", [](M& m, const L& l) { m = cut(m, l.pattern1 + 3); },
@@ -88,7 +89,8 @@ const std::vector<Broken>& broken_modules() {
         {"pattern offset past the end",
          [](M& m, const L& l) { m[l.offset_table + 2] = 0xF0, m[l.offset_table + 3] = 0x7F; },
          [](const M&, const L& l) { return l.offset_table + 2; }, "pattern 1 offset lies outside"},
-        {"pattern offset inside the offset table", [](M& m, const L& l) { m[l.offset_table] = static_cast<uint8_t>(l.offset_table); },
+        {"pattern offset inside the offset table",
+         [](M& m, const L& l) { m[l.offset_table] = static_cast<uint8_t>(l.offset_table); },
          [](const M&, const L& l) { return l.offset_table; }, "pattern 0 offset lies outside"},
         {"jump marker to itself", [](M& m, const L& l) { m[l.order_length + 2] = 0x81; },
          [](const M&, const L& l) { return l.order_length + 2; }, "lead round to each other"},
@@ -155,8 +157,10 @@ TEST(BrokenModule, WhatThePlayerDefinesIsAcceptedWithAWarning) {
         const char* warning_part;
     };
     const Case cases[] = {
-        {"undefined instrument", [](M& m, const Layout& l) { m[l.pattern0 + 3] = 0x20; }, "instrument 2 is not defined"},
-        {"note value 13", [](M& m, const Layout& l) { m[l.pattern0 + 2] = (m[l.pattern0 + 2] & 0xF0) | 13; }, "note value 13"},
+        {"undefined instrument", [](M& m, const Layout& l) { m[l.pattern0 + 3] = 0x20; },
+         "instrument 2 is not defined"},
+        {"note value 13", [](M& m, const Layout& l) { m[l.pattern0 + 2] = (m[l.pattern0 + 2] & 0xF0) | 13; },
+         "note value 13"},
         {"break to line 64", [](M& m, const Layout&) { m[m.size() - 1] = 64; }, "pattern break to line 64"},
     };
     for (const Case& c : cases) {

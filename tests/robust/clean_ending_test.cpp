@@ -24,7 +24,8 @@ using support::read_file;
 
 uint32_t le32(const std::string& b, size_t at) {
     return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-                                 static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
+                                 static_cast<uint8_t>(b[at + 2]) << 16 |
+                                 static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
 }
 
 // A capture folder as a finished run leaves it: the WAV's header sizes match its
@@ -62,20 +63,21 @@ struct SignalCase {
 
 TEST(CleanEnding, SignalFinishesTheRecordings) {
     const std::vector<SignalCase> cases = {
-        {"SIGINT headless", SIGINT, 130, false},
-        {"SIGTERM headless", SIGTERM, 143, false},
-        {"SIGHUP headless", SIGHUP, 129, false},
-        {"SIGPIPE headless", SIGPIPE, 141, false},
-        {"SIGQUIT headless", SIGQUIT, 131, false},
-        {"SIGINT in a window", SIGINT, 130, true},
+        {"SIGINT headless", SIGINT, 130, false},     {"SIGTERM headless", SIGTERM, 143, false},
+        {"SIGHUP headless", SIGHUP, 129, false},     {"SIGPIPE headless", SIGPIPE, 141, false},
+        {"SIGQUIT headless", SIGQUIT, 131, false},   {"SIGINT in a window", SIGINT, 130, true},
         {"SIGTERM in a window", SIGTERM, 143, true},
     };
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = support::scratch("signal");
-        std::vector<std::string> args = {"--ticks", "0", "--keys", "1,600", "--capture", (dir / "cap").string(),
-                                         "--vgm", (dir / "t.vgm").string(), "--trace", (dir / "t.txt").string(),
-                                         "--trace-ports", "388-389", "--no-end-page", "/NS"};
+        std::vector<std::string> args = {"--ticks",       "0",
+                                         "--keys",        "1,600",
+                                         "--capture",     (dir / "cap").string(),
+                                         "--vgm",         (dir / "t.vgm").string(),
+                                         "--trace",       (dir / "t.txt").string(),
+                                         "--trace-ports", "388-389",
+                                         "--no-end-page", "/NS"};
         std::vector<std::string> env;
         // The video driver's own libraries keep some memory to the end, which the
         // sanitizer build would report as ours.
@@ -113,13 +115,17 @@ TEST(CleanEnding, ClosingTheWindowMidShow) {
     const fs::path dir = support::scratch("close");
     const fs::path cap = dir / "cap";
     std::ostringstream script;
-    script << "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1,600 --capture '"
-           << cap.string() << "' --no-end-page /NS 2>'" << (dir / "err.txt").string() << "' & pid=$!; "
-           << "while kill -0 $pid 2>/dev/null && ! ls '" << cap.string() << "'/.lunagrove-*/frame-000150.png >/dev/null 2>&1; do sleep 0.05; done; "
-           << "'" << LUNAGROVE_WINDOW_CLOSE << "' 'LUNA GROVE BBS' || echo 'no window' >>'" << (dir / "err.txt").string() << "'; "
+    script << "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '" << LUNAGROVE_BIN
+           << "' --ticks 0 --keys 1,600 --capture '" << cap.string() << "' --no-end-page /NS 2>'"
+           << (dir / "err.txt").string() << "' & pid=$!; "
+           << "while kill -0 $pid 2>/dev/null && ! ls '" << cap.string()
+           << "'/.lunagrove-*/frame-000150.png >/dev/null 2>&1; do sleep 0.05; done; "
+           << "'" << LUNAGROVE_WINDOW_CLOSE << "' 'LUNA GROVE BBS' || echo 'no window' >>'"
+           << (dir / "err.txt").string() << "'; "
            << "wait $pid";
     std::ofstream(dir / "drive.sh") << script.str() << "\n";
-    const int status = std::system(("xvfb-run -a -s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
+    const int status =
+        std::system(("xvfb-run -a -s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(read_file(dir / "err.txt"), "");
@@ -139,8 +145,8 @@ TEST(CleanEnding, AudioDeviceGoneMidShowLeavesTheShowRunning) {
     const fs::path cap = dir / "cap";
     support::Child child = support::child_start(
         {"--ticks", "0", "--keys", "1,600", "--capture", cap.string(), "--no-end-page", "/NS"},
-        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "device" / "sound.raw").string(),
-         "ASAN_OPTIONS=detect_leaks=0"});
+        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
+         "SDL_DISKAUDIOFILE=" + (dir / "device" / "sound.raw").string(), "ASAN_OPTIONS=detect_leaks=0"});
     // Five seconds in: the show proper, well after the device has gone.
     const bool ran_on = support::child_wait_for_frame(child, cap, 350);
     const auto device_bytes = fs::file_size(dir / "device" / "sound.raw");

@@ -58,7 +58,8 @@ TEST(ModuleOption, GoodModuleIsPlayed) {
     write_module(dir / "m.rad", radtools::rad_compile(kScore));
     std::string err;
     for (bool own : {false, true}) {
-        std::vector<std::string> args = {"--headless", "--music-only", "--limit", "1", "--vgm", (dir / "t.vgm").string()};
+        std::vector<std::string> args = {"--headless", "--music-only", "--limit",
+                                         "1",          "--vgm",        (dir / "t.vgm").string()};
         if (own) args.insert(args.end(), {"--module", (dir / "m.rad").string()});
         ASSERT_EQ(run(args, &err), 0) << err;
         const std::string vgm = support::read_file(dir / "t.vgm");

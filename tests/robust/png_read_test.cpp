@@ -3,7 +3,6 @@
 // under the sanitizer build), and a telephone number that reads "{PHONE}".
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <filesystem>
 #include <string>

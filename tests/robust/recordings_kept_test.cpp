@@ -63,14 +63,17 @@ struct FailedRun {
 // Each run fails after it has opened other recordings; the folder must be as it was.
 TEST(RecordingsKept, FailedRunLeavesEveryPathAsItWas) {
     const std::vector<FailedRun> cases = {
-        {"trace to a full device", {"--trace", "/dev/full", "--vgm", "@/old.vgm", "--capture", "@/new"},
+        {"trace to a full device",
+         {"--trace", "/dev/full", "--vgm", "@/old.vgm", "--capture", "@/new"},
          "cannot write the trace file /dev/full: No space left on device"},
-        {"VGM to a full device", {"--trace", "@/old.txt", "--vgm", "/dev/full", "--capture", "@/new"},
+        {"VGM to a full device",
+         {"--trace", "@/old.txt", "--vgm", "/dev/full", "--capture", "@/new"},
          "cannot write the VGM file /dev/full: No space left on device"},
-        {"capture folder holds a capture", {"--trace", "@/old.txt", "--vgm", "@/old.vgm", "--capture", "@/cap"},
+        {"capture folder holds a capture",
+         {"--trace", "@/old.txt", "--vgm", "@/old.vgm", "--capture", "@/cap"},
          "give --force"},
-        {"device node and new files, then a full device", {"--trace", "@/null", "--vgm", "@/new.vgm", "--capture",
-                                                            "@/cap/sub", "--video", "/dev/full/x.mp4"},
+        {"device node and new files, then a full device",
+         {"--trace", "@/null", "--vgm", "@/new.vgm", "--capture", "@/cap/sub", "--video", "/dev/full/x.mp4"},
          "the video file /dev/full/x.mp4"},
         {"capture below a file", {"--trace", "@/new.txt", "--capture", "@/old.txt/cap"}, "capture folder"},
     };
@@ -155,8 +158,8 @@ TEST(RecordingsKept, TraceReaderGoneEndsTheRunAsSigpipe) {
     const fs::path dir = support::scratch("pipe");
     mkfifo((dir / "fifo").c_str(), 0644);
     support::Child child = support::child_start({"--headless", "--ticks", "0", "--keys", "1,600", "--trace",
-                                               (dir / "fifo").string(), "--vgm", (dir / "t.vgm").string(), "--capture",
-                                               (dir / "cap").string(), "--no-end-page", "/NS"});
+                                                 (dir / "fifo").string(), "--vgm", (dir / "t.vgm").string(),
+                                                 "--capture", (dir / "cap").string(), "--no-end-page", "/NS"});
     {
         std::ifstream reader(dir / "fifo", std::ios::binary);
         std::string head(1 << 16, '\0');

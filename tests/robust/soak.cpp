@@ -33,7 +33,8 @@ long peak_rss_kb() {
 }
 
 uint32_t bios_ticks(const emu::Machine& m) {
-    return static_cast<uint32_t>(emu::Probe(m).memory(0x46C) | emu::Probe(m).memory(0x46D) << 8 | emu::Probe(m).memory(0x46E) << 16 |
+    return static_cast<uint32_t>(emu::Probe(m).memory(0x46C) | emu::Probe(m).memory(0x46D) << 8 |
+                                 emu::Probe(m).memory(0x46E) << 16 |
                                  static_cast<uint32_t>(emu::Probe(m).memory(0x46F)) << 24);
 }
 
@@ -80,16 +81,17 @@ int main(int argc, char** argv) {
         return Sample{f.time, bios_ticks(machine), tick_lead(machine, f.time), peak_rss_kb()};
     };
     const auto wall_start = std::chrono::steady_clock::now();
-    session.attach(machine,
-                   [&](const emu::Frame& f) {
-                       ++seen;
-                       if (seen == warmup) start = sample(f);
-                       if (seen == frames) {
-                           end = sample(f);
-                           machine.request_stop();
-                       }
-                   },
-                   nullptr);
+    session.attach(
+        machine,
+        [&](const emu::Frame& f) {
+            ++seen;
+            if (seen == warmup) start = sample(f);
+            if (seen == frames) {
+                end = sample(f);
+                machine.request_stop();
+            }
+        },
+        nullptr);
     const auto result = machine.run(intro_main);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     session.finish(machine, &error);

@@ -18,8 +18,7 @@
 namespace {
 
 // Written whole before every use, so no value of theirs outlives a call.
-const std::set<std::string> Scratch = {"(anonymous namespace)::PlaneRow",
-                                        "(anonymous namespace)::MorphDacBytes"};
+const std::set<std::string> Scratch = {"(anonymous namespace)::PlaneRow", "(anonymous namespace)::MorphDacBytes"};
 
 // The objects in the intro library's writable sections, demangled.
 std::set<std::string> writable_objects() {
@@ -32,8 +31,8 @@ std::set<std::string> writable_objects() {
         std::istringstream fields(text.substr(25));
         std::string section, size;
         fields >> section >> size;
-        const bool writable = (section.rfind(".data", 0) == 0 || section.rfind(".bss", 0) == 0) &&
-                              section.rfind(".data.rel.ro", 0) != 0;
+        const bool writable =
+            (section.rfind(".data", 0) == 0 || section.rfind(".bss", 0) == 0) && section.rfind(".data.rel.ro", 0) != 0;
         std::string name;
         std::getline(fields >> std::ws, name);
         if (name.rfind(".hidden ", 0) == 0) name.erase(0, 8);

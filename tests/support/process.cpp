@@ -54,8 +54,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 // test runner may block or ignore signals; a child that the test signals starts with the
 // defaults (`default_signals`), the others with what the runner has.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& unset,
-            const std::vector<std::string>& set, const fs::path& out, const fs::path& err,
-            bool default_signals) {
+            const std::vector<std::string>& set, const fs::path& out, const fs::path& err, bool default_signals) {
     std::vector<std::string> argv = command(args);
     std::vector<std::string> env = environment(unset, set);
     posix_spawn_file_actions_t actions;
@@ -156,7 +155,8 @@ bool ended(const Child& child) {
 bool staged_frame(const fs::path& capture_dir, const std::string& name) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(capture_dir, ec))
-        if (entry.path().filename().string().rfind(".lunagrove-", 0) == 0 && fs::exists(entry.path() / name, ec)) return true;
+        if (entry.path().filename().string().rfind(".lunagrove-", 0) == 0 && fs::exists(entry.path() / name, ec))
+            return true;
     return false;
 }
 

@@ -20,8 +20,6 @@ inline std::string row_text(const TextCells& cells, int row) {
 }
 
 // The cell (character | attribute << 8) that a (character, attribute) byte pair gives.
-inline uint16_t cell_of(const uint8_t* pair) {
-    return static_cast<uint16_t>(pair[0] | pair[1] << 8);
-}
+inline uint16_t cell_of(const uint8_t* pair) { return static_cast<uint16_t>(pair[0] | pair[1] << 8); }
 
 }  // namespace support

@@ -56,7 +56,8 @@ BoardSettings board_read(const std::string& text, const std::string& file) {
         } else if (key == "phone") {
             if (have_phone) throw ToolError(file, place, "second phone");
             if (!phone_is_valid(value))
-                throw ToolError(file, place, "telephone number \"" + value + "\" may hold only digits, blanks and + - ( )");
+                throw ToolError(file, place,
+                                "telephone number \"" + value + "\" may hold only digits, blanks and + - ( )");
             board.phone = value;
             have_phone = true;
         } else {

@@ -99,7 +99,8 @@ std::string cpp_array(const std::string& declaration, const std::vector<uint8_t>
 }
 
 std::string cpp_preamble(const std::string& source_name) {
-    return "// Generated from " + source_name + " by the asset tools; edit the source, not this file.\n"
+    return "// Generated from " + source_name +
+           " by the asset tools; edit the source, not this file.\n"
            "#include \"assets/assets.h\"\n\n";
 }
 

@@ -36,19 +36,24 @@ ColumnFont font_parse(const std::string& text, const std::string& file) {
         } else if (head.rfind("glyph ", 0) == 0) {
             name = trimmed(head.substr(6));
             if (name.empty()) name.assign(1, ' ');
-            if (name.size() != 1 && name != "space") throw ToolError(file, place(i), "glyph name \"" + name + "\" is not one character or space");
+            if (name.size() != 1 && name != "space")
+                throw ToolError(file, place(i), "glyph name \"" + name + "\" is not one character or space");
             if (font.glyphs.count(name)) throw ToolError(file, place(i), "glyph " + name + " is drawn twice");
         } else {
             throw ToolError(file, place(i), "expected \"glyph <character>\" or \"blank\"");
         }
         if (i + FontRows >= lines.size()) throw ToolError(file, place(i), "glyph " + name + " has fewer than 16 rows");
         const size_t width = lines[i + 1].size();
-        if (width == 0 || width > 255) throw ToolError(file, place(i + 1), "glyph " + name + " is not 1..255 columns wide");
+        if (width == 0 || width > 255)
+            throw ToolError(file, place(i + 1), "glyph " + name + " is not 1..255 columns wide");
         for (int r = 0; r < FontRows; ++r) {
             const std::string& row = lines[i + 1 + r];
-            if (row.size() != width) throw ToolError(file, place(i + 1 + r), "row is not as wide as the glyph's first row");
+            if (row.size() != width)
+                throw ToolError(file, place(i + 1 + r), "row is not as wide as the glyph's first row");
             const size_t bad = row.find_first_not_of("#.");
-            if (bad != std::string::npos) throw ToolError(file, place(i + 1 + r) + " column " + std::to_string(bad + 1), "pixel is not '#' or '.'");
+            if (bad != std::string::npos)
+                throw ToolError(file, place(i + 1 + r) + " column " + std::to_string(bad + 1),
+                                "pixel is not '#' or '.'");
         }
         if (i + 1 + FontRows < lines.size() && is_pixel_row(lines[i + 1 + FontRows]))
             throw ToolError(file, place(i + 1 + FontRows), "glyph " + name + " has more than 16 rows");
@@ -68,7 +73,8 @@ ColumnFont font_parse(const std::string& text, const std::string& file) {
         } else {
             font.glyphs[name] = glyph;
         }
-        if (font.column_count() > FontMaxColumns) throw ToolError(file, place(i), "font is wider than " + std::to_string(FontMaxColumns) + " columns");
+        if (font.column_count() > FontMaxColumns)
+            throw ToolError(file, place(i), "font is wider than " + std::to_string(FontMaxColumns) + " columns");
         i += FontRows;
     }
     if (!have_blank) throw ToolError(file, "end", "no blank column");
@@ -108,7 +114,8 @@ ScrollText scroll_text_compile(const std::string& text, const ColumnFont& font, 
     }
     if (out.first.empty()) throw ToolError(file, "line 1", "text is empty");
     // Column tables hold 320 blanks on each side and are indexed by 16-bit positions.
-    if (out.columns + 640 > 0xFFFF) throw ToolError(file, "end", "text is wider than " + std::to_string(0xFFFF - 640) + " columns");
+    if (out.columns + 640 > 0xFFFF)
+        throw ToolError(file, "end", "text is wider than " + std::to_string(0xFFFF - 640) + " columns");
     return out;
 }
 

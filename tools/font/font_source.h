@@ -15,7 +15,7 @@ struct FontGlyph {
 };
 
 struct ColumnFont {
-    std::vector<uint8_t> bytes;  // 16 bytes a column, 00h clear, FFh set
+    std::vector<uint8_t> bytes;               // 16 bytes a column, 00h clear, FFh set
     std::map<std::string, FontGlyph> glyphs;  // by name: one character, or "space"
     uint16_t blank_column = 0;
 

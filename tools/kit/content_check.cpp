@@ -33,10 +33,10 @@ ContentBlocks content_check(const ContentSet& set) {
     ContentBlocks b;
     const auto path = [&](const std::string& name) { return set.paths.at(name); };
     attempt(b, path("board.txt"), [&] { b.board = board_read(read_text_file(path("board.txt")), path("board.txt")); });
-    attempt(b, path("picture.png"), [&] {
-        b.picture = picture_compile(formats::png_read_indexed(path("picture.png")), path("picture.png"));
-    });
-    attempt(b, path("sprites.txt"), [&] { b.sprites = sprites_compile(read_text_file(path("sprites.txt")), path("sprites.txt")); });
+    attempt(b, path("picture.png"),
+            [&] { b.picture = picture_compile(formats::png_read_indexed(path("picture.png")), path("picture.png")); });
+    attempt(b, path("sprites.txt"),
+            [&] { b.sprites = sprites_compile(read_text_file(path("sprites.txt")), path("sprites.txt")); });
     attempt(b, path("font.txt"), [&] { b.font = font_parse(read_text_file(path("font.txt")), path("font.txt")); });
     // The texts and the pages need the font and the settings; without them their own
     // checks cannot run, and the refusal above already says why.
@@ -44,8 +44,12 @@ ContentBlocks content_check(const ContentSet& set) {
     // that keeps the rule, so that its fault is not named twice.
     const std::string phone = b.board ? b.board->phone : "0";
     if (b.font) {
-        attempt(b, path("title.txt"), [&] { b.title = scroll_text_compile(read_text_file(path("title.txt")), *b.font, path("title.txt"), phone); });
-        attempt(b, path("wave.txt"), [&] { b.wave = scroll_text_compile(read_text_file(path("wave.txt")), *b.font, path("wave.txt"), phone); });
+        attempt(b, path("title.txt"), [&] {
+            b.title = scroll_text_compile(read_text_file(path("title.txt")), *b.font, path("title.txt"), phone);
+        });
+        attempt(b, path("wave.txt"), [&] {
+            b.wave = scroll_text_compile(read_text_file(path("wave.txt")), *b.font, path("wave.txt"), phone);
+        });
     }
     if (b.board) {
         attempt(b, path("endpage.txt"), [&] {

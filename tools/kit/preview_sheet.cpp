@@ -28,7 +28,8 @@ struct Canvas {
         }
     }
     void put(int x, int py, uint8_t colour) {
-        if (x >= 0 && x < SheetWidth && py >= 0 && py < height) pixels[static_cast<size_t>(py) * SheetWidth + x] = colour;
+        if (x >= 0 && x < SheetWidth && py >= 0 && py < height)
+            pixels[static_cast<size_t>(py) * SheetWidth + x] = colour;
     }
     // A text-mode cell: 9 columns, the ninth repeating the eighth for the line-drawing
     // codes C0h-DFh as the VGA does; blinking cells drawn lit.
@@ -134,8 +135,8 @@ void draw_cells(Canvas& s, const std::vector<uint8_t>& cells, int columns) {
 void draw_tune(Canvas& s, const ContentSet& set, const formats::RadModuleParts& parts) {
     const int seconds = static_cast<int>(tune_first_pass_seconds(parts) + 0.5);
     char line[160];
-    std::snprintf(line, sizeof line, "%s: speed %d, %zu orders, first pass %d min %02d s", set.tune.c_str(), parts.speed(),
-                  parts.orders.size(), seconds / 60, seconds % 60);
+    std::snprintf(line, sizeof line, "%s: speed %d, %zu orders, first pass %d min %02d s", set.tune.c_str(),
+                  parts.speed(), parts.orders.size(), seconds / 60, seconds % 60);
     s.label(line);
     std::string orders = "orders:";
     for (uint8_t o : parts.orders) {
@@ -175,7 +176,8 @@ bool preview_sheet_write(const std::string& path, const ContentSet& set, const C
     std::string own;
     for (const auto& [name, file] : set.paths)
         if (set.from_folder(name)) own += (own.empty() ? " " : ", ") + name;
-    s.label((set.folder.empty() ? std::string("assets") : set.folder) + ":" + (own.empty() ? " (nothing of its own)" : own));
+    s.label((set.folder.empty() ? std::string("assets") : set.folder) + ":" +
+            (own.empty() ? " (nothing of its own)" : own));
     const auto refused = [&](const char* what) { s.label(std::string(what) + ": refused, see the check's lines"); };
     b.picture ? draw_picture(s, *b.picture) : refused("picture.png");
     b.sprites ? draw_sprites(s, *b.sprites) : refused("sprites.txt");

@@ -49,7 +49,8 @@ struct Page {
     uint8_t ch(int r, int c) const { return cells[2 * (r * PageColumns + c)]; }
     uint8_t at(int r, int c) const { return cells[2 * (r * PageColumns + c) + 1]; }
 
-    void expect(int r, int c, std::initializer_list<uint8_t> chars, std::initializer_list<uint8_t> attrs, const char* rule) const {
+    void expect(int r, int c, std::initializer_list<uint8_t> chars, std::initializer_list<uint8_t> attrs,
+                const char* rule) const {
         bool char_ok = chars.size() == 0, attr_ok = attrs.size() == 0;
         for (uint8_t x : chars) char_ok |= ch(r, c) == x;
         for (uint8_t x : attrs) attr_ok |= at(r, c) == x;
@@ -60,16 +61,19 @@ struct Page {
 
 void read_characters(Page& page, const std::string& text, const std::string& phone) {
     const auto lines = split_lines(text);
-    if (lines.size() != PageRows) throw ToolError(page.chars_file, "end", "page has " + std::to_string(lines.size()) + " rows, not 24");
+    if (lines.size() != PageRows)
+        throw ToolError(page.chars_file, "end", "page has " + std::to_string(lines.size()) + " rows, not 24");
     for (int r = 0; r < PageRows; ++r) {
         const auto decoded = formats::utf8_decode(lines[r]);
         if (!decoded) throw ToolError(page.chars_file, "row " + std::to_string(r), "is not UTF-8");
         std::u32string row = *decoded;
         if (row.size() != PageColumns)
-            throw ToolError(page.chars_file, "row " + std::to_string(r), "has " + std::to_string(row.size()) + " cells, not 80");
+            throw ToolError(page.chars_file, "row " + std::to_string(r),
+                            "has " + std::to_string(row.size()) + " cells, not 80");
         if (r == 1) {
             const size_t start = row.find(U'@');
-            if (start == std::u32string::npos) throw ToolError(page.chars_file, "row 1", "call row has no '@' field for the telephone number");
+            if (start == std::u32string::npos)
+                throw ToolError(page.chars_file, "row 1", "call row has no '@' field for the telephone number");
             size_t end = start;
             while (end < row.size() && row[end] == U'@') ++end;
             const size_t width = end - start;
@@ -82,11 +86,13 @@ void read_characters(Page& page, const std::string& text, const std::string& pho
         }
         for (int c = 0; c < PageColumns; ++c) {
             const auto code = formats::cp437_from_unicode(row[c]);
-            if (!code) throw ToolError(page.chars_file, cell_place(r, c), "character U+" + [&] {
-                char s[12];
-                std::snprintf(s, sizeof s, "%04X", static_cast<unsigned>(row[c]));
-                return std::string(s);
-            }() + " is not in code page 437");
+            if (!code)
+                throw ToolError(
+                    page.chars_file, cell_place(r, c), "character U+" + [&] {
+                        char s[12];
+                        std::snprintf(s, sizeof s, "%04X", static_cast<unsigned>(row[c]));
+                        return std::string(s);
+                    }() + " is not in code page 437");
             page.cells[2 * (r * PageColumns + c)] = *code;
         }
     }
@@ -106,7 +112,8 @@ void read_colours(Page& page, const std::string& text) {
             const bool hex = end == 10 && std::isxdigit(static_cast<unsigned char>(line[9])) &&
                              std::isxdigit(static_cast<unsigned char>(line[10]));
             if (line.size() < 11 || line[8] != ' ' || !hex)
-                throw ToolError(page.colours_file, "line " + std::to_string(i + 1), "expected \"colour <key> <two hex digits>\"");
+                throw ToolError(page.colours_file, "line " + std::to_string(i + 1),
+                                "expected \"colour <key> <two hex digits>\"");
             const char key = line[7];
             legend[static_cast<unsigned char>(key)] = std::stoi(line.substr(9, 2), nullptr, 16);
             continue;
@@ -114,10 +121,13 @@ void read_colours(Page& page, const std::string& text) {
         if (line.empty() || line[0] == '#') continue;
         if (r >= PageRows) throw ToolError(page.colours_file, "line " + std::to_string(i + 1), "more than 24 rows");
         if (line.size() != PageColumns)
-            throw ToolError(page.colours_file, "row " + std::to_string(r), "has " + std::to_string(line.size()) + " keys, not 80");
+            throw ToolError(page.colours_file, "row " + std::to_string(r),
+                            "has " + std::to_string(line.size()) + " keys, not 80");
         for (int c = 0; c < PageColumns; ++c) {
             const int v = legend[static_cast<unsigned char>(line[c])];
-            if (v < 0) throw ToolError(page.colours_file, cell_place(r, c), std::string("key '") + line[c] + "' is not in the legend");
+            if (v < 0)
+                throw ToolError(page.colours_file, cell_place(r, c),
+                                std::string("key '") + line[c] + "' is not in the legend");
             page.cells[2 * (r * PageColumns + c) + 1] = static_cast<uint8_t>(v);
         }
         ++r;
@@ -140,16 +150,22 @@ void check_layout(const Page& page, const std::string& name) {
     for (int c = 0; c < PageColumns; ++c) expected += formats::utf8_encode(formats::cp437_to_unicode(title[2 * c]));
     char colour[80];
     for (int c = 0; c < PageColumns; ++c) {
-        std::snprintf(colour, sizeof colour, "title row shows the board's name; its colour here is %02Xh", title[2 * c + 1]);
-        page.expect(0, c, {title[2 * c]}, {}, ("title row shows the board's name and reads \"" + expected + "\"").c_str());
+        std::snprintf(colour, sizeof colour, "title row shows the board's name; its colour here is %02Xh",
+                      title[2 * c + 1]);
+        page.expect(0, c, {title[2 * c]}, {},
+                    ("title row shows the board's name and reads \"" + expected + "\"").c_str());
         page.expect(0, c, {}, {title[2 * c + 1]}, colour);
     }
     for (int c = 0; c < PageColumns; ++c) {
-        if (c <= 16 || c >= 63) page.expect(1, c, {0xC4, 0xC2}, {0x04, 0x0C}, "call row rule must be C4h/C2h in red");
-        else if ((c >= 17 && c <= 21) || (c >= 58 && c <= 62)) page.expect(1, c, {0x20}, {}, "call row must be blank here");
-        else if ((c >= 22 && c <= 26) || (c >= 52 && c <= 57)) page.expect(1, c, {0xB0}, {0x01}, "call row must be light shade in blue here");
+        if (c <= 16 || c >= 63)
+            page.expect(1, c, {0xC4, 0xC2}, {0x04, 0x0C}, "call row rule must be C4h/C2h in red");
+        else if ((c >= 17 && c <= 21) || (c >= 58 && c <= 62))
+            page.expect(1, c, {0x20}, {}, "call row must be blank here");
+        else if ((c >= 22 && c <= 26) || (c >= 52 && c <= 57))
+            page.expect(1, c, {0xB0}, {0x01}, "call row must be light shade in blue here");
     }
-    for (int c : {19, 20, 41, 59, 60}) page.expect(17, c, {0xDB, 0xDC, 0xDD, 0xDE, 0xDF}, {0x0B}, "row 17 needs a light cyan block here");
+    for (int c : {19, 20, 41, 59, 60})
+        page.expect(17, c, {0xDB, 0xDC, 0xDD, 0xDE, 0xDF}, {0x0B}, "row 17 needs a light cyan block here");
     for (int r : {19, 23}) {
         page.expect(r, 0, {0xFA}, {}, "rule row ends with a dot");
         page.expect(r, 79, {0xFA}, {}, "rule row ends with a dot");
@@ -184,7 +200,8 @@ std::vector<uint8_t> end_page_compile(const std::string& characters, const std::
     if (name.empty() || name.size() > BoardNameMost)
         throw ToolError(characters_file, "row 0", "the board's name must have 1 to 14 characters");
     if (!phone_is_valid(phone))
-        throw ToolError(characters_file, "row 1", "telephone number \"" + phone + "\" may hold only digits, blanks and + - ( )");
+        throw ToolError(characters_file, "row 1",
+                        "telephone number \"" + phone + "\" may hold only digits, blanks and + - ( )");
     Page page;
     page.chars_file = characters_file;
     page.colours_file = colours_file;

@@ -27,9 +27,8 @@ void check_sprite_ramp(const std::vector<uint8_t>& pal, const std::string& file)
 
 const std::vector<FixedEntry>& picture_fixed_entries() {
     static const std::vector<FixedEntry> entries = [] {
-        std::vector<FixedEntry> e = {{0, 0, 0, 0},    {1, 25, 25, 25}, {2, 37, 37, 37},  {3, 50, 50, 50},
-                                     {4, 63, 63, 63}, {5, 63, 0, 0},   {6, 63, 63, 0},   {105, 63, 63, 0},
-                                     {114, 63, 22, 3}};
+        std::vector<FixedEntry> e = {{0, 0, 0, 0},  {1, 25, 25, 25}, {2, 37, 37, 37},  {3, 50, 50, 50}, {4, 63, 63, 63},
+                                     {5, 63, 0, 0}, {6, 63, 63, 0},  {105, 63, 63, 0}, {114, 63, 22, 3}};
         for (int i = 0; i < 13; ++i) e.push_back({115 + i, 63, WaveRampGreen[i], 0});
         return e;
     }();
@@ -38,7 +37,9 @@ const std::vector<FixedEntry>& picture_fixed_entries() {
 
 std::vector<uint8_t> picture_compile(const formats::IndexedImage& image, const std::string& file) {
     if (image.width != PictureWidth || image.height != PictureImageRows)
-        throw ToolError(file, "header", "image is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", not 320x159");
+        throw ToolError(
+            file, "header",
+            "image is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", not 320x159");
     std::vector<uint8_t> block(PictureWidth * PictureRows + 768, 0);
     for (int y = 0; y < PictureImageRows; ++y)
         for (int x = 0; x < PictureWidth; ++x) {

@@ -12,14 +12,14 @@
 namespace radtools {
 
 using formats::Place;
+using formats::rad_check;
+using formats::rad_read;
 using formats::RadEntry;
 using formats::RadError;
 using formats::RadInstrument;
 using formats::RadLine;
 using formats::RadModuleParts;
 using formats::RadPattern;
-using formats::rad_check;
-using formats::rad_read;
 using namespace formats::rad_format;
 
 // The stored module: header, description, instruments, order list, pattern offset

@@ -38,7 +38,8 @@ struct TextReader {
     int hex_byte(const std::string& word) const {
         int v = 0;
         const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v, 16);
-        if (word.size() != 2 || ec != std::errc() || end != word.data() + 2) fail("register byte \"" + word + "\" is not two hex digits");
+        if (word.size() != 2 || ec != std::errc() || end != word.data() + 2)
+            fail("register byte \"" + word + "\" is not two hex digits");
         return v;
     }
 
@@ -49,7 +50,8 @@ struct TextReader {
         for (++i; i < rest.size(); ++i) {
             const char c = rest[i];
             if (c == '"') {
-                if (rest.find_first_not_of(" \t", i + 1) != std::string_view::npos) fail("text after the closing quote");
+                if (rest.find_first_not_of(" \t", i + 1) != std::string_view::npos)
+                    fail("text after the closing quote");
                 return out;
             }
             if (c != '\\') {
@@ -57,7 +59,8 @@ struct TextReader {
                 continue;
             }
             if (i + 1 < rest.size() && rest[i + 1] == 'x' && i + 3 < rest.size() &&
-                std::isxdigit(static_cast<unsigned char>(rest[i + 2])) && std::isxdigit(static_cast<unsigned char>(rest[i + 3]))) {
+                std::isxdigit(static_cast<unsigned char>(rest[i + 2])) &&
+                std::isxdigit(static_cast<unsigned char>(rest[i + 3]))) {
                 out.push_back(static_cast<char>(std::stoi(std::string(rest.substr(i + 2, 2)), nullptr, 16)));
                 i += 3;
             } else {
@@ -96,7 +99,8 @@ struct TextReader {
         seen_order = true;
         for (size_t i = 1; i < w.size(); ++i) {
             if (w[i][0] == '>')
-                parts.orders.push_back(static_cast<uint8_t>(RadJumpMarker | number(w[i].substr(1), 0, 127, "jump target")));
+                parts.orders.push_back(
+                    static_cast<uint8_t>(RadJumpMarker | number(w[i].substr(1), 0, 127, "jump target")));
             else
                 parts.orders.push_back(static_cast<uint8_t>(number(w[i], 0, 31, "pattern number")));
             parts.order_places.push_back({true, line_number});
@@ -120,7 +124,8 @@ struct TextReader {
         for (int n = 0; n < 12; ++n) {
             // C (note 12) belongs to the block below its octave.
             const int low = n == 11 ? 1 : 0, high_octave = n == 11 ? 8 : 7;
-            if (word.size() == 3 && word.compare(0, 2, RadNoteNames[n]) == 0 && word[2] >= '0' + low && word[2] <= '0' + high_octave)
+            if (word.size() == 3 && word.compare(0, 2, RadNoteNames[n]) == 0 && word[2] >= '0' + low &&
+                word[2] <= '0' + high_octave)
                 return static_cast<uint8_t>(high | ((word[2] - '0' - low) << 4) | (n + 1));
         }
         // "?93": a note byte without a pitch (value 0, 13 or 14), as the writer spells it.
@@ -138,7 +143,8 @@ struct TextReader {
         if (word == "---") return;
         const char* letters = "0123456789ABCDEF";
         const char* at = word.empty() ? nullptr : std::strchr(letters, word[0]);
-        if (!at || word[0] == '0' || word.size() < 3) fail("effect \"" + word + "\" is not an effect 1..F with a decimal parameter");
+        if (!at || word[0] == '0' || word.size() < 3)
+            fail("effect \"" + word + "\" is not an effect 1..F with a decimal parameter");
         e.inst_effect = static_cast<uint8_t>(e.inst_effect | (at - letters));
         e.parameter = static_cast<uint8_t>(number(word.substr(1), 0, 255, "effect parameter"));
     }
@@ -158,7 +164,8 @@ struct TextReader {
         RadLine line;
         line.number = static_cast<uint8_t>(number(number_text, 0, 63, "line number"));
         line.place = {true, line_number};
-        if (line.number <= previous_line) fail("line " + number_text + " is not after line " + std::to_string(previous_line));
+        if (line.number <= previous_line)
+            fail("line " + number_text + " is not after line " + std::to_string(previous_line));
         previous_line = line.number;
         return line;
     }
@@ -167,7 +174,8 @@ struct TextReader {
     void listed_line(const std::vector<std::string>& w) {
         RadLine line = begin_line(w[0]);
         for (size_t i = 1; i < w.size(); i += 5) {
-            if (w[i] != "!" || i + 4 >= w.size()) fail("listed line needs \"! <channel> <note> <instrument> <effect>\" entries");
+            if (w[i] != "!" || i + 4 >= w.size())
+                fail("listed line needs \"! <channel> <note> <instrument> <effect>\" entries");
             line.entries.push_back(entry(number(w[i + 1], 0, 8, "channel"), {w[i + 2], w[i + 3], w[i + 4]}));
         }
         parts.patterns[pattern].lines.push_back(line);
@@ -181,7 +189,8 @@ struct TextReader {
         size_t start = 0;
         for (;;) {
             const size_t bar = text.find('|', start);
-            fields.emplace_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+            fields.emplace_back(
+                text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
             if (bar == std::string_view::npos) break;
             start = bar + 1;
         }
@@ -213,8 +222,14 @@ struct TextReader {
             seen_speed = true;
             return;
         }
-        if (key == "slow-timer") { parts.flags |= 0x40; return; }
-        if (key == "flag-bit-5") { parts.flags |= 0x20; return; }
+        if (key == "slow-timer") {
+            parts.flags |= 0x40;
+            return;
+        }
+        if (key == "flag-bit-5") {
+            parts.flags |= 0x20;
+            return;
+        }
         if (key == "instrument") return instrument(w);
         if (key == "order") return order(w);
         if (key == "pattern") return begin_pattern(w);

@@ -24,7 +24,8 @@ void write_pattern(std::vector<uint8_t>& out, const RadPattern& pattern) {
 std::vector<uint8_t> rad_write(const RadModuleParts& parts) {
     std::vector<uint8_t> out(parts.signature.begin(), parts.signature.end());
     out.push_back(parts.version);
-    out.push_back(static_cast<uint8_t>((parts.flags & ~RadFlagDescription) | (parts.description ? RadFlagDescription : 0)));
+    out.push_back(
+        static_cast<uint8_t>((parts.flags & ~RadFlagDescription) | (parts.description ? RadFlagDescription : 0)));
     if (parts.description) {
         out.insert(out.end(), parts.description->begin(), parts.description->end());
         out.push_back(0);

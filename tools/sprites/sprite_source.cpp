@@ -46,7 +46,9 @@ struct Reader {
             if (static_cast<int>(row.size()) != w) fail(at, "row is not " + std::to_string(w) + " pixels wide");
             for (int c = 0; c < w; ++c) {
                 const int v = legend[static_cast<unsigned char>(row[c])];
-                if (v < 0) throw ToolError(file, place(at) + " column " + std::to_string(c + 1), std::string("character '") + row[c] + "' is not in the legend");
+                if (v < 0)
+                    throw ToolError(file, place(at) + " column " + std::to_string(c + 1),
+                                    std::string("character '") + row[c] + "' is not in the legend");
                 sheet[base + y * w + c] = static_cast<uint8_t>(v);
             }
         }
@@ -79,7 +81,8 @@ std::vector<uint8_t> sprites_compile(const std::string& text, const std::string&
     for (int n = 0; n < SpriteCount; ++n)
         for (int size = 0; size < 2; ++size)
             if (!r.drawn[n][size])
-                throw ToolError(file, "end", "sprite " + std::to_string(n) + " has no " + (size ? "19x16" : "17x14") + " image");
+                throw ToolError(file, "end",
+                                "sprite " + std::to_string(n) + " has no " + (size ? "19x16" : "17x14") + " image");
     return sheet;
 }
 

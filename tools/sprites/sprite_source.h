@@ -11,13 +11,11 @@ namespace assettools {
 constexpr int SpriteCount = 7;
 constexpr int SpriteSmallWidth = 17;
 constexpr int SpriteLargeWidth = 19;
-constexpr int SpriteLargeBase = 7 * 17 * 14;                 // 1666
+constexpr int SpriteLargeBase = 7 * 17 * 14;                    // 1666
 constexpr int SpriteSheetSize = SpriteLargeBase + 7 * 19 * 16;  // 3794
 
 // Offset of sprite i's image of width w in the sheet.
-inline int sprite_offset(int i, int w) {
-    return w == SpriteSmallWidth ? i * 17 * 14 : SpriteLargeBase + i * 19 * 16;
-}
+inline int sprite_offset(int i, int w) { return w == SpriteSmallWidth ? i * 17 * 14 : SpriteLargeBase + i * 19 * 16; }
 
 std::vector<uint8_t> sprites_compile(const std::string& text, const std::string& file);
 

@@ -44,8 +44,8 @@ struct Operator {
     uint16_t sustain_band = 0;            // level >> 4 where decay ends
 
     // Running state.
-    uint32_t phase = 0;       // 19-bit accumulator
-    uint16_t level = 511;     // envelope attenuation, 0 = loudest
+    uint32_t phase = 0;    // 19-bit accumulator
+    uint16_t level = 511;  // envelope attenuation, 0 = loudest
     EgState state = EgState::release;
     bool key = false;         // the channel's KEY-ON
     bool rhythm_key = false;  // a drum key of BDh, in rhythm mode
@@ -69,7 +69,7 @@ struct Channel {
 };
 
 struct Timer {
-    uint8_t preset = 0;   // 02h or 03h
+    uint8_t preset = 0;  // 02h or 03h
     uint8_t counter = 0;
     bool running = false;
     bool masked = false;

@@ -46,8 +46,7 @@ void Core::update_operator(Operator& op, const Channel& c) {
     op.rate[static_cast<int>(EgState::attack)] = effective_rate(op.attack_rate, key_scale);
     op.rate[static_cast<int>(EgState::decay)] = effective_rate(op.decay_rate, key_scale);
     op.rate[static_cast<int>(EgState::release)] = effective_rate(op.release_rate, key_scale);
-    op.rate[static_cast<int>(EgState::sustain)] =
-        op.sustain_hold ? 0 : op.rate[static_cast<int>(EgState::release)];
+    op.rate[static_cast<int>(EgState::sustain)] = op.sustain_hold ? 0 : op.rate[static_cast<int>(EgState::release)];
 
     const int ksl_counts = std::max(0, kKeyScaleRom[c.fnumber >> 6] - 8 * (8 - c.block));
     op.level_offset = static_cast<uint16_t>(4 * op.total_level + ksl_counts * kKeyScaleUnits[op.key_scale_level]);

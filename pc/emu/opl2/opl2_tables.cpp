@@ -20,10 +20,10 @@ Tables build_tables() {
         const bool odd_quarter = p & 0x100;
         const uint16_t mirrored = t.log_sin[odd_quarter ? 255 - (p & 0xFF) : p & 0xFF];
         const uint16_t rising = t.log_sin[p & 0xFF];
-        t.waveform[0][p] = mirrored | (second_half ? kNegative : 0);         // sine
-        t.waveform[1][p] = second_half ? kMuted : mirrored;                  // half sine
-        t.waveform[2][p] = mirrored;                                         // absolute sine
-        t.waveform[3][p] = odd_quarter ? kMuted : rising;                    // pulse sine
+        t.waveform[0][p] = mirrored | (second_half ? kNegative : 0);  // sine
+        t.waveform[1][p] = second_half ? kMuted : mirrored;           // half sine
+        t.waveform[2][p] = mirrored;                                  // absolute sine
+        t.waveform[3][p] = odd_quarter ? kMuted : rising;             // pulse sine
     }
     for (int a = 0; a < kNegative; ++a) {
         const int magnitude = a >= 4095 ? 0 : ((t.exponent[255 - (a & 255)] + 1024) << 1) >> (a >> 8);

@@ -12,8 +12,7 @@ inline constexpr std::array<uint8_t, 16> kMultipleTimesTwo = {1,  2,  4,  6,  8,
                                                               16, 18, 20, 20, 24, 24, 30, 30};
 
 // Key scale level ROM, indexed by the top four F-number bits, in 0.75 dB counts at block 8.
-inline constexpr std::array<uint8_t, 16> kKeyScaleRom = {0,  32, 40, 45, 48, 51, 53, 55,
-                                                         56, 58, 59, 60, 61, 62, 63, 64};
+inline constexpr std::array<uint8_t, 16> kKeyScaleRom = {0, 32, 40, 45, 48, 51, 53, 55, 56, 58, 59, 60, 61, 62, 63, 64};
 
 // KSL code to EG units per ROM count: 00 off, 01 3 dB/oct, 10 1.5 dB/oct, 11 6 dB/oct.
 inline constexpr std::array<uint8_t, 4> kKeyScaleUnits = {0, 2, 1, 4};

@@ -54,8 +54,7 @@ void Core::timers_only(size_t count) {
 // Bit 7 IRQ, 6 timer 1, 5 timer 2; bits 2 and 1 always read 1 on this chip.
 uint8_t Core::status() const {
     const bool irq = timer1_.flag || timer2_.flag;
-    return static_cast<uint8_t>((irq ? 0x80 : 0) | (timer1_.flag ? 0x40 : 0) |
-                                (timer2_.flag ? 0x20 : 0) | 0x06);
+    return static_cast<uint8_t>((irq ? 0x80 : 0) | (timer1_.flag ? 0x40 : 0) | (timer2_.flag ? 0x20 : 0) | 0x06);
 }
 
 }  // namespace emu::opl2
