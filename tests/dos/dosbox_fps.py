@@ -16,7 +16,7 @@ import os
 import subprocess
 import time
 
-from dosbox_run import Session, start_dosbox, wait_for
+from dosbox_run import Session, await_exit, start_dosbox, wait_for
 from dosbox_setup import Failure, run_main, work_folder, write_config
 
 BATCH = r"""@ECHO OFF
@@ -97,10 +97,7 @@ def main():
         session.key("space")
         wait_for(lambda: os.path.exists(os.path.join(drive, "DONE.TXT")), 180,
                  "the intro to end")
-        try:
-            dosbox.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            print("note: dosbox did not exit by itself; it is ended")
+        await_exit(dosbox)
     finally:
         session.stop_all()
 

@@ -253,6 +253,15 @@ def screenshot(session, captures, what):
     return os.path.join(captures, name)
 
 
+def await_exit(dosbox):
+    """Gives dosbox a minute to leave through its own exit; after that the session's stop
+    ends it."""
+    try:
+        dosbox.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        print("note: dosbox did not exit by itself; it is ended")
+
+
 def start_dosbox(session, config, work, attempts=3):
     """dosbox with its window up; a start that fails anyway is retried on a fresh Xvfb."""
     for attempt in range(attempts):
@@ -379,10 +388,7 @@ def main():
                  60, "the raw OPL capture")
         end_shot = screenshot(session, captures, "the EndPage")
         session.key("space")
-        try:
-            dosbox.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            print("note: dosbox did not exit by itself; it is ended")
+        await_exit(dosbox)
     finally:
         session.stop_all()
 
