@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "formats/png_indexed.h"
-#include "host/frame_scale.h"
+#include "host/record/frame_scale.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/module_option.h"
+#include "host/core/module_option.h"
 #include "music/rad.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/opl2/opl2.h"

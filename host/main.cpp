@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "app/intro.h"
-#include "host/config_file.h"
-#include "host/headless.h"
-#include "host/module_option.h"
-#include "host/options.h"
-#include "host/session.h"
-#include "host/signals.h"
-#include "host/window.h"
+#include "host/core/config_file.h"
+#include "host/core/headless.h"
+#include "host/core/module_option.h"
+#include "host/core/options.h"
+#include "host/record/session.h"
+#include "host/core/signals.h"
+#include "host/sdl/window.h"
 
 #ifndef LUNAGROVE_VERSION
 #define LUNAGROVE_VERSION "0.0.0"

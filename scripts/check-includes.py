@@ -152,7 +152,7 @@ CASES = [
     ("host/main.cpp", '#include "tools/rad/rad_write.h"', False),
     ("tools/rad_tool.cpp", '#include "formats/rad_file.h"', True),
     ("tools/rad_tool.cpp", '#include "pc/emu/machine.h"', False),
-    ("formats/png.cpp", '#include "host/options.h"', False),
+    ("formats/png.cpp", '#include "host/core/options.h"', False),
     ("formats/rad_format.h", '#include "music/rad_format.h"', True),
     ("formats/rad_file.cpp", '#include "music/rad.h"', False),
     ("fuzz/fuzz_module.cpp", '#include "tests/support/intro_state.h"', True),

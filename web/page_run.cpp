@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/intro.h"
-#include "host/keymap.h"
+#include "host/core/keymap.h"
 #include "pc/emu/machine.h"
 #include "web/page_imports.h"
 #include "web/show_digest.h"

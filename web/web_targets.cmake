@@ -5,7 +5,7 @@ set(LUNAGROVE_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 # The page's host around the machine, and the native key table it shares with the window.
 set(LUNAGROVE_WEB_HOST_SOURCES
     ${LUNAGROVE_WEB_DIR}/page_run.cpp ${LUNAGROVE_WEB_DIR}/page_entry.cpp
-    ${LUNAGROVE_WEB_DIR}/show_digest.cpp ${CMAKE_SOURCE_DIR}/host/keymap.cpp)
+    ${LUNAGROVE_WEB_DIR}/show_digest.cpp ${CMAKE_SOURCE_DIR}/host/core/keymap.cpp)
 
 # The page's script: these files in this order, after the module factory, in one file.
 set(LUNAGROVE_WEB_SCRIPTS

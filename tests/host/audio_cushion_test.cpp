@@ -8,7 +8,7 @@
 #include <deque>
 #include <random>
 
-#include "host/audio_cushion.h"
+#include "host/sdl/audio_cushion.h"
 
 namespace {
 

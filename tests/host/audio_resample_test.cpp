@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "host/audio_resample.h"
+#include "host/sdl/audio_resample.h"
 
 namespace {
 

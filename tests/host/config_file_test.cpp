@@ -1,4 +1,4 @@
-#include "host/config_file.h"
+#include "host/core/config_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/options.h"
+#include "host/core/options.h"
 #include "tests/support/temp_path.h"
 
 namespace {

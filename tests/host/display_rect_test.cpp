@@ -1,4 +1,4 @@
-#include "host/display_rect.h"
+#include "host/sdl/display_rect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "host/end_page.h"
+#include "host/term/end_page.h"
 
 #include <gtest/gtest.h>
 
-#include "host/cp437.h"
+#include "host/term/cp437.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The filtered scaler against a plain one that blends every output pixel from its four
 // source pixels: the fast passes must give the same bytes for every size and filter.
-#include "host/frame_scale.h"
+#include "host/record/frame_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Pictures into the encoder's YUV 4:2:0: known colours at their BT.709 studio levels,
 // and pictures with repeated rows (as upscaling makes them) the same as a plain
 // per-sample conversion.
-#include "host/frame_yuv.h"
+#include "host/record/frame_yuv.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "assets/assets.h"
-#include "host/cp437.h"
+#include "host/term/cp437.h"
 #include "tests/support/process.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/options.h"
+#include "host/core/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Frames written on worker threads: each file is the one a direct write makes, and a
 // write that fails is reported once every queued file is done.
-#include "host/png_workers.h"
+#include "host/record/png_workers.h"
 
 #include <gtest/gtest.h>
 

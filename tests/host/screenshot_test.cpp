@@ -1,4 +1,4 @@
-#include "host/screenshot.h"
+#include "host/sdl/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "formats/png_indexed.h"
-#include "host/frame_scale.h"
+#include "host/record/frame_scale.h"
 #include "tests/support/temp_path.h"
 
 namespace {

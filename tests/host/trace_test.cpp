@@ -1,4 +1,4 @@
-#include "host/trace.h"
+#include "host/record/trace.h"
 
 #include <gtest/gtest.h>
 

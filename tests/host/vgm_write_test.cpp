@@ -1,4 +1,4 @@
-#include "host/vgm_write.h"
+#include "host/record/vgm_write.h"
 
 #include <gtest/gtest.h>
 

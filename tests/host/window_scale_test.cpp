@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "formats/png_indexed.h"
-#include "host/display_rect.h"
-#include "host/frame_scale.h"
+#include "host/sdl/display_rect.h"
+#include "host/record/frame_scale.h"
 #include "tests/support/command_output.h"
 #include "tests/support/process.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/module_option.h"
+#include "host/core/module_option.h"
 #include "tools/rad/rad_score.h"
 
 namespace {

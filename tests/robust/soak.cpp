@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/intro.h"
-#include "host/headless.h"
-#include "host/options.h"
-#include "host/session.h"
+#include "host/core/headless.h"
+#include "host/core/options.h"
+#include "host/record/session.h"
 #include "music/rad.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/opl2/opl2.h"

@@ -1,4 +1,4 @@
-// Browser keys to what the host's key table (host/keymap.cpp, compiled into the page)
+// Browser keys to what the host's key table (host/core/keymap.cpp, compiled into the page)
 // takes: the key's USB HID usage, which is SDL's scan code, with the modifiers.
 const kUsbUsage = (() => {
     const usage = {

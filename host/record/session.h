@@ -1,0 +1,66 @@
+// One run of the emulated PC with everything the command line asked to record:
+// trace, capture, VGM log, video, and the sound pumped out of the OPL2.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/record/capture.h"
+#include "host/core/options.h"
+#include "host/record/trace.h"
+#include "host/record/vgm_write.h"
+#include "host/record/video_out.h"
+#include "pc/emu/machine.h"
+
+namespace host {
+
+class Session {
+public:
+    explicit Session(const Options& options);
+
+    // Opens every output file before anything runs; on failure removes what it made
+    // and returns false with a one-line `error` (empty when a signal ended the wait
+    // for a FIFO's reader).
+    bool open(std::string* error);
+    emu::Config machine_config() const;
+
+    // Installs the observers. `frame_sink` and `sound_sink` (may be empty) see every
+    // frame and every block of samples besides the recorders; with neither a sink nor
+    // a recorder the machine draws no frames and synthesises no sound.
+    void attach(emu::Machine& machine, std::function<void(const emu::Frame&)> frame_sink,
+                std::function<void(const int16_t*, size_t)> sound_sink);
+
+    // What else a failed write does besides stopping the machine (the window closes).
+    void on_failure(std::function<void()> stop) { on_failure_ = std::move(stop); }
+
+    // After the run: the last sound, dos-output.bin, the VGM file, the video. Every
+    // recording is finished and put in place, or, when one write failed, none is kept
+    // and `error` names the file and the reason.
+    bool finish(emu::Machine& machine, std::string* error);
+    // For a run that was refused: removes every file open() made.
+    void discard();
+
+private:
+    // After a failed write: the first failure ends the run. A recording whose reader
+    // went away ends it as SIGPIPE would.
+    void check_writes();
+
+    const Options& options_;
+    TraceWriter trace_;
+    Capture capture_;
+    OutFile vgm_file_;
+    std::optional<VgmLog> vgm_;
+    VideoOut video_;
+    std::function<void(const int16_t*, size_t)> sound_sink_;
+    std::function<void()> on_failure_;
+    emu::Machine* machine_ = nullptr;
+    std::string failure_;
+    bool reader_gone_ = false;
+};
+
+// The BIOS tick count of the host clock's time of day (18.2065 ticks a second).
+uint32_t session_host_ticks();
+
+}  // namespace host
