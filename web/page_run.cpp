@@ -35,10 +35,10 @@ public:
         : options_(options), machine_(config()), digest_(to_nanos(options.digest_window) / 1000) {
         for (double t : options.keys) machine_.schedule_key(to_nanos(t), kSpace);
         machine_.on_frame = [this](const emu::Frame& frame) { refresh(frame); };
-        machine_.on_sound = [this](const int16_t* samples, size_t count) {
+        machine_.on_sound([this](const int16_t* samples, size_t count) {
             digest_.sound(samples, count);
             web_sound(samples, static_cast<int>(count));
-        };
+        });
     }
 
     int run() {

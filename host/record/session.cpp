@@ -64,11 +64,11 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
         };
     }
     if (recording || sound_sink_) {
-        machine.on_sound = [this](const int16_t* samples, size_t count) {
+        machine.on_sound([this](const int16_t* samples, size_t count) {
             capture_.sound(samples, count);
             video_.sound(samples, count);
             if (sound_sink_) sound_sink_(samples, count);
-        };
+        });
     }
 }
 
