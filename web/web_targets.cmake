@@ -2,10 +2,12 @@
 
 set(LUNAGROVE_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 
-# The page's host around the machine, and the native key table it shares with the window.
+# The page's host around the machine, and the native key table and run steps it shares
+# with the window (no SDL header: the table speaks USB usages).
 set(LUNAGROVE_WEB_HOST_SOURCES
     ${LUNAGROVE_WEB_DIR}/page_run.cpp ${LUNAGROVE_WEB_DIR}/page_entry.cpp
-    ${LUNAGROVE_WEB_DIR}/show_digest.cpp ${CMAKE_SOURCE_DIR}/host/core/keymap.cpp)
+    ${LUNAGROVE_WEB_DIR}/show_digest.cpp ${CMAKE_SOURCE_DIR}/host/core/keymap.cpp
+    ${CMAKE_SOURCE_DIR}/host/core/run_steps.cpp)
 
 # The page's script: these files in this order, after the module factory, in one file.
 set(LUNAGROVE_WEB_SCRIPTS
@@ -17,10 +19,11 @@ set(LUNAGROVE_WEB_STATIC
     ${LUNAGROVE_WEB_DIR}/page/sound-worklet.js)
 
 # The machine ends a program by throwing DosExit or StopRequested through the intro's
-# frames; only Machine::run (by its mangled name) catches them, so only there do calls
-# go through the exception trampolines: every other frame unwinds without cleanups.
+# frames; only Machine::run and Machine::linger (by their mangled names) catch them, so
+# only there do calls go through the exception trampolines: every other frame unwinds
+# without cleanups.
 set(LUNAGROVE_WEB_EH -fexceptions
-    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE]")
+    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE,_ZN3emu7Machine6lingerEy]")
 
 set(LUNAGROVE_WEB_LINK_FLAGS -O2 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createLunagrove
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0

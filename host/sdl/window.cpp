@@ -14,7 +14,7 @@
 #include <optional>
 #include <thread>
 
-#include "host/core/keymap.h"
+#include "host/sdl/sdl_keys.h"
 #include "host/core/run.h"
 #include "host/core/signals.h"
 #include "host/sdl/audio_out.h"
@@ -173,7 +173,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                     if (!key.repeat) screenshot_key(window, shown, options);
                 } else if (is_pause_key(key)) {
                     if (!key.repeat) window.note(run.gate().pause_toggle() ? "Paused (P to go on)" : "Playing");
-                } else if (auto code = keymap_translate(key.keysym.scancode, key.keysym.mod)) {
+                } else if (auto code = sdl_key_translate(key.keysym.scancode, key.keysym.mod)) {
                     if (ended) {
                         dismissed = true;
                     } else {

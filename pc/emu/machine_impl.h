@@ -15,7 +15,7 @@
 #include "pc/emu/opl2/opl2.h"
 #include "pc/emu/pic.h"
 #include "pc/emu/pit.h"
-#include "pc/emu/vga.h"
+#include "pc/emu/vga/vga.h"
 #include "pc/pc.h"
 
 namespace emu {

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "pc/emu/machine.h"
-#include "pc/emu/vga_registers.h"
+#include "pc/emu/vga/vga_registers.h"
 
 namespace emu {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "formats/dac_colour.h"
-#include "pc/emu/font.h"
-#include "pc/emu/vga.h"
+#include "pc/emu/firmware/font.h"
+#include "pc/emu/vga/vga.h"
 
 namespace emu {
 

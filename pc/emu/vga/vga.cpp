@@ -1,5 +1,5 @@
 // The VGA's port map onto its register blocks; the bus decodes 3DAh itself (status_read).
-#include "pc/emu/vga.h"
+#include "pc/emu/vga/vga.h"
 
 namespace emu {
 
