@@ -28,6 +28,12 @@ bool RunGate::pause_toggle() {
     return paused_;
 }
 
+emu::Nanos RunGate::virtual_now() {
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - clock_origin_).count();
+    return virtual_origin_ + static_cast<emu::Nanos>(elapsed > 0 ? elapsed : 0);
+}
+
 void RunGate::deliver() {
     for (uint16_t key : keys_) machine_.press_key(key);
     keys_.clear();

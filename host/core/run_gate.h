@@ -37,6 +37,9 @@ public:
     void stop();
     bool pause_toggle();  // true when it now pauses
 
+    // Any thread: the virtual time the clock stands at now, which a display shows.
+    emu::Nanos virtual_now();
+
     // The machine's thread.
     emu::Nanos yield(emu::Nanos now, emu::Nanos next_event) override;
 

@@ -1,24 +1,26 @@
 // The windowed run: the emulated PC paced by the host's steady clock on a thread the
-// host owns, the window presenting its newest frame at the display's refresh, keys into
-// the BIOS buffer through the run's gate, the sound to the audio device.
+// host owns, the window presenting at each display refresh the emulated refresh then on
+// screen, keys into the BIOS buffer through the run's gate, the sound to the audio device.
 #include "host/sdl/window.h"
 
 #include <SDL.h>
+#include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <thread>
 
-#include "host/sdl/sdl_keys.h"
 #include "host/core/run.h"
 #include "host/core/signals.h"
 #include "host/sdl/audio_out.h"
+#include "host/sdl/frame_mailbox.h"
 #include "host/sdl/screenshot.h"
+#include "host/sdl/sdl_keys.h"
 #include "host/sdl/window_view.h"
 #include "host/term/music_status.h"
 #include "pc/emu/opl2/opl2.h"
@@ -26,12 +28,10 @@
 namespace host {
 namespace {
 
-// What the emulation thread hands to the window thread.
-struct Mailbox {
-    std::mutex lock;
-    emu::Frame newest;
-    bool fresh = false;
-};
+using Clock = std::chrono::steady_clock;
+
+// A display that reports no refresh rate is taken as 60 Hz.
+constexpr int kFallbackRefreshHz = 60;
 
 bool is_pause_key(const SDL_KeyboardEvent& key) {
     return key.keysym.scancode == SDL_SCANCODE_PAUSE || key.keysym.scancode == SDL_SCANCODE_P;
@@ -99,16 +99,14 @@ int window_run(const Options& options, Session& session, void (*program)()) {
 
     Run run(options, session);
     emu::Machine& machine = run.machine();
-    Mailbox mailbox;
+    FrameMailbox mailbox;
     std::optional<MusicStatusLine> music_status;
     if (options.music_only) music_status.emplace();
     session.attach(
         machine,
         [&](const emu::Frame& frame) {
             if (music_status) music_status->update(frame.time);
-            std::lock_guard<std::mutex> guard(mailbox.lock);
-            mailbox.newest = frame;
-            mailbox.fresh = true;
+            mailbox.put(frame);
         },
         sound ? std::function<void(const int16_t*, size_t)>(
                     [&](const int16_t* samples, size_t count) { audio.push(samples, count); })
@@ -129,6 +127,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     // The final text screen with the DOS prompt stays live (its cursor blinks) until the
     // window is dismissed; the gate's stop ends it.
     std::thread emulation([&] {
+        pthread_setname_np(pthread_self(), "emulation");  // for profilers and scripts/window-cpu.sh
         try {
             result = run.go(program, [&] { ended = true; });
         } catch (...) {
@@ -140,23 +139,23 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     bool closed = false;
     bool dismissed = false;
     emu::Frame shown;
+    // Paced by the display: at each of its refreshes the emulated refresh then on
+    // screen. A present that waits for the vertical sync paces the loop by itself;
+    // without one (or with nothing new to present) the loop sleeps to the next refresh.
+    const int hz = window.refresh_rate() > 0 ? window.refresh_rate() : kFallbackRefreshHz;
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / hz);
+    Clock::time_point next_refresh = Clock::now();
     while (!closed && !dismissed) {
-        bool redraw = false;
-        {
-            std::lock_guard<std::mutex> guard(mailbox.lock);
-            if (mailbox.fresh) {
-                shown = mailbox.newest;  // the newest frame only; older ones are skipped
-                mailbox.fresh = false;
-                redraw = true;
-            }
-        }
-        if (redraw)
+        if (mailbox.take(run.gate().virtual_now(), &shown))
             window.show(shown);
         else if (window.noting())
             window.present();  // the note fades
+        next_refresh += period;
+        const Clock::time_point now = Clock::now();
+        if (next_refresh < now) next_refresh = now;  // a late present: count from here
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next_refresh - now).count();
         SDL_Event event;
-        // Without a new frame, sleep in the event wait rather than spin.
-        bool got = redraw ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, 4);
+        bool got = wait > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(wait)) : SDL_PollEvent(&event);
         while (got) {
             if (event.type == SDL_QUIT) {
                 closed = true;
