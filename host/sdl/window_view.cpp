@@ -1,11 +1,29 @@
 #include "host/sdl/window_view.h"
 
+#include <cstring>
+
 #include "host/record/frame_scale.h"
 #include "host/sdl/display_rect.h"
 
 namespace host {
 namespace {
+
 constexpr const char* kTitle = "LUNA GROVE BBS";
+
+// The renderer just made is OpenGL and its GL_RENDERER names a CPU rasteriser.
+bool gl_on_cpu() {
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (!context) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (std::strstr(name, cpu)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool WindowView::create() {
@@ -16,14 +34,20 @@ bool WindowView::create() {
     if (!window_) return false;
     fullscreen_ = options_.fullscreen;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // OpenGL rasterised on the CPU (Mesa's llvmpipe, as under Xvfb) costs several times
+    // what SDL's own software renderer does for a picture that is only copied.
+    if (renderer_ && gl_on_cpu()) {
+        SDL_DestroyRenderer(renderer_);
+        // Straight to the window system's own surface, not through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     return renderer_ != nullptr;
 }
 
 WindowView::~WindowView() {
-    if (scanlines_) SDL_DestroyTexture(scanlines_);
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -31,79 +55,55 @@ WindowView::~WindowView() {
 
 void WindowView::show(const emu::Frame& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
-    if (!texture_ || texture_w_ != frame.width || texture_h_ != frame.height) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                     frame.height);
-        texture_w_ = frame.width;
-        texture_h_ = frame.height;
-        if (!texture_) return;
-        SDL_SetTextureScaleMode(texture_,
-                                options_.filter == Filter::smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    }
-    uint32_t colours[256];
-    for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | uint32_t(frame.palette[i * 3]) << 16 | uint32_t(frame.palette[i * 3 + 1]) << 8 |
-                     frame.palette[i * 3 + 2];
-    argb_.resize(frame.pixels.size());
-    for (size_t i = 0; i < frame.pixels.size(); ++i) argb_[i] = colours[frame.pixels[i]];
-    SDL_UpdateTexture(texture_, nullptr, argb_.data(), frame.width * 4);
+    shown_ = frame;
+    picture_valid_ = false;
     present();
 }
 
-SDL_Texture* WindowView::enlarged(int width, int height) {
-    if (enlarged_ && enlarged_w_ == width && enlarged_h_ == height) return enlarged_;
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
-    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    enlarged_w_ = width;
-    enlarged_h_ = height;
-    if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
-    return enlarged_;
-}
-
-void WindowView::draw_scanlines(const SDL_Rect& dst) {
-    if (!scanlines_ || scanlines_h_ != texture_h_ * 2) {
-        if (scanlines_) SDL_DestroyTexture(scanlines_);
-        scanlines_h_ = texture_h_ * 2;
-        scanlines_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, scanlines_h_);
-        if (!scanlines_) return;
-        std::vector<uint32_t> rows(static_cast<size_t>(scanlines_h_));
-        // Black at the opacity that leaves kScanlineLevel of the colour.
-        const uint32_t gap = static_cast<uint32_t>(256 - kScanlineLevel) << 24;
-        for (int i = 0; i < scanlines_h_; ++i) rows[static_cast<size_t>(i)] = (i % 2) ? gap : 0;
-        SDL_UpdateTexture(scanlines_, nullptr, rows.data(), 4);
-        SDL_SetTextureBlendMode(scanlines_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(scanlines_, SDL_ScaleModeNearest);
+// The picture at the size it is drawn: repeated pixels go up as the frame (the GPU
+// stretches them for nothing); every other filter is worked out here at the window's
+// size, as the screenshots and videos compute it, and drawn 1:1. A software renderer
+// then only copies pixels, and a GPU gets the same picture.
+SDL_Texture* WindowView::picture(int width, int height) {
+    const bool stretched = options_.filter == Filter::nearest;
+    const int tw = stretched ? shown_.width : width, th = stretched ? shown_.height : height;
+    if (picture_valid_ && texture_ && texture_w_ == tw && texture_h_ == th) return texture_;
+    if (!texture_ || texture_w_ != tw || texture_h_ != th) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, tw, th);
+        texture_w_ = tw;
+        texture_h_ = th;
+        if (!texture_) return nullptr;
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     }
-    SDL_RenderCopy(renderer_, scanlines_, nullptr, &dst);
+    if (stretched)
+        rgb_ = frame_scale_rgb(shown_, tw, th);
+    else
+        frame_scale_filtered_into(shown_, tw, th, options_.filter, &rgb_);
+    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), tw * 3);
+    picture_valid_ = true;
+    return texture_;
 }
 
 void WindowView::present() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (texture_) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        Rect r = display_rect(options_.scaling, w, h, texture_w_, texture_h_);
-        SDL_Rect dst{r.x, r.y, r.w, r.h};
-        SDL_Texture* source = texture_;
-        if (options_.filter == Filter::sharp || options_.filter == Filter::crt) {
-            int ew = texture_w_ * frame_prescale(texture_w_, r.w), eh = texture_h_ * frame_prescale(texture_h_, r.h);
-            // Without render targets the frame goes straight to the window, unsmoothed.
-            SDL_Texture* big = (ew != r.w || eh != r.h) ? enlarged(ew, eh) : nullptr;
-            if (big && SDL_SetRenderTarget(renderer_, big) == 0) {
-                SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-                SDL_SetRenderTarget(renderer_, nullptr);
-                source = big;
-            }
-        }
-        SDL_RenderCopy(renderer_, source, nullptr, &dst);
-        if (options_.filter == Filter::crt) draw_scanlines(dst);
-    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (shown_.width > 0) {
+        Rect r = display_rect(options_.scaling, w, h, shown_.width, shown_.height);
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
+        if (SDL_Texture* source = r.w > 0 && r.h > 0 ? picture(r.w, r.h) : nullptr)
+            SDL_RenderCopy(renderer_, source, nullptr, &dst);
+    }
     note_.draw(renderer_, w, h);
     SDL_RenderPresent(renderer_);
+}
+
+int WindowView::refresh_rate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 void WindowView::toggle_fullscreen() {

@@ -21,10 +21,11 @@ public:
     explicit WindowView(const Options& options) : options_(options) {}
     ~WindowView();
     bool create();
-    void show(const emu::Frame& frame);  // uploads the frame and presents it
+    void show(const emu::Frame& frame);  // keeps the frame and presents it
     void present();
     void toggle_fullscreen();
     bool fullscreen() const { return fullscreen_; }
+    int refresh_rate() const;  // the display's, in Hz; 0 when it reports none
     void note(const std::string& text) { note_.show(renderer_, text); }
     bool noting() const { return note_.visible(); }
 
@@ -32,18 +33,12 @@ private:
     const Options& options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Texture* texture_ = nullptr;  // the picture: the frame, or the frame scaled to its place
     int texture_w_ = 0, texture_h_ = 0;
-    // Sharp filtering: the frame enlarged by whole multiples (nearest) into this
-    // texture, which is then smoothed to the window.
-    SDL_Texture* enlarged_ = nullptr;
-    int enlarged_w_ = 0, enlarged_h_ = 0;
-    SDL_Texture* enlarged(int width, int height);
-    // crt: every scan line's lower half, translucent black, laid over the picture.
-    SDL_Texture* scanlines_ = nullptr;
-    int scanlines_h_ = 0;
-    void draw_scanlines(const SDL_Rect& dst);
-    std::vector<uint32_t> argb_;
+    SDL_Texture* picture(int width, int height);
+    emu::Frame shown_;
+    bool picture_valid_ = false;  // texture_ holds shown_ at its size
+    std::vector<uint8_t> rgb_;
     WindowNote note_;
     bool fullscreen_ = false;
     int windowed_w_ = kWindowWidth, windowed_h_ = kWindowHeight;
