@@ -95,7 +95,10 @@ struct Machine::Impl {
     void bda16_set(uint16_t offset, uint16_t value);
 
     // ---- ports (ports.cpp) ----
-    uint8_t port_in(uint16_t port);
+    // The bus's one port map; input status 1 is its first entry and is read here inline:
+    // a retrace wait reads nothing else, hundreds of thousands of times a second.
+    uint8_t port_in(uint16_t port) { return port == 0x3DA ? status_in() : port_in_mapped(port); }
+    uint8_t port_in_mapped(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
     void port_report(uint16_t port, bool is_out, uint16_t value, uint8_t width) {
         if (owner.on_port) {

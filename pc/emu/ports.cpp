@@ -37,8 +37,7 @@ void opl_data(Impl& m, uint16_t, uint8_t value) {
     if (m.opl) m.opl->write_data(m.now, value);
 }
 
-// Input status 1 first: a retrace wait reads nothing else, hundreds of thousands of
-// times a second.
+// Input status 1 first (port_in reads it without the search).
 constexpr PortRange kPorts[] = {
     {0x3DA, 0x3DA, status_read, vga_write, false},  {0x20, 0x21, pic_read, pic_write, false},
     {0x40, 0x43, pit_read, pit_write, true},        {0x3C0, 0x3CF, vga_read, vga_write, false},
@@ -54,7 +53,7 @@ const PortRange* decode(uint16_t port) {
 
 }  // namespace
 
-uint8_t Machine::Impl::port_in(uint16_t port) {
+uint8_t Machine::Impl::port_in_mapped(uint16_t port) {
     const PortRange* range = decode(port);
     return range ? range->read(*this, port) : 0xFF;
 }
