@@ -86,13 +86,13 @@ void Machine::host_attach(HostPort* host, Nanos first_grant) {
 
 uint8_t Machine::video_mode() const { return impl_->vga.mode(); }
 
-bool Machine::text_blink() const { return (impl_->vga.ac[0x10] & 0x08) != 0; }
+bool Machine::text_blink() const { return impl_->vga.ac.blink(); }
 
 // The text cells of the page the CRTC shows (planes 0 and 1, word addressing).
 std::array<uint16_t, 80 * 25> Machine::text_cells() const {
     std::array<uint16_t, 80 * 25> cells{};
     const Vga& v = impl_->vga;
-    uint32_t start = static_cast<uint32_t>(v.crtc[0x0C] << 8 | v.crtc[0x0D]);
+    uint32_t start = v.crtc.start_address();
     for (uint32_t i = 0; i < cells.size(); ++i) {
         uint32_t at = ((start + i) * 2) & 0xFFFF;
         cells[i] = static_cast<uint16_t>(v.plane(0, at) | v.plane(1, at) << 8);
