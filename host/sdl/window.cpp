@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "host/core/refresh_timer.h"
 #include "host/core/run.h"
 #include "host/core/signals.h"
 #include "host/sdl/audio_out.h"
@@ -140,20 +141,22 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     bool dismissed = false;
     emu::Frame shown;
     // Paced by the display: at each of its refreshes the emulated refresh then on
-    // screen. A present that waits for the vertical sync paces the loop by itself;
-    // without one (or with nothing new to present) the loop sleeps to the next refresh.
+    // screen (a still screen is not presented again); between them the loop sleeps in
+    // the event wait.
     const int hz = window.refresh_rate() > 0 ? window.refresh_rate() : kFallbackRefreshHz;
-    const auto period = std::chrono::nanoseconds(1'000'000'000 / hz);
-    Clock::time_point next_refresh = Clock::now();
+    RefreshTimer refresh(std::chrono::nanoseconds(1'000'000'000 / hz), Clock::now());
     while (!closed && !dismissed) {
-        if (mailbox.take(run.gate().virtual_now(), &shown))
-            window.show(shown);
-        else if (window.noting())
-            window.present();  // the note fades
-        next_refresh += period;
-        const Clock::time_point now = Clock::now();
-        if (next_refresh < now) next_refresh = now;  // a late present: count from here
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next_refresh - now).count();
+        if (const Clock::time_point before = Clock::now(); refresh.due(before)) {
+            bool presented = true;
+            if (mailbox.take(run.gate().virtual_now(), &shown))
+                window.show(shown);
+            else if (window.noting())
+                window.present();  // the note fades
+            else
+                presented = false;
+            refresh.done(before, Clock::now(), presented);
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(refresh.next() - Clock::now()).count();
         SDL_Event event;
         bool got = wait > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(wait)) : SDL_PollEvent(&event);
         while (got) {
