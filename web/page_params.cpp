@@ -120,6 +120,8 @@ std::string needs_deterministic(const Parsed& p) {
 
 }  // namespace
 
+double page_show_from(const PageOptions& options) { return options.at ? host::kAtStartKey + *options.at : 0.0; }
+
 ParamsResult params_parse(const std::vector<std::pair<std::string, std::string>>& params, uint32_t host_ticks) {
     Parsed p;
     p.options.ticks = host_ticks;

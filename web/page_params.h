@@ -16,6 +16,9 @@ struct ParamsResult {
     std::string error;  // one line naming the parameter and the problem; empty: fine
 };
 
+// Virtual seconds from which the page is shown the run: 0, or the start key plus `at`.
+double page_show_from(const PageOptions& options);
+
 // `params` in address order (names and values already percent-decoded); `host_ticks`
 // is the tick count used when `ticks` is not given (the local time of day).
 ParamsResult params_parse(const std::vector<std::pair<std::string, std::string>>& params, uint32_t host_ticks);

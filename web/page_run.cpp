@@ -8,6 +8,7 @@
 #include "host/core/options.h"
 #include "pc/emu/machine.h"
 #include "web/page_imports.h"
+#include "web/page_params.h"
 #include "web/show_digest.h"
 
 namespace web {
@@ -118,8 +119,6 @@ private:
 };
 
 }  // namespace
-
-double page_show_from(const PageOptions& options) { return options.at ? host::kAtStartKey + *options.at : 0.0; }
 
 int page_run(const PageOptions& options) {
     PageRun run(options);

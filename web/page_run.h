@@ -24,9 +24,6 @@ struct PageOptions {
     std::optional<double> at;
 };
 
-// Virtual seconds from which the page is shown the run: 0, or the start key plus `at`.
-double page_show_from(const PageOptions& options);
-
 // Runs the intro, then a few refreshes of the DOS prompt it returns to. Returns the
 // program's exit code, or -1 when the stop time ended it.
 int page_run(const PageOptions& options);

@@ -1,43 +1,54 @@
 // Which moment of the emulated screen a display redraw shows. Redraw timestamps jitter;
 // the moment each redraw stands for is kept on an even grid of the display's own
-// period, locked gently to the timestamps, so that the refreshes shown advance by
+// period, fitted to the timestamps, so that the refreshes shown advance by
 // evenly spread steps (70.086 Hz on 60 Hz: a double step every 6th redraw or so, no
 // repeat; on 144 Hz: each refresh for two redraws, now and then three).
 class PagePacer {
     constructor() {
-        this.follow = 0.02;   // share of the timestamp's error taken in at each redraw
-        this.adapt = 0.05;    // share of a period's error taken into the estimate
         this.reset();
     }
 
     reset() {
-        this.period = 0;      // the display's period (ms), once two redraws are seen
         this.moment = null;   // what the last redraw stood for (virtual ms)
         this.stamp = null;
     }
 
-    // A redraw at `stamp` (virtual ms, from its timestamp): the moment it shows.
+    // A redraw at `stamp` (virtual ms, from its timestamp): the moment it shows. The
+    // moments lie on the straight line fitted (least squares) through the timestamps
+    // against the count of display periods since the pacer started.
     redraw(stamp) {
         if (this.moment === null) return this.restart(stamp);
         const elapsed = stamp - this.stamp;
-        this.stamp = stamp;
         if (!(elapsed > 0)) return this.moment;
-        if (this.period === 0) {
-            if (elapsed < 100) this.period = elapsed;
-            return (this.moment = stamp);
-        }
+        this.stamp = stamp;
+        const period = this.count > 1 ? this.slope : elapsed;
+        if (!(period > 0.5 && period < 100)) return this.restart(stamp);
         // Missed redraws count as whole periods.
-        const periods = Math.max(1, Math.round(elapsed / this.period));
-        if (periods === 1) this.period += this.adapt * (elapsed - this.period);
-        const predicted = this.moment + periods * this.period;
-        const error = stamp - predicted;
+        this.periods += Math.max(1, Math.round(elapsed / period));
+        this.add(this.periods, stamp - this.origin);
+        const moment = this.origin + this.intercept + this.slope * this.periods;
         // A stall or a jump of the clock: start again from the timestamp.
-        if (Math.abs(error) > 2 * this.period) return this.restart(stamp);
-        return (this.moment = predicted + this.follow * error);
+        if (Math.abs(stamp - moment) > 2 * period) return this.restart(stamp);
+        return (this.moment = moment);
+    }
+
+    add(x, y) {
+        this.count++;
+        this.sx += x; this.sy += y; this.sxx += x * x; this.sxy += x * y;
+        const d = this.count * this.sxx - this.sx * this.sx;
+        this.slope = d > 0 ? (this.count * this.sxy - this.sx * this.sy) / d : 0;
+        this.intercept = (this.sy - this.slope * this.sx) / this.count;
     }
 
     restart(stamp) {
         this.stamp = stamp;
+        this.origin = stamp;
+        this.periods = 0;
+        this.count = 0;
+        this.sx = this.sy = this.sxx = this.sxy = 0;
+        this.slope = 0;
+        this.intercept = 0;
+        this.add(0, 0);
         return (this.moment = stamp);
     }
 }
