@@ -12,7 +12,7 @@ class PageDisplay {
         this.sourceContext = this.source.getContext('2d', { alpha: false });
         this.frames = [];      // recent refreshes, oldest first, reused buffers
         this.spare = [];
-        this.keep = 8;
+        this.keep = 10;  // the machine runs up to 80 ms ahead of the picture
         this.drawnFrame = null;
         this.shown = { number: -1, time: 0, mode: 0, width: 0, height: 0 };
         this.latest = { number: -1, time: 0, mode: 0 };
@@ -39,7 +39,7 @@ class PageDisplay {
     show(frame) {
         if (!frame) return;
         while (this.frames.length > 1 && this.frames[0] !== frame) this.spare.push(this.frames.shift());
-        if (frame === this.drawnFrame && frame.number === this.shown.number) return;
+        if (frame === this.drawnFrame && frame.number === this.shown.number && this.layoutState() === this.layoutKey) return;
         this.paint(frame);
     }
 
@@ -69,22 +69,30 @@ class PageDisplay {
         this.shown = { number: frame.number, time: frame.time, mode: frame.mode, width, height };
     }
 
+    // What the layout depends on: the stage, the frame's size and the controls.
+    layoutState() {
+        const c = this.controls;
+        const controls = c && c.offsetParent !== null ? [c.className, c.offsetWidth, c.offsetHeight].join('x') : '';
+        return [this.stage.clientWidth, this.stage.clientHeight, window.devicePixelRatio || 1,
+                this.source.width, this.source.height, controls].join();
+    }
+
     // The controls beside the picture where the side margin holds them, else in a strip
-    // below it; the picture is the largest 4:3 rectangle in the rest.
+    // below it (none while they are hidden); the picture is the largest 4:3 rectangle in
+    // the rest.
     layout(width, height) {
+        if (this.layoutState() === this.layoutKey) return;
         const w = this.stage.clientWidth, h = this.stage.clientHeight, dpr = window.devicePixelRatio || 1;
-        const controlsSize = this.controls ? this.controls.offsetWidth + 'x' + this.controls.offsetHeight : '';
-        const key = [w, h, dpr, width, height, controlsSize, this.controls && this.controls.className].join();
-        if (key === this.layoutKey) return;
         let area = { x: 0, y: 0, w, h };
-        if (this.controls) {
-            this.controls.className = 'side';
-            const side = this.controls.offsetWidth + 16;
+        const c = this.controls;
+        if (c && c.offsetParent !== null) {
+            c.className = 'side';
+            const side = c.offsetWidth + 16;
             if (w - side >= h * 4 / 3) {
                 area = { x: 0, y: 0, w: w - side, h };
             } else {
-                this.controls.className = 'below';
-                area = { x: 0, y: 0, w, h: Math.max(1, h - this.controls.offsetHeight - 16) };
+                c.className = 'below';
+                area = { x: 0, y: 0, w, h: Math.max(1, h - c.offsetHeight - 16) };
             }
         }
         const cssW = Math.min(area.w, area.h * 4 / 3), cssH = cssW * 3 / 4;
@@ -96,8 +104,6 @@ class PageDisplay {
             width: cssW + 'px', height: cssH + 'px',
             left: area.x + (area.w - cssW) / 2 + 'px', top: area.y + (area.h - cssH) / 2 + 'px',
         });
-        this.picture = { x: area.x + (area.w - cssW) / 2, y: area.y + (area.h - cssH) / 2, w: cssW, h: cssH };
-        this.layoutKey = [w, h, dpr, width, height, this.controls ? this.controls.offsetWidth + 'x' +
-            this.controls.offsetHeight : '', this.controls && this.controls.className].join();
+        this.layoutKey = this.layoutState();
     }
 }

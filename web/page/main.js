@@ -11,6 +11,9 @@ const page = (() => {
     const sound = new PageSound(settings);
     const clock = new PageClock();
     const pacer = new PagePacer();
+    // The machine runs ahead of the picture by the sound's way to the speaker (the
+    // worklet's queue and the device), so that what is heard goes with what is seen.
+    sound.onReport = (stats) => { clock.lead = Math.min(80, Math.max(20, 16 + stats.deviceMs)); };
     const touch = (window.matchMedia && matchMedia('(pointer: coarse)').matches) || navigator.maxTouchPoints > 0;
     const keys = [];
     let params = null;
@@ -22,6 +25,7 @@ const page = (() => {
         get latest() { return display.latest; },
         get audio() { return { ...sound.stats, state: sound.state }; },
         get settings() { return { volume: settings.volume, muted: settings.muted }; },
+        get leadMs() { return clock.lead; },
     };
     window.lunagrove = report;
 

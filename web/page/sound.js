@@ -11,6 +11,7 @@ class PageSound {
         this.node = null;
         this.gain = null;
         this.problem = '';  // why there is no sound, for the page to say
+        this.onReport = null;
         this.stats = { state: 'off', consumed: 0, underruns: 0, queuedMs: 0, deviceMs: 0, latencyMs: 0, rate: 0 };
     }
 
@@ -58,6 +59,7 @@ class PageSound {
         const c = this.context;
         const deviceMs = ((c.baseLatency || 0) + (c.outputLatency || 0)) * 1000;
         this.stats = { ...data, state: c.state, rate: c.sampleRate, deviceMs, latencyMs: data.queuedMs + deviceMs };
+        if (this.onReport) this.onReport(this.stats);
     }
 
     // Samples of the machine (a view into its memory: copied here).
