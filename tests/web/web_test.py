@@ -17,6 +17,9 @@ the same source tree.
                 and nothing runs
     file        opened from disk (file://): the start screen, a key starts the show with
                 its sound, no console error
+    firefox-file
+                the same in Firefox (WebDriver BiDi), but for the sound, which headless
+                Firefox does not play
     insecure    over plain http from a name that is not this computer's: the page says
                 on screen that there is no sound, and runs
     keys        F6 to F8 work the sound and are kept for the next visit; on the end page
@@ -260,6 +263,14 @@ def case_file(browser, url, args):
     check(browser.evaluate("document.getElementById('status').textContent") == "", "nothing to explain", browser)
 
 
+def case_firefox_file(browser, url, args):
+    browser.open("file://" + os.path.abspath(os.path.join(args.page, "index.html")))
+    start_screen(browser, "from disk in Firefox")
+    browser.key()
+    browser.wait_for("lunagrove.shown.mode === 0x13", 30)
+    check(browser.evaluate("lunagrove.errors.length") == 0, "no error on the page", browser)
+
+
 def case_insecure(browser, url, args):
     # The resolver maps the name to the loopback address; the browser still counts the
     # page as coming from elsewhere over plain http.
@@ -440,7 +451,7 @@ CASES = {
     "play": case_play, "screenshot": case_screenshot, "bench": case_bench, "ticks": case_ticks,
     "digests-show": lambda browser, url, args: digests(browser, url, args, "show"),
     "digests-turbo": lambda browser, url, args: digests(browser, url, args, "turbo"),
-    "params": case_params, "file": case_file, "insecure": case_insecure, "keys": case_keys, "layout": case_layout,
+    "params": case_params, "file": case_file, "insecure": case_insecure, "firefox-file": case_firefox_file, "keys": case_keys, "layout": case_layout,
     "at": case_at, "offline": case_offline, "crisp": case_crisp, "pacing": case_pacing,
 }
 VIEWPORTS = {"screenshot": (1600, 1200)}
@@ -456,7 +467,11 @@ def main():
     args = parser.parse_args()
     server, url = serve(args.page)
     args.server = server
-    browser = Browser(*VIEWPORTS.get(args.case, (1024, 768)), flags=FLAGS.get(args.case, ()))
+    if args.case.startswith("firefox"):
+        from bidi import Firefox
+        browser = Firefox()
+    else:
+        browser = Browser(*VIEWPORTS.get(args.case, (1024, 768)), flags=FLAGS.get(args.case, ()))
     try:
         CASES[args.case](browser, url, args)
         errors = browser.console_errors
