@@ -28,6 +28,7 @@ the same source tree.
     layout      the controls beside or below the picture, never on it, at viewports from
                 320x240 to 3840x2160, portrait and landscape; the touch hint on a touch
                 screen
+    loading     a slow link: the page's loading line with the share loaded
     at          at= in deterministic mode: the digests equal those of a native --at
                 capture; live: the show goes on from that moment
     offline     after one visit the service worker serves the page with the server gone
@@ -240,6 +241,11 @@ def case_params(browser, url, args):
                          if not deterministic else "lunagrove.state === 'ended' || lunagrove.shown.number > 30", 60)
         check(browser.evaluate("lunagrove.exitCode") != 2, f"{query} runs", browser)
         check(browser.evaluate("document.getElementById('message').hidden"), f"{query}: no message", browser)
+    # bench=1 (here stopped at 6 s) shows its figures beside the picture.
+    browser.open(url + "?bench=1&stop=6")
+    browser.wait_for("lunagrove.state === 'ended'", 120)
+    line = browser.evaluate("document.getElementById('status').textContent")
+    check(line.startswith("emulation ") and " ms a 14.3 ms frame (" in line, f"bench's figures: \"{line}\"", browser)
     for query, message in PARAMS_BAD:
         browser.open(url + "?" + query)
         browser.wait_for("lunagrove.state === 'ended'", 60)
@@ -382,6 +388,20 @@ def case_at(browser, url, args):
     check(later - shown["time"] > 500, "and on at the page's pace", browser)
 
 
+def case_loading(browser, url, args):
+    """On a slow link the page draws its own loading line, with the share loaded."""
+    browser.call("Network.enable")
+    browser.call("Network.emulateNetworkConditions", offline=False, latency=50, downloadThroughput=100000,
+                 uploadThroughput=100000)
+    browser.open(url)
+    browser.wait_for("document.getElementById('loading-bar').value > 0.2", 30, poll=0.05)
+    check(not browser.evaluate("document.getElementById('loading').hidden"), "the loading line shows", browser)
+    check(browser.evaluate("document.getElementById('loading-bar').value") < 1, "with the share loaded so far")
+    browser.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+    start_screen(browser, "loaded")
+
+
 def case_offline(browser, url, args):
     browser.open(url)
     start_screen(browser, "online")
@@ -452,7 +472,7 @@ CASES = {
     "digests-show": lambda browser, url, args: digests(browser, url, args, "show"),
     "digests-turbo": lambda browser, url, args: digests(browser, url, args, "turbo"),
     "params": case_params, "file": case_file, "insecure": case_insecure, "firefox-file": case_firefox_file, "keys": case_keys, "layout": case_layout,
-    "at": case_at, "offline": case_offline, "crisp": case_crisp, "pacing": case_pacing,
+    "at": case_at, "loading": case_loading, "offline": case_offline, "crisp": case_crisp, "pacing": case_pacing,
 }
 VIEWPORTS = {"screenshot": (1600, 1200)}
 FLAGS = {"insecure": ["--host-resolver-rules=MAP lunagrove.test 127.0.0.1"]}

@@ -175,7 +175,8 @@ const page = (() => {
     });
     function press(code) {
         sound.start();
-        if (report.state === 'running') { pressed = true; keys.push(code); }
+        // Keys while the machine runs ahead to a moment would end the show on arrival.
+        if (report.state === 'running' && report.live) { pressed = true; keys.push(code); }
     }
     function volumeKey(e) {
         const text = settings.key(e.code, e.repeat);
