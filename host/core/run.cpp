@@ -22,6 +22,8 @@ Run::Run(const Options& options, Session& session)
       session_(session),
       machine_(run_config(options, session)),
       gate_(machine_, options.headless ? Pacing::none : Pacing::steady_clock) {
+    // --at (headless only): the show starts at once, so the recordings can begin later.
+    if (options.at) machine_.schedule_key(run_seconds(kAtStartKey), kRunKey);
     run_keys_schedule(machine_, options.keys);
 }
 
