@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/intro.h"
+#include "formats/content_image.h"
 #include "pc/emu/machine.h"
 #include "web/page_run.h"
 
@@ -65,6 +68,22 @@ EMSCRIPTEN_KEEPALIVE int lg_run(int adlib, const char* ticks, const char* tail, 
     options.stop_at = stop_at > 0 ? stop_at : 0;
     options.digest_window = digest_window > 0 ? digest_window : 0;
     return web::page_run(options);
+}
+
+// A content image for the show in place of the embedded one, checked whole first: 1
+// when the show will use it (a copy kept for the page's life), 0 with its one line on
+// stderr when it is refused.
+EMSCRIPTEN_KEEPALIVE int lg_content(const uint8_t* data, int size) {
+    static std::vector<uint8_t> image;
+    std::vector<uint8_t> bytes(data, data + (size > 0 ? size : 0));
+    const std::string error = formats::content_image_error(bytes, "content.js");
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 0;
+    }
+    image = std::move(bytes);
+    intro_use_content(image.data());
+    return 1;
 }
 
 }  // extern "C"
