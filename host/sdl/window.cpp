@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "host/core/content_option.h"
 #include "host/core/refresh_timer.h"
 #include "host/core/run.h"
 #include "host/core/signals.h"
@@ -173,6 +174,8 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                     window.note(*volume_note);
                 } else if (key.keysym.scancode == SDL_SCANCODE_F12) {
                     if (!key.repeat) screenshot_key(window, shown, options);
+                } else if (key.keysym.scancode == SDL_SCANCODE_F5 && !options.content.empty()) {
+                    if (!key.repeat) window.note(content_reload(options));  // returns only on a refusal
                 } else if (is_pause_key(key)) {
                     if (!key.repeat) window.note(run.gate().pause_toggle() ? "Paused (P to go on)" : "Playing");
                 } else if (auto code = sdl_key_translate(key.keysym.scancode, key.keysym.mod)) {
