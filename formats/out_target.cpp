@@ -22,6 +22,34 @@ bool read_link(const std::string& path, std::string* to) {
     return true;
 }
 
+// N when `name` is /dev/fd/N or /proc/self/fd/N (also thread-self, or our own number):
+// the kernel's links to a descriptor, which name no file that could be replaced.
+int descriptor_named(const std::string& name) {
+    const std::string own = "/proc/" + std::to_string(getpid()) + "/fd/";
+    for (const std::string& stem :
+         {std::string("/dev/fd/"), std::string("/proc/self/fd/"), std::string("/proc/thread-self/fd/"), own}) {
+        if (name.compare(0, stem.size(), stem) != 0 || name.size() == stem.size() || name.size() > stem.size() + 6)
+            continue;
+        int fd = 0;
+        for (size_t i = stem.size(); i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9') return -1;
+            fd = fd * 10 + (name[i] - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
+void take_stat(OutTarget& t, const struct stat& st) {
+    t.exists = true;
+    t.regular = S_ISREG(st.st_mode);
+    t.device = st.st_dev;
+    t.inode = st.st_ino;
+    t.mode = st.st_mode;
+    t.owner = st.st_uid;
+    t.group = st.st_gid;
+}
+
 }  // namespace
 
 std::string out_folder_of(const std::string& path) {
@@ -50,6 +78,16 @@ OutTarget out_target_inspect(const std::string& path) {
     }
     for (int links = 0;; ++links) {
         struct stat st {};
+        if (const int fd = descriptor_named(t.real); fd >= 0) {
+            if (fstat(fd, &st) != 0) {
+                t.error = errno;
+                return t;
+            }
+            t.fd = fd;
+            take_stat(t, st);
+            if (S_ISDIR(st.st_mode)) t.error = EISDIR;
+            return t;
+        }
         if (lstat(t.real.c_str(), &st) != 0) {
             if (errno != ENOENT) {
                 t.error = errno;
@@ -76,13 +114,7 @@ OutTarget out_target_inspect(const std::string& path) {
             t.real = to.front() == '/' ? to : out_folder_of(t.real) + "/" + to;
             continue;
         }
-        t.exists = true;
-        t.regular = S_ISREG(st.st_mode);
-        t.device = st.st_dev;
-        t.inode = st.st_ino;
-        t.mode = st.st_mode;
-        t.owner = st.st_uid;
-        t.group = st.st_gid;
+        take_stat(t, st);
         if (S_ISDIR(st.st_mode)) t.error = EISDIR;
         return t;
     }

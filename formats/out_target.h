@@ -3,7 +3,8 @@
 // A regular file, also one named through symbolic links, or a name that does not exist
 // yet, is replaced by renaming a finished temporary file onto it: the links stay links,
 // and a failure leaves the old file whole. Anything else that exists (a device, a FIFO,
-// a socket) is written directly and never removed or replaced.
+// a socket) is written directly and never removed or replaced, and so is a descriptor
+// of this process named through /dev/stdout, /dev/fd/N or /proc/self/fd/N.
 #pragma once
 
 #include <sys/types.h>
@@ -22,9 +23,12 @@ struct OutTarget {
     mode_t mode = 0;
     uid_t owner = 0;
     gid_t group = 0;
+    int fd = -1;    // a descriptor of this process the name stands for (/dev/stdout, /proc/self/fd/N)
     int error = 0;  // why it cannot be an output at all (EISDIR, ELOOP, ENOENT for a missing folder...)
 
-    bool direct() const { return exists && !regular; }
+    // Written as it is: a device, a FIFO, or a descriptor the shell opened for us (which
+    // may be a regular file opened for appending: it is never replaced).
+    bool direct() const { return exists && (!regular || fd >= 0); }
     // The same file as `other` (device and inode), or the same name when neither exists.
     bool same_as(const OutTarget& other) const;
 };

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/record/capture.h"
 #include "host/core/options.h"
+#include "host/record/capture.h"
 #include "host/record/trace.h"
 #include "host/record/vgm_write.h"
 #include "host/record/video_out.h"
@@ -46,6 +46,7 @@ private:
     // After a failed write: the first failure ends the run. A recording whose reader
     // went away ends it as SIGPIPE would.
     void check_writes();
+    bool commit_all(std::string* error);
 
     const Options& options_;
     TraceWriter trace_;

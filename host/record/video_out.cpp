@@ -35,20 +35,25 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSe
         return false;
     }
     // The file is made beside the target and takes its place when the run succeeds.
-    bool replaceable = false;
-    if (!out_replaceable(path, "the video file", &replaceable, error)) return false;
-    if (!replaceable) {
+    formats::OutTarget target;
+    if (!out_check(path, "the video file", &target, error)) return false;
+    if (target.direct()) {
         *error = "cannot write the video file " + path + ": ffmpeg writes only regular files";
         return false;
     }
-    out_tmp_ = out_temp_beside(path, "the video file", error);
+    out_tmp_ = out_temp_beside(target, "the video file", error);
     if (out_tmp_.empty()) return false;
+    replacement_ = Replacement(out_tmp_, target.real);
     path_ = path;
     rate_ = sample_rate;
     settings_ = settings;
     // Hidden and made exclusively beside the target, as the target's own temporary file.
-    video_tmp_ = out_temp_beside(path + ".video.mkv", "the video file", error);
-    if (!video_tmp_.empty()) audio_tmp_ = out_temp_beside(path + ".sound.raw", "the video file", error);
+    formats::OutTarget part = target;
+    part.exists = part.regular = false;  // new files: nothing of the target's to keep
+    part.real = target.real + ".video.mkv";
+    video_tmp_ = out_temp_beside(part, "the video file", error);
+    part.real = target.real + ".sound.raw";
+    if (!video_tmp_.empty()) audio_tmp_ = out_temp_beside(part, "the video file", error);
     if (audio_tmp_.empty()) {
         discard();
         return false;
@@ -183,7 +188,7 @@ bool VideoOut::close(std::string* error) {
 
 bool VideoOut::commit(std::string* error) {
     if (out_tmp_.empty()) return true;
-    if (std::rename(out_tmp_.c_str(), path_.c_str()) != 0) {
+    if (!replacement_.commit()) {
         *error = "cannot write the video file " + path_ + ": " + std::strerror(errno);
         discard();
         return false;

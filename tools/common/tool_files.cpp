@@ -73,7 +73,10 @@ void make_temp(Pending& p) {
 }
 
 void write_direct(const Pending& p) {
-    const int fd = open(p.target.real.c_str(), O_WRONLY | O_CLOEXEC);
+    // A descriptor the shell opened (/dev/stdout) is written as it was opened: a file
+    // opened for appending is appended to.
+    const int fd =
+        p.target.fd >= 0 ? fcntl(p.target.fd, F_DUPFD_CLOEXEC, 0) : open(p.target.real.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) throw ToolError(p.target.path, "write", reason(errno));
     write_checked(fd, p);
 }
@@ -110,7 +113,7 @@ void commit_pending() {
 
 // A regular file whose bytes are already `content`.
 bool unchanged(const OutTarget& t, const std::string& content) {
-    if (!t.regular) return false;
+    if (!t.regular || t.direct()) return false;
     const int fd = open(t.real.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     std::string old(content.size() + 1, '\0');

@@ -1,0 +1,166 @@
+// What the native program does with outputs that are not plain new names: a file named
+// through a link is never emptied by a refused run and keeps its link and mode after a
+// good one; a file the shell opened for appending is appended to; an output that is the
+// module, another output or a file of the capture is refused before anything is
+// written; a capture folder in use by another run is refused; and a commit that fails
+// half-way puts every earlier recording back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+#include "tools/common/tool_files.h"
+#include "tools/rad/rad_score.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using support::read_file;
+
+constexpr const char* kScore = R"(signature "RAD module opt  "
+speed 6
+instrument 01  21  31  4F  0A  F1  F2  53  74  05  00  00
+order 0
+pattern 0
+00 | C-4 01 --- | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...
+)";
+
+// "@" in an argument stands for the test's scratch folder.
+std::vector<std::string> expand(const std::vector<std::string>& args, const fs::path& dir) {
+    std::vector<std::string> out;
+    for (std::string a : args) {
+        for (size_t at; (at = a.find('@')) != std::string::npos;) a.replace(at, 1, dir.string());
+        out.push_back(a);
+    }
+    return out;
+}
+
+// A folder with a precious file behind a link, a module, and an earlier capture.
+fs::path furnished(const std::string& name) {
+    const fs::path dir = support::scratch(name);
+    std::ofstream(dir / "victim") << "precious\n";
+    fs::create_symlink("victim", dir / "link");
+    const std::vector<uint8_t> module = radtools::rad_compile(kScore);
+    std::ofstream(dir / "tune.rad", std::ios::binary)
+        .write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
+    fs::create_directories(dir / "cap");
+    std::ofstream(dir / "cap" / "index.txt") << "earlier index\n";
+    return dir;
+}
+
+std::map<std::string, std::string> contents(const fs::path& dir) { return support::read_tree(dir); }
+
+struct Refused {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message_part;
+};
+
+// Each run is refused; not a byte of the folder changes, the link stays a link.
+TEST(OutputsGuarded, RefusedRunChangesNothing) {
+    const std::vector<Refused> cases = {
+        {"link, then a folder holding a capture", {"--trace", "@/link", "--capture", "@/cap"}, "give --force"},
+        {"link, then a VGM in a missing folder", {"--trace", "@/link", "--vgm", "@/nodir/x.vgm"}, "@/nodir/x.vgm"},
+        {"link, then a capture that cannot be made", {"--trace", "@/link", "--capture", "/proc/nope"}, "/proc/nope"},
+        {"link, then a video in a missing folder", {"--trace", "@/link", "--video", "/nonexist/x.mp4"}, "x.mp4"},
+        {"VGM over the module",
+         {"--module", "@/tune.rad", "--vgm", "@/tune.rad"},
+         "the VGM file @/tune.rad: it is also the module (@/tune.rad)"},
+        {"VGM through a link to the module",
+         {"--module", "@/tune.rad", "--vgm", "@/link-to-tune"},
+         "it is also the module"},
+        {"trace and VGM one new name",
+         {"--trace", "@/same", "--vgm", "@/same"},
+         "the VGM file @/same: it is also the trace file (@/same)"},
+        {"trace and VGM one file through a link",
+         {"--trace", "@/victim", "--vgm", "@/link"},
+         "it is also the trace file"},
+        {"trace as the capture's index",
+         {"--capture", "@/cap", "--force", "--trace", "@/cap/index.txt"},
+         "it is a file of the capture in @/cap"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = furnished("guarded");
+        fs::create_symlink("tune.rad", dir / "link-to-tune");
+        const auto before = contents(dir);
+        std::vector<std::string> args = {"--headless", "--music-only", "--limit", "0.2"};
+        for (const std::string& a : expand(c.args, dir)) args.push_back(a);
+        support::Child child = support::child_start(args);
+        EXPECT_EQ(support::child_wait(child), 2);
+        const std::string err = read_file(child.err_path);
+        EXPECT_NE(err.find(expand({c.message_part}, dir)[0]), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+        EXPECT_EQ(contents(dir), before);
+        EXPECT_TRUE(fs::is_symlink(dir / "link"));
+        fs::remove_all(dir);
+        fs::remove(child.err_path);
+    }
+}
+
+// A good run through a link replaces the file the link names, whole, and keeps its
+// permission bits; a long name still gets its temporary file.
+TEST(OutputsGuarded, LinkedFileIsReplacedAndKeepsItsMode) {
+    const fs::path dir = furnished("replaced");
+    fs::permissions(dir / "victim", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string long_name = std::string(236, 'v') + ".vgm";
+    const int code = support::run({"--headless", "--music-only", "--limit", "0.2", "--trace", (dir / "link").string(),
+                                   "--trace-ports", "388", "--vgm", (dir / long_name).string()})
+                         .exit_code;
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_NE(read_file(dir / "victim").find(" 0388 out "), std::string::npos);
+    EXPECT_EQ(fs::status(dir / "victim").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_file(dir / long_name).substr(0, 4), "Vgm ");
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string().rfind(".lunagrove", 0), 0u) << entry.path();
+    fs::remove_all(dir);
+}
+
+// `--trace /dev/stdout >> log` appends to what the log held.
+TEST(OutputsGuarded, FileOpenedForAppendingIsAppendedTo) {
+    const fs::path dir = support::scratch("append");
+    std::ofstream(dir / "log") << "earlier\n";
+    const std::string command = std::string(LUNAGROVE_BIN) +
+                                " --headless --music-only --limit 0.2 --trace /dev/stdout --trace-ports 388 >> " +
+                                (dir / "log").string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string log = read_file(dir / "log");
+    EXPECT_EQ(log.substr(0, 8), "earlier\n");
+    EXPECT_NE(log.find(" 0388 out "), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// A second run into a capture folder that a stopped run is still recording into is
+// refused; the first then finishes its capture alone.
+TEST(OutputsGuarded, CaptureFolderInUseIsRefused) {
+    const fs::path dir = support::scratch("locked");
+    const std::vector<std::string> args = {
+        "--headless", "--ticks", "0", "--keys", "1,600", "--no-end-page", "--capture", (dir / "cap").string(), "/NS"};
+    support::Child first = support::child_start(args);
+    ASSERT_TRUE(support::child_wait_for_frame(first, dir / "cap", 20)) << read_file(first.err_path);
+    kill(first.pid, SIGSTOP);
+    const support::Outcome second = support::run(args);
+    EXPECT_EQ(second.exit_code, 2);
+    EXPECT_EQ(second.err, "lunagrove: cannot use the capture folder " + (dir / "cap").string() +
+                              ": another run is recording into it\n");
+    kill(first.pid, SIGCONT);
+    kill(first.pid, SIGTERM);
+    EXPECT_EQ(support::child_wait(first), 143);
+    const std::string index = read_file(dir / "cap" / "index.txt");
+    ASSERT_FALSE(index.empty());
+    EXPECT_EQ(index.substr(0, 2), "0 ");
+    fs::remove_all(dir);
+    fs::remove(first.err_path);
+}
+
+}  // namespace
