@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/term/music_status.h"
 #include "host/core/run_end.h"
 #include "host/core/signals.h"
+#include "host/term/music_status.h"
 
 namespace host {
 namespace {

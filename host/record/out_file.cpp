@@ -1,7 +1,6 @@
 #include "host/record/out_file.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,14 +17,10 @@ using formats::OutTarget;
 
 std::string reason(int error_number) { return std::strerror(error_number ? error_number : EIO); }
 
-constexpr int kSliceMs = 20;
-// A write of at most this much goes into a pipe that polls writable without blocking.
-constexpr size_t kPipeChunk = 4096;
-
-// stdio's writes to a device or FIFO, through out_write_all.
+// stdio's writes to a device or FIFO, through wait_write_all.
 ssize_t cookie_write(void* cookie, const char* data, size_t size) {
     const int fd = *static_cast<int*>(cookie);
-    return out_write_all(fd, data, size) ? static_cast<ssize_t>(size) : -1;
+    return wait_write_all(fd, data, size) ? static_cast<ssize_t>(size) : -1;
 }
 int cookie_close(void* cookie) {
     int* fd = static_cast<int*>(cookie);
@@ -51,25 +46,6 @@ int open_direct(const OutTarget& t) {
 }
 
 }  // namespace
-
-bool out_write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        if (signals_caught()) {
-            errno = EINTR;
-            return false;
-        }
-        pollfd p{fd, POLLOUT, 0};
-        const int ready = poll(&p, 1, kSliceMs);
-        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-        // POLLERR or POLLHUP: the write below says what it is (EPIPE for a reader gone).
-        const ssize_t n = write(fd, data, size < kPipeChunk ? size : kPipeChunk);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 bool Replacement::commit() {
     if (temp_.empty()) return true;
@@ -169,7 +145,8 @@ bool OutFile::open(const std::string& path, const std::string& what, bool needs_
             staged_ = true;
             file_ = std::tmpfile();
         } else {
-            file_ = target.regular ? fdopen(fd, "wb") : open_waiting_stream(fd);
+            waiting_ = !target.regular;
+            file_ = waiting_ ? open_waiting_stream(fd) : fdopen(fd, "wb");
             if (!file_ && target.regular) ::close(fd);
         }
     }
@@ -185,8 +162,9 @@ bool OutFile::open(const std::string& path, const std::string& what, bool needs_
 
 void OutFile::fail(int error_number) {
     if (!failure_.empty()) return;
-    // A wait that a signal ended is the run's end, not a failed write.
-    if (error_number == EINTR && signals_caught()) return;
+    // A wait that a signal ended is the run's end, not a failed write (stdio does not
+    // always keep the EINTR of its cookie's write).
+    if ((error_number == EINTR || waiting_ || staged_) && signals_caught()) return;
     failure_ = "cannot write " + what_ + " " + path_ + ": " + reason(error_number);
     reader_gone_ = error_number == EPIPE;
 }
@@ -206,7 +184,7 @@ bool OutFile::close(std::string* error) {
             char buffer[1 << 16];
             std::rewind(file_);
             size_t n;
-            while (ok && (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) ok = out_write_all(device_, buffer, n);
+            while (ok && (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) ok = wait_write_all(device_, buffer, n);
             if (!ok) fail(errno ? errno : EIO);
         }
         if (std::fclose(file_) != 0 && failure_.empty()) fail(errno ? errno : EIO);

@@ -79,6 +79,7 @@ private:
     std::FILE* file_ = nullptr;
     int device_ = -1;  // a device or FIFO that a staged recording is copied to
     bool staged_ = false;
+    bool waiting_ = false;  // written through wait_write_all, which a signal ends
     std::string failure_;
     bool reader_gone_ = false;
 };
@@ -92,9 +93,5 @@ bool out_check(const std::string& path, const std::string& what, formats::OutTar
 // hidden prefix (ffmpeg picks the format by the extension), created empty and
 // exclusively with the target's owner and mode; empty with `error` when none can be made.
 std::string out_temp_beside(const formats::OutTarget& target, const std::string& what, std::string* error);
-
-// Writes all of `size` bytes to `fd`, waiting in short slices while a pipe, FIFO or
-// terminal takes nothing; false with errno set (EINTR once a signal has come).
-bool out_write_all(int fd, const char* data, size_t size);
 
 }  // namespace host

@@ -124,6 +124,27 @@ TEST(KitOutputs, OutputThatIsAnInputIsRefused) {
     EXPECT_FALSE(fs::exists(dir / "same.cpp"));
 }
 
+// A source that is a FIFO or a device is refused at once, never waited on or read for ever.
+TEST(KitOutputs, SourceThatIsNoRegularFileIsRefused) {
+    const fs::path dir = fresh_folder("kit-fifo");
+    const fs::path content = dir / "content";
+    ASSERT_EQ(run_command(kit("new " + content.string())).code, 0);
+    fs::remove(content / "board.txt");
+    ASSERT_EQ(mkfifo((content / "board.txt").c_str(), 0644), 0);
+    fs::remove(content / "font.txt");
+    fs::create_symlink("/dev/zero", content / "font.txt");
+    const auto r = run_command(kit("check " + content.string() + " " + (dir / "sheet.png").string()));
+    EXPECT_EQ(r.code, 1);
+    const std::string c = content.string();
+    EXPECT_NE(r.err.find(c + "/board.txt: open: is not a regular file\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c + "/font.txt: open: is not a regular file\n"), std::string::npos) << r.err;
+    const auto picture = run_command(std::string(LUNAGROVE_PICTURE_TOOL) + " " + (content / "board.txt").string() +
+                                     " " + (dir / "out.cpp").string());
+    EXPECT_EQ(picture.code, 1);
+    EXPECT_EQ(picture.err, (content / "board.txt").string() + ": open: is not a regular file\n");
+    EXPECT_FALSE(fs::exists(dir / "out.cpp"));
+}
+
 // A file limit stands in for a full disk: the folder `new` made goes again.
 TEST(KitOutputs, FailedNewLeavesNoFolder) {
     const fs::path dir = fresh_folder("kit-full");

@@ -4,10 +4,15 @@
 // module, another output or a file of the capture is refused before anything is
 // written; a capture folder in use by another run is refused; and a commit that fails
 // half-way puts every earlier recording back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +167,90 @@ TEST(OutputsGuarded, CaptureFolderInUseIsRefused) {
     EXPECT_EQ(index.substr(0, 2), "0 ");
     fs::remove_all(dir);
     fs::remove(first.err_path);
+}
+
+// Starts lunagrove with its standard output on `out` (standard error to `err`).
+pid_t start_with_stdout(const std::vector<std::string>& args, int out, const fs::path& err) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out, 1);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(e, 2);
+        std::vector<std::string> argv = {LUNAGROVE_BIN};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> p;
+        for (std::string& a : argv) p.push_back(a.data());
+        p.push_back(nullptr);
+        execv(p[0], p.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit code, or -1 when it had not ended within `seconds` (it is then killed).
+int wait_at_most(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 50; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+struct Stalled {
+    const char* name;
+    std::vector<std::string> args;  // "@" the scratch folder; "@/fifo" is opened and never read
+};
+
+// A write that blocks because nobody reads (a full pipe as standard output, a FIFO whose
+// reader never reads) gives way to a signal: the run ends with 128 + the signal.
+TEST(OutputsGuarded, SignalEndsAWriteThatNobodyReads) {
+    const std::vector<Stalled> cases = {
+        {"end page to a full pipe", {"--headless", "--ticks", "0", "--keys", "1,2", "/NS"}},
+        {"VGM copied to a FIFO at the end", {"--headless", "--music-only", "--limit", "20", "--vgm", "@/fifo"}},
+        {"trace to a FIFO during the run",
+         {"--headless", "--ticks", "0", "--keys", "1,600", "--no-end-page", "--trace", "@/fifo", "/NS"}},
+    };
+    for (const Stalled& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = support::scratch("stalled");
+        mkfifo((dir / "fifo").c_str(), 0644);
+        const int reader = open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        fcntl(reader, F_SETPIPE_SZ, 4096);
+        // Standard output: a pipe already full, never read.
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        fcntl(out[1], F_SETPIPE_SZ, 4096);
+        fcntl(out[1], F_SETFL, O_NONBLOCK);
+        const std::string fill(4096, 'x');
+        while (write(out[1], fill.data(), fill.size()) > 0) {
+        }
+        fcntl(out[1], F_SETFL, 0);
+        const pid_t pid = start_with_stdout(expand(c.args, dir), out[1], dir / "err");
+        close(out[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        kill(pid, SIGTERM);
+        EXPECT_EQ(wait_at_most(pid, 10), 143) << "-1: the write did not give way to the signal";
+        EXPECT_EQ(read_file(dir / "err"), "");
+        close(out[0]);
+        close(reader);
+        fs::remove_all(dir);
+    }
+}
+
+// An end page that cannot be written is one line and exit code 2, not a success.
+TEST(OutputsGuarded, EndPageThatCannotBeWrittenIsReported) {
+    const fs::path dir = support::scratch("endpage");
+    const std::string command = "sh -c 'ulimit -f 1; trap \"\" XFSZ; exec " + std::string(LUNAGROVE_BIN) +
+                                " --headless --ticks 0 --keys 1,2 /NS > " + (dir / "page").string() + " 2> " +
+                                (dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(read_file(dir / "err"), "lunagrove: cannot write the end page to the standard output: File too large\n");
+    fs::remove_all(dir);
 }
 
 }  // namespace
