@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "app/intro.h"
+#include "formats/printable.h"
 #include "host/core/config_file.h"
 #include "host/core/headless.h"
 #include "host/core/module_option.h"
 #include "host/core/options.h"
-#include "host/record/session.h"
 #include "host/core/signals.h"
+#include "host/record/session.h"
 #include "host/sdl/window.h"
 
 #ifndef LUNAGROVE_VERSION
@@ -22,7 +23,7 @@ namespace {
 // ended the step (an empty message), the signal's exit code.
 int fail(const std::string& message) {
     if (int signal_number = host::signals_caught()) return host::signals_exit_code(signal_number);
-    std::fprintf(stderr, "lunagrove: %s\n", message.c_str());
+    std::fprintf(stderr, "lunagrove: %s\n", formats::printable(message).c_str());
     return 2;
 }
 
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     if (parsed.options && !parsed.options->no_config) {
         host::ConfigRead config = host::config_read(host::config_path());
         if (!config.error.empty())
-            std::fprintf(stderr, "lunagrove: %s; the settings file is not used\n", config.error.c_str());
+            std::fprintf(stderr, "lunagrove: %s; the settings file is not used\n",
+                         formats::printable(config.error).c_str());
         config.args.insert(config.args.end(), args.begin(), args.end());
         parsed = host::options_parse(config.args);
     }

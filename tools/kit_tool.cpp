@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/printable.h"
 #include "formats/text_font.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
@@ -50,7 +51,7 @@ int check(const std::string& folder, const std::string& sheet) {
     const ContentSet set = content_resolve(folder, AssetsDir);
     ContentBlocks blocks = content_check(set);
     if (!name_refusal.empty()) blocks.refusals.insert(blocks.refusals.begin(), name_refusal);
-    for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", formats::printable(line).c_str());
     write_file(sheet, preview_sheet_png(set, blocks, formats::text_font_load(console_fonts())));
     // The sheet is kept beside the refusals: it shows what the build would get.
     files_commit();

@@ -1,6 +1,7 @@
 #include "host/sdl/window.h"
 
 #include <SDL.h>
+#include "formats/printable.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -13,17 +14,17 @@
 #include <thread>
 #include <vector>
 
-#include "host/sdl/audio_out.h"
-#include "host/sdl/display_rect.h"
-#include "host/term/end_page.h"
-#include "host/record/frame_scale.h"
 #include "host/core/headless.h"
 #include "host/core/keymap.h"
-#include "host/term/music_status.h"
 #include "host/core/run_end.h"
-#include "host/sdl/screenshot.h"
 #include "host/core/signals.h"
+#include "host/record/frame_scale.h"
+#include "host/sdl/audio_out.h"
+#include "host/sdl/display_rect.h"
+#include "host/sdl/screenshot.h"
 #include "host/sdl/window_note.h"
+#include "host/term/end_page.h"
+#include "host/term/music_status.h"
 #include "pc/emu/opl2/opl2.h"
 
 namespace host {
@@ -380,7 +381,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     audio.close();
     if (failure) std::rethrow_exception(failure);
     if (!saved) {
-        std::fprintf(stderr, "lunagrove: %s\n", error.c_str());
+        std::fprintf(stderr, "lunagrove: %s\n", formats::printable(error).c_str());
         return 2;
     }
     if (int signal_number = signals_caught()) return signals_exit_code(signal_number);

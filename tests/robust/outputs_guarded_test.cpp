@@ -14,6 +14,7 @@
 #include <chrono>
 #include <thread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,34 @@ TEST(OutputsGuarded, LinkedFileIsReplacedAndKeepsItsMode) {
     fs::remove_all(dir);
 }
 
+// A file owned by another user keeps its owner too (only root may give a file away).
+TEST(OutputsGuarded, ReplacedFileKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    const fs::path dir = furnished("owner");
+    ASSERT_EQ(chown((dir / "victim").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod((dir / "victim").c_str(), 0600), 0);
+    EXPECT_EQ(
+        support::run({"--headless", "--music-only", "--limit", "0.2", "--trace", (dir / "link").string()}).exit_code,
+        0);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "victim").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    fs::remove_all(dir);
+}
+
+// Control characters in a file name reach the terminal as '?', not as escape codes.
+TEST(OutputsGuarded, ControlCharactersInNamesAreNotPrinted) {
+    const fs::path dir = support::scratch("names");
+    const std::string odd = (dir / "a\x1b[2Jb\rc").string();
+    const support::Outcome o = support::run({"--headless", "--music-only", "--trace", odd + "/x.txt"});
+    EXPECT_EQ(o.exit_code, 2);
+    EXPECT_EQ(o.err, "lunagrove: cannot write the trace file " + (dir / "a?[2Jb?c").string() +
+                         "/x.txt: No such file or directory\n");
+    fs::remove_all(dir);
+}
+
 // `--trace /dev/stdout >> log` appends to what the log held.
 TEST(OutputsGuarded, FileOpenedForAppendingIsAppendedTo) {
     const fs::path dir = support::scratch("append");
@@ -167,6 +196,46 @@ TEST(OutputsGuarded, CaptureFolderInUseIsRefused) {
     EXPECT_EQ(index.substr(0, 2), "0 ");
     fs::remove_all(dir);
     fs::remove(first.err_path);
+}
+
+struct LateFailure {
+    const char* name;
+    const char* becomes_folder;  // made mid-run, so that the rename onto it fails
+    const char* message_part;
+};
+
+// A commit that fails after others have succeeded puts those back: every recording is
+// either new and whole or exactly as before, and the message says so.
+TEST(OutputsGuarded, CommitThatFailsHalfWayPutsEverythingBack) {
+    const LateFailure cases[] = {
+        {"the VGM's name", "v.vgm", "cannot write the VGM file @/v.vgm: Is a directory"},
+        {"a file of the capture", "cap/sound.wav", "cannot write @/cap/sound.wav: Is a directory"},
+    };
+    for (const LateFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = support::scratch("late");
+        std::ofstream(dir / "t.txt") << "earlier trace\n";
+        fs::create_directories(dir / "cap");
+        std::ofstream(dir / "cap" / "notes.txt") << "mine";
+        support::Child child = support::child_start(
+            {"--headless", "--ticks", "0", "--keys", "1,600", "--no-end-page", "--trace", (dir / "t.txt").string(),
+             "--trace-ports", "388", "--vgm", (dir / "v.vgm").string(), "--capture", (dir / "cap").string(), "/NS"});
+        ASSERT_TRUE(support::child_wait_for_frame(child, dir / "cap", 20)) << read_file(child.err_path);
+        fs::create_directories(dir / c.becomes_folder);
+        kill(child.pid, SIGTERM);
+        EXPECT_EQ(support::child_wait(child), 2);
+        EXPECT_EQ(read_file(child.err_path),
+                  "lunagrove: " + expand({c.message_part}, dir)[0] + "; every recording is as it was before the run\n");
+        EXPECT_EQ(read_file(dir / "t.txt"), "earlier trace\n");
+        fs::remove(dir / c.becomes_folder);
+        EXPECT_FALSE(fs::exists(dir / "v.vgm"));
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) left.push_back(fs::relative(entry, dir));
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"cap", "cap/notes.txt", "t.txt"}));
+        fs::remove_all(dir);
+        fs::remove(child.err_path);
+    }
 }
 
 // Starts lunagrove with its standard output on `out` (standard error to `err`).

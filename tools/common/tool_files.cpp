@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "formats/out_target.h"
+#include "formats/printable.h"
 #include "tools/common/tool_error.h"
 
 namespace assettools {
@@ -215,11 +216,11 @@ int run_tool(int (*body)(int, char**), int argc, char** argv) {
         return 0;
     } catch (const OutputClash& e) {
         discard_pending();
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", formats::printable(e.what()).c_str());
         return 2;
     } catch (const std::exception& e) {
         discard_pending();
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", formats::printable(e.what()).c_str());
         return 1;
     }
 }
