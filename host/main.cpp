@@ -9,8 +9,8 @@
 #include "host/core/headless.h"
 #include "host/core/module_option.h"
 #include "host/core/options.h"
-#include "host/core/signals.h"
 #include "host/record/session.h"
+#include "host/core/signals.h"
 #include "host/sdl/window.h"
 
 #ifndef LUNAGROVE_VERSION

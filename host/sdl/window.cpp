@@ -1,7 +1,6 @@
 #include "host/sdl/window.h"
 
 #include <SDL.h>
-#include "formats/printable.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -14,17 +13,18 @@
 #include <thread>
 #include <vector>
 
-#include "host/core/headless.h"
-#include "host/core/keymap.h"
-#include "host/core/run_end.h"
-#include "host/core/signals.h"
-#include "host/record/frame_scale.h"
+#include "formats/printable.h"
 #include "host/sdl/audio_out.h"
 #include "host/sdl/display_rect.h"
-#include "host/sdl/screenshot.h"
-#include "host/sdl/window_note.h"
 #include "host/term/end_page.h"
+#include "host/record/frame_scale.h"
+#include "host/core/headless.h"
+#include "host/core/keymap.h"
 #include "host/term/music_status.h"
+#include "host/core/run_end.h"
+#include "host/sdl/screenshot.h"
+#include "host/core/signals.h"
+#include "host/sdl/window_note.h"
 #include "pc/emu/opl2/opl2.h"
 
 namespace host {
