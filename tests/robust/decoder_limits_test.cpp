@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "formats/png_indexed.h"
+#include "host/core/config_file.h"
+#include "host/core/module_option.h"
 #include "tests/support/temp_path.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
@@ -91,6 +93,39 @@ TEST(DecoderLimits, HugePngHeaderIsRefusedBeforeAllocating) {
         });
         EXPECT_EQ(code, 0) << "1: accepted, 2 or 3: another refusal, 99: ran out of memory";
     }
+}
+
+// A source, a settings file and a module that are far larger than any can be (a sparse
+// file of 1 GB) are refused from their size, not read into memory.
+TEST(DecoderLimits, HugeFilesAreRefusedFromTheirSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+#endif
+    const fs::path file = scratch("huge.txt");
+    { std::ofstream(file) << "name MOON\n"; }
+    fs::resize_file(file, 1ull << 30);
+    const std::string name = file.string();
+    const std::function<int()> readers[] = {
+        [&] {
+            try {
+                assettools::read_text_file(name);
+            } catch (const formats::FormatError& e) {
+                return std::string(e.what()) == name + ": open: is larger than 16777216 bytes" ? 0 : 2;
+            }
+            return 1;
+        },
+        [&] { return host::config_read(name).error == name + ": is larger than 65536 bytes" ? 0 : 2; },
+        [&] {
+            std::vector<uint8_t> bytes;
+            std::string error;
+            if (host::module_read(name, &bytes, &error)) return 1;
+            return error.rfind("module " + name + ": ", 0) == 0 && bytes.size() <= 0x10000 ? 0 : 2;
+        },
+    };
+    for (size_t i = 0; i < std::size(readers); ++i)
+        EXPECT_EQ(under_memory_limit(256, readers[i]), 0)
+            << "reader " << i << ": 1 accepted, 2 another refusal, 99 out of memory";
+    fs::remove(file);
 }
 
 }  // namespace
