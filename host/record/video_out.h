@@ -60,6 +60,10 @@ private:
     void hold_last();
     Child encoder_;
     std::FILE* audio_ = nullptr;
+    // ffmpeg's own messages, which name our temporary files: only their reason is shown.
+    std::FILE* messages_ = nullptr;
+    std::string encoder_reason();
+    void encoder_failed(int error_number);
 };
 
 }  // namespace host

@@ -150,6 +150,23 @@ TEST(OutputsGuarded, ReplacedFileKeepsItsOwner) {
     fs::remove_all(dir);
 }
 
+// A video that cannot be written is one line naming the file and the system's reason,
+// never ffmpeg's lines about our temporary files.
+TEST(OutputsGuarded, VideoWriteFailureIsOneLine) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs the package ffmpeg";
+    const fs::path dir = support::scratch("video");
+    const std::string command = "sh -c 'ulimit -f 300; exec " + std::string(LUNAGROVE_BIN) +
+                                " --headless --ticks 0 --keys 1,30 --no-end-page --video " + (dir / "v.mp4").string() +
+                                " /NS 2> " + (dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(read_file(dir / "err"),
+              "lunagrove: cannot write the video file " + (dir / "v.mp4").string() + ": File too large\n");
+    fs::remove(dir / "err");
+    EXPECT_TRUE(fs::is_empty(dir));
+    fs::remove_all(dir);
+}
+
 // Control characters in a file name reach the terminal as '?', not as escape codes.
 TEST(OutputsGuarded, ControlCharactersInNamesAreNotPrinted) {
     const fs::path dir = support::scratch("names");
