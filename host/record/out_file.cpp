@@ -56,6 +56,8 @@ bool Replacement::commit() {
         unlink(backup_.c_str());
         if (link(target_.c_str(), backup_.c_str()) != 0) backup_.clear();
     }
+    struct stat ours {};
+    lstat(temp_.c_str(), &ours);
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int saved = errno;
         if (!backup_.empty()) unlink(backup_.c_str());
@@ -65,15 +67,19 @@ bool Replacement::commit() {
     }
     temp_.clear();
     committed_ = true;
+    device_ = ours.st_dev;
+    inode_ = ours.st_ino;
     return true;
 }
 
 void Replacement::undo() {
     if (!committed_) return;
+    struct stat now {};
+    const bool still_ours = lstat(target_.c_str(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_;
     if (!backup_.empty())
         std::rename(backup_.c_str(), target_.c_str());
-    else
-        unlink(target_.c_str());
+    else if (still_ours)
+        unlink(target_.c_str());  // a new name: it goes again, unless someone else's file took it
     backup_.clear();
     committed_ = false;
 }

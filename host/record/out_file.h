@@ -42,6 +42,8 @@ private:
     std::string target_;
     std::string backup_;  // the replaced file, until settle()
     bool committed_ = false;
+    dev_t device_ = 0;  // the file commit() put in place
+    ino_t inode_ = 0;
 };
 
 class OutFile {
