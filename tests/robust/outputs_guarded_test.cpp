@@ -140,7 +140,7 @@ TEST(OutputsGuarded, ReplacedFileKeepsItsOwner) {
     ASSERT_EQ(chown((dir / "victim").c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod((dir / "victim").c_str(), 0600), 0);
     EXPECT_EQ(
-        support::run({"--headless", "--music-only", "--limit", "0.2", "--trace", (dir / "link").string()}).exit_code,
+        support::run({"--headless", "--music-only", "--limit", "0.2", "--trace", (dir / "victim").string()}).exit_code,
         0);
     struct stat st {};
     ASSERT_EQ(stat((dir / "victim").c_str(), &st), 0);
