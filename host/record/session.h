@@ -47,6 +47,7 @@ private:
     // went away ends it as SIGPIPE would.
     void check_writes();
     bool commit_all(std::string* error);
+    void record_sound(const int16_t* samples, size_t count);
 
     const Options& options_;
     TraceWriter trace_;
@@ -57,6 +58,10 @@ private:
     std::function<void(const int16_t*, size_t)> sound_sink_;
     std::function<void()> on_failure_;
     emu::Machine* machine_ = nullptr;
+    // --at: frames before this virtual time (microseconds) and the samples before it
+    // are left out of the capture and the video.
+    uint64_t record_from_us_ = 0;
+    uint64_t samples_seen_ = 0;
     std::string failure_;
     bool reader_gone_ = false;
 };

@@ -6,13 +6,17 @@ executable built from it use.
               headless show: the folder's picture is in the frames, its texts in the
               band, its name and number on the EndPage, its tune's instrument among the
               OPL2 writes; the default build shows none of them.
-  image       LUNAGRV.EXE (or the web page's lunagrove.wasm) from the folder holds the
+  image       LUNAGRV.EXE (or the web page's WebAssembly, in lunagrove-wasm.js) from the folder holds the
               folder's tune and EndPage cells.
+  same        the program run with --content on the folder (and on its compiled image)
+              gives the frames, sound and end page of the build from the folder, byte
+              for byte, and the build's embedded image is what the compiler makes of it.
   dos-session the DOS session test (tests/dos/dosbox_run.py) on that executable, against
               the native build from the folder, and the folder's picture in its
               screenshot of the frame loop.
 """
 import argparse
+import base64
 import os
 import shutil
 import subprocess
@@ -86,12 +90,16 @@ def native(args):
 
 def image(args):
     image = open(args.exe, "rb").read()
+    if args.exe.endswith("-wasm.js"):
+        # The page carries its WebAssembly as base64 in a classic script.
+        text = image.decode()
+        image = base64.b64decode(text[text.index('"') + 1:text.rindex('"')])
     module = os.path.join(args.work, "tune.rad")
     os.makedirs(args.work, exist_ok=True)
     subprocess.run([args.rad_tool, "module", os.path.join(args.content, "tune.txt"), module], check=True)
     name = os.path.basename(args.exe)
     tune = open(module, "rb").read()
-    if name.endswith(".wasm"):
+    if name.endswith((".wasm", "-wasm.js")):
         # The page's data segments leave out runs of 00h bytes: look for the module's
         # header and first instrument, which hold none.
         tune = tune[:tune.index(b"\0")]
@@ -100,6 +108,35 @@ def image(args):
     # The call row's digits are cells of character and attribute 0Bh.
     cells = b"".join(bytes([ord(c), 0x0B if c.isdigit() else 0x09]) for c in PHONE)
     dosbox_run.check(cells in image, "%s holds the folder's number in the EndPage" % name)
+    return 0
+
+
+def capture_files(binary, work, extra):
+    """Every file of a short headless show's capture, and what it printed."""
+    shutil.rmtree(work, ignore_errors=True)
+    capture = os.path.join(work, "capture")
+    result = subprocess.run([binary, "--headless", "--ticks", "4660", "--keys", "1,6", "--limit", "10",
+                             "--capture", capture] + extra, capture_output=True, timeout=600)
+    dosbox_run.check(result.returncode == 0, "%s %s ran the show (exit %d: %s)" %
+                     (binary, " ".join(extra), result.returncode, result.stderr.decode("utf-8", "replace")))
+    files = {name: open(os.path.join(capture, name), "rb").read() for name in sorted(os.listdir(capture))}
+    return files, result.stdout
+
+
+def same(args):
+    work = os.path.abspath(args.work)
+    os.makedirs(work, exist_ok=True)
+    compiled = os.path.join(work, "folder.lgc")
+    subprocess.run([args.compile_tool, args.content, args.stock, compiled], check=True)
+    dosbox_run.check(open(compiled, "rb").read() == open(args.image, "rb").read(),
+                     "the build's content image is what the compiler makes of the folder")
+    built = capture_files(args.content_bin, os.path.join(work, "built"), [])
+    for extra in (["--content", args.content], ["--content", compiled]):
+        run = capture_files(args.default_bin, os.path.join(work, "run"), extra)
+        dosbox_run.check(run[1] == built[1], "%s prints the built end page" % " ".join(extra))
+        dosbox_run.check(sorted(run[0]) == sorted(built[0]), "%s captures the same files" % " ".join(extra))
+        for name in built[0]:
+            dosbox_run.check(run[0][name] == built[0][name], "%s gives the built %s" % (" ".join(extra), name))
     return 0
 
 
@@ -119,7 +156,7 @@ def dos_session(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("step", choices=["native", "image", "dos-session"])
+    parser.add_argument("step", choices=["native", "image", "same", "dos-session"])
     parser.add_argument("--work", required=True)
     parser.add_argument("--content")
     parser.add_argument("--content-bin")
@@ -127,8 +164,11 @@ def main():
     parser.add_argument("--exe")
     parser.add_argument("--exe-dir")
     parser.add_argument("--rad-tool")
+    parser.add_argument("--image")
+    parser.add_argument("--stock")
+    parser.add_argument("--compile-tool")
     args = parser.parse_args()
-    return {"native": native, "image": image, "dos-session": dos_session}[args.step](args)
+    return {"native": native, "image": image, "same": same, "dos-session": dos_session}[args.step](args)
 
 
 if __name__ == "__main__":
