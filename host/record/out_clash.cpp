@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "formats/out_target.h"
 #include "host/record/capture.h"
+#include "tools/content/content_compile.h"
 
 namespace host {
 namespace {
@@ -41,6 +43,18 @@ bool outputs_check(const Options& options, std::string* error) {
     std::vector<Named> inputs;
     if (!options.module_file.empty())
         inputs.push_back({"the module", formats::out_target_inspect(options.module_file)});
+    // --content: an image file, or a folder whose sources are each an input.
+    if (!options.content.empty()) {
+        const OutTarget content = formats::out_target_inspect(options.content);
+        if (content.error == EISDIR) {
+            for (const std::string& name : assettools::content_source_names()) {
+                const OutTarget source = formats::out_target_inspect(content.real + "/" + name);
+                if (source.exists) inputs.push_back({"a content source", source});
+            }
+        } else {
+            inputs.push_back({"the content", content});
+        }
+    }
     auto clash = [&](const Named& out, const std::string& why) {
         *error = "cannot write " + out.what + " " + out.target.path + ": " + why + "; name another file";
         return false;

@@ -60,6 +60,8 @@ fs::path furnished(const std::string& name) {
         .write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
     fs::create_directories(dir / "cap");
     std::ofstream(dir / "cap" / "index.txt") << "earlier index\n";
+    fs::create_directories(dir / "content");
+    fs::copy_file(LUNAGROVE_SOURCE_DIR "/assets/board.txt", dir / "content" / "board.txt");
     return dir;
 }
 
@@ -90,6 +92,9 @@ TEST(OutputsGuarded, RefusedRunChangesNothing) {
         {"trace and VGM one file through a link",
          {"--trace", "@/victim", "--vgm", "@/link"},
          "it is also the trace file"},
+        {"trace over a source of the content folder",
+         {"--content", "@/content", "--trace", "@/content/board.txt"},
+         "the trace file @/content/board.txt: it is also a content source (@/content/board.txt)"},
         {"trace as the capture's index",
          {"--capture", "@/cap", "--force", "--trace", "@/cap/index.txt"},
          "it is a file of the capture in @/cap"},
