@@ -145,6 +145,21 @@ TEST(KitOutputs, SourceThatIsNoRegularFileIsRefused) {
     EXPECT_FALSE(fs::exists(dir / "out.cpp"));
 }
 
+// Texts saved by an editor that starts them with a UTF-8 byte-order mark are read as
+// without it.
+TEST(KitOutputs, TextsWithAByteOrderMarkAreAccepted) {
+    const fs::path dir = fresh_folder("kit-bom");
+    const fs::path content = dir / "content";
+    ASSERT_EQ(run_command(kit("new " + content.string())).code, 0);
+    for (const char* name : {"board.txt", "title.txt", "endpage.txt", "tune.txt"}) {
+        const std::string text = read_all(content / name);
+        std::ofstream(content / name, std::ios::binary) << "\xEF\xBB\xBF" << text;
+    }
+    const auto r = run_command(kit("check " + content.string()));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 // A file limit stands in for a full disk: the folder `new` made goes again.
 TEST(KitOutputs, FailedNewLeavesNoFolder) {
     const fs::path dir = fresh_folder("kit-full");
