@@ -90,14 +90,15 @@ void discard_pending() {
     g_made_folders.clear();
 }
 
-// The temporary files first, then the devices, then the renames: until the renames
-// nothing named has changed but a device, which cannot be undone anyway.
+// The devices and FIFOs first (a FIFO may wait for its reader, and a tool ended there
+// leaves no temporary file), then the temporary files, then the renames: until the
+// renames nothing named has changed but a device, which cannot be undone anyway.
 void commit_pending() {
     try {
-        for (Pending& p : g_pending)
-            if (!p.kept && !p.target.direct()) make_temp(p);
         for (const Pending& p : g_pending)
             if (!p.kept && p.target.direct()) write_direct(p);
+        for (Pending& p : g_pending)
+            if (!p.kept && !p.target.direct()) make_temp(p);
         for (Pending& p : g_pending)
             if (!p.temp.empty()) {
                 if (std::rename(p.temp.c_str(), p.target.real.c_str()) != 0)
