@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "host/core/run.h"
 #include "host/core/signals.h"
@@ -11,28 +13,43 @@
 namespace host {
 namespace {
 
+// A terminal that takes no escape codes (TERM=dumb or none): the line is cleared with blanks.
+bool terminal_is_dumb() {
+    const char* term = std::getenv("TERM");
+    return !term || !*term || std::strcmp(term, "dumb") == 0;
+}
+
 // "rendering 12 of 68 virtual seconds" on one line of a terminal's stderr.
 class Progress {
 public:
-    Progress(double limit, bool music) : limit_(limit), music_(music), enabled_(isatty(STDERR_FILENO) == 1) {}
+    Progress(double limit, bool music)
+        : limit_(limit), music_(music), enabled_(isatty(STDERR_FILENO) == 1), dumb_(terminal_is_dumb()) {}
     void update(emu::Nanos t) {
         uint64_t second = t / 1000000000u;
         if (!enabled_ || second == shown_) return;
         shown_ = second;
         // The tune alone: where it stands, as in the window.
         std::string music = music_ ? music_status_text(t) + "; " : std::string();
-        std::fprintf(stderr, "\rlunagrove: %srendering %llu of %g virtual seconds\x1b[K", music.c_str(),
-                     static_cast<unsigned long long>(second), limit_);
+        char line[256];
+        std::snprintf(line, sizeof line, "lunagrove: %srendering %llu of %g virtual seconds", music.c_str(),
+                      static_cast<unsigned long long>(second), limit_);
+        const size_t width = std::strlen(line);
+        std::fprintf(stderr, "\r%s%s", line, dumb_ ? blanks(width).c_str() : "\x1b[K");
+        width_ = width;
         std::fflush(stderr);
     }
     ~Progress() {
-        if (enabled_ && shown_ != ~0ull) std::fprintf(stderr, "\r\x1b[K");
+        if (enabled_ && shown_ != ~0ull) std::fprintf(stderr, dumb_ ? "\r%s\r" : "\r\x1b[K", blanks(0).c_str());
     }
 
 private:
+    // Blanks over what the last line had past `width`.
+    std::string blanks(size_t width) const { return std::string(width_ > width ? width_ - width : 0, ' '); }
     double limit_;
     bool music_;
     bool enabled_;
+    bool dumb_;
+    size_t width_ = 0;
     uint64_t shown_ = ~0ull;
 };
 

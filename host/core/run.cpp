@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "formats/printable.h"
 #include "host/core/run_end.h"
 #include "host/core/signals.h"
 
@@ -34,7 +35,7 @@ std::optional<uint8_t> Run::go(void (*program)(), const std::function<void()>& e
 int Run::finish(std::optional<uint8_t> result) {
     std::string error;
     if (!session_.finish(machine_, &error)) {
-        std::fprintf(stderr, "lunagrove: %s\n", error.c_str());
+        std::fprintf(stderr, "lunagrove: %s\n", formats::printable(error).c_str());
         return 2;
     }
     if (int signal_number = signals_caught()) return signals_exit_code(signal_number);
