@@ -57,6 +57,13 @@ function(lunagrove_dos_targets)
     list(FILTER intro_sources EXCLUDE REGEX "cmake/empty\\.cpp$")
     lunagrove_dos_executable(lunagrv LUNAGRV.EXE ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_intro.cpp)
     add_dependencies(lunagrv_objects lunagrove_assets)
+    # The kit's template: the executable whose content slot `lunagrove-kit pack` fills.
+    add_custom_command(
+        OUTPUT ${CMAKE_BINARY_DIR}/LUNAGRV.TPL
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/LUNAGRV.EXE ${CMAKE_BINARY_DIR}/LUNAGRV.TPL
+        DEPENDS ${CMAKE_BINARY_DIR}/LUNAGRV.EXE
+        COMMENT "The kit's template LUNAGRV.TPL")
+    add_custom_target(lunagrv_template ALL DEPENDS ${CMAKE_BINARY_DIR}/LUNAGRV.TPL)
     # The tune alone, from the same intro sources.
     lunagrove_dos_executable(lunatune LUNATUNE.EXE ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_music.cpp)
     add_dependencies(lunatune_objects lunagrove_assets)

@@ -3,13 +3,13 @@
 //   check <dir> [sheet.png]   every check the build makes, one line a refusal, and the
 //                 preview sheet (default <dir>/preview.png)
 //   names <dir>   only the folder's file names (the build runs this before the sources)
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "formats/text_font.h"
+#include "tools/common/tool_data.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/kit/content_check.h"
@@ -21,19 +21,9 @@ using namespace assettools;
 
 namespace {
 
-// Where today's sources and the text mode's fonts are, as the build found them.
-constexpr char AssetsDir[] = LUNAGROVE_ASSETS_DIR;
-
-std::vector<std::string> console_fonts() {
-    std::vector<std::string> fonts;
-    const std::string all = LUNAGROVE_CONSOLE_FONTS;
-    for (size_t at = 0; at <= all.size();) {
-        const size_t end = std::min(all.find(',', at), all.size());
-        fonts.push_back(all.substr(at, end - at));
-        at = end + 1;
-    }
-    return fonts;
-}
+// Today's sources and the text mode's glyphs, from the kit's data beside the program.
+std::string stock_dir() { return tool_data_dir() + "/content"; }
+std::string glyphs_file() { return tool_data_dir() + "/cp437-8x16.glyphs"; }
 
 constexpr char Usage[] = "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n";
 
@@ -47,11 +37,11 @@ int check(const std::string& folder, const std::string& sheet) {
         if (!std::filesystem::is_directory(folder)) throw;
         name_refusal = e.what();
     }
-    const ContentSet set = content_resolve(folder, AssetsDir);
+    const ContentSet set = content_resolve(folder, stock_dir());
     ContentBlocks blocks = content_check(set);
     if (!name_refusal.empty()) blocks.refusals.insert(blocks.refusals.begin(), name_refusal);
     for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", line.c_str());
-    if (!preview_sheet_write(sheet, set, blocks, formats::text_font_load(console_fonts()))) {
+    if (!preview_sheet_write(sheet, set, blocks, formats::text_glyphs_read(glyphs_file()))) {
         std::fprintf(stderr, "%s: write: cannot be written\n", sheet.c_str());
         return 1;
     }
@@ -65,7 +55,7 @@ int body(int argc, char** argv) {
     if (command == "check" && argc <= 4)
         return check(argv[2], argc == 4 ? argv[3] : std::string(argv[2]) + "/preview.png");
     if (command == "new" && argc == 3) {
-        content_new(argv[2], AssetsDir);
+        content_new(argv[2], stock_dir());
         std::printf("%s: a starting folder; see its README.txt\n", argv[2]);
         return 0;
     }
