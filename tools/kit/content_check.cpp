@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "formats/png_indexed.h"
 #include "tools/common/tool_error.h"
@@ -61,10 +62,10 @@ ContentBlocks content_check(const ContentSet& set) {
     }
     const std::string tune = set.paths.count(set.tune) ? path(set.tune) : set.folder + "/" + set.tune;
     attempt(b, tune, [&] {
-        if (set.tune == "tune.rad")
-            b.tune = formats::rad_read(read_binary_file(tune));
-        else
-            b.tune = formats::rad_read(radtools::rad_compile(read_text_file(tune)));
+        std::vector<uint8_t> bytes =
+            set.tune == "tune.rad" ? read_binary_file(tune) : radtools::rad_compile(read_text_file(tune));
+        b.tune = formats::rad_read(bytes);
+        b.tune_bytes = std::move(bytes);
     });
     return b;
 }
