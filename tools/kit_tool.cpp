@@ -2,6 +2,8 @@
 //   new <dir>     a starting folder: today's sources and a README.txt with the rules
 //   check <dir> [sheet.png]   every check the build makes, one line a refusal, and the
 //                 preview sheet (default <dir>/preview.png)
+//   pack <dir|image.lgc> <out> [--exe-name NAME]   the content put into the prebuilt
+//                 DOS executable and web page, and the image itself (tools/kit/pack.h)
 //   names <dir>   only the folder's file names (the build runs this before the sources)
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "tools/kit/content_check.h"
 #include "tools/kit/content_new.h"
 #include "tools/kit/content_set.h"
+#include "tools/kit/pack.h"
 #include "tools/kit/preview_sheet.h"
 
 using namespace assettools;
@@ -25,7 +28,9 @@ namespace {
 std::string stock_dir() { return tool_data_dir() + "/content"; }
 std::string glyphs_file() { return tool_data_dir() + "/cp437-8x16.glyphs"; }
 
-constexpr char Usage[] = "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n";
+constexpr char Usage[] =
+    "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
+    "names <dir>\n";
 
 // A name the build would refuse is one line among the others: the sources it does know
 // are still checked and drawn.
@@ -50,6 +55,35 @@ int check(const std::string& folder, const std::string& sheet) {
     return 0;
 }
 
+// The source's refusals one a line and 1; what was left out one a line; then one line
+// of what was written.
+int pack(const std::vector<std::string>& words) {
+    PackRequest request;
+    std::vector<std::string> places;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--exe-name" && i + 1 < words.size())
+            request.exe_name = words[++i];
+        else
+            places.push_back(words[i]);
+    }
+    if (places.size() != 2 || (request.exe_name.empty() && words.size() != 2)) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    request.source = places[0];
+    request.out = places[1];
+    request.data_dir = tool_data_dir();
+    const PackReport report = content_pack(request);
+    for (const std::string& line : report.refusals) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!report.refusals.empty()) return 1;
+    for (const std::string& line : report.notes) std::fprintf(stderr, "%s\n", line.c_str());
+    std::string list;
+    for (const std::string& path : report.written) list += (list.empty() ? "" : ", ") + path;
+    if (report.web_bytes) list += " (the page " + std::to_string((report.web_bytes + 1023) / 1024) + " KB)";
+    std::printf("packed %s: %s\n", request.source.c_str(), list.c_str());
+    return 0;
+}
+
 int body(int argc, char** argv) {
     const std::string command = argc >= 3 ? argv[1] : "";
     if (command == "check" && argc <= 4)
@@ -59,6 +93,7 @@ int body(int argc, char** argv) {
         std::printf("%s: a starting folder; see its README.txt\n", argv[2]);
         return 0;
     }
+    if (command == "pack") return pack(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "names" && argc == 3) {
         content_names_check(argv[2]);
         return 0;
