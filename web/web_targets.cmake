@@ -14,7 +14,7 @@ set(LUNAGROVE_WEB_SCRIPTS
     ${LUNAGROVE_WEB_DIR}/page/sound.js ${LUNAGROVE_WEB_DIR}/page/main.js)
 set(LUNAGROVE_WEB_STATIC
     ${LUNAGROVE_WEB_DIR}/page/index.html ${LUNAGROVE_WEB_DIR}/page/style.css
-    ${LUNAGROVE_WEB_DIR}/page/sound-worklet.js)
+    ${LUNAGROVE_WEB_DIR}/page/sound-worklet.js ${LUNAGROVE_WEB_DIR}/page/content.js)
 
 # The machine ends a program by throwing DosExit or StopRequested through the intro's
 # frames; only Machine::run (by its mangled name) catches them, so only there do calls

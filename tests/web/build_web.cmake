@@ -15,10 +15,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target lunagrove_we
 if(NOT built EQUAL 0)
     message(FATAL_ERROR "building the web page failed")
 endif()
-# The page is these files and nothing else: one script, one WebAssembly module.
+# The page is these files and nothing else: one script, one WebAssembly module, and the
+# place of a board's content.
 file(GLOB made RELATIVE ${OUT} ${OUT}/*)
 list(SORT made)
-set(expected index.html lunagrove.js lunagrove.wasm sound-worklet.js style.css)
+set(expected content.js index.html lunagrove.js lunagrove.wasm sound-worklet.js style.css)
 if(NOT made STREQUAL expected)
     message(FATAL_ERROR "the page folder holds ${made}, not ${expected}")
 endif()

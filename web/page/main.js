@@ -112,6 +112,33 @@ const page = (() => {
 
     // ---- one run of the machine; "Watch again" starts a fresh one ----
     let refusal = '';
+    function useContent(module) {
+        const text = globalThis.lunagroveContent;
+        if (typeof text !== 'string') return true;
+        let bytes;
+        try {
+            bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+        } catch (error) {
+            refusal = 'content.js: image: is not base64';
+            return false;
+        }
+        const at = module._malloc(bytes.length);
+        module.HEAPU8.set(bytes, at);
+        const ok = module.ccall('lg_content', 'number', ['number', 'number'], [at, bytes.length]);
+        module._free(at);
+        return ok === 1;
+    }
+    function start(module) {
+        report.state = 'running';
+        clock.restart();
+        resumed();
+        bench.startMs = performance.now();
+        const p = params;
+        return module.ccall('lg_run', 'number',
+            ['number', 'string', 'string', 'number', 'string', 'number', 'number'],
+            [p.adlib ? 1 : 0, p.ticks, p.tail, p.deterministic ? 1 : 0, p.keys, p.stop, p.digest],
+            { async: true });
+    }
     async function run() {
         report.state = 'loading';
         again.hidden = true;
@@ -121,19 +148,13 @@ const page = (() => {
             print: (text) => console.log(text),
             printErr: (text) => { refusal = text; console.warn(text); },
         });
-        report.state = 'running';
-        clock.restart();
-        resumed();
-        bench.startMs = performance.now();
-        const p = params;
-        const code = await module.ccall('lg_run', 'number',
-            ['number', 'string', 'string', 'number', 'string', 'number', 'number'],
-            [p.adlib ? 1 : 0, p.ticks, p.tail, p.deterministic ? 1 : 0, p.keys, p.stop, p.digest],
-            { async: true });
+        // A board's image from content.js, checked before the show: a refused one is
+        // said in the page as a refused parameter is.
+        const code = useContent(module) ? await start(module) : 2;
         report.exitCode = code;
         report.state = 'ended';
         if (code === 2) {
-            // An address parameter refused, as the native command line refuses it.
+            // An address parameter or the image refused, as the native program refuses it.
             const message = document.getElementById('message');
             message.textContent = 'The show did not start: ' + refusal;
             message.hidden = false;
