@@ -44,12 +44,14 @@ function(lunagrove_dos_executable target file)
         COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections --no-warn-rwx-segments -T ${LUNAGROVE_DOS_DIR}/lunagrv.ld
                 -Map ${output}.map -o ${output}.elf $<TARGET_OBJECTS:${target}_objects>
         COMMAND ${CMAKE_OBJCOPY} -O binary ${output}.elf ${output}
-        COMMAND ${CMAKE_COMMAND} -DFILE=${output} -DLIMIT=${LUNAGROVE_DOS_LIMIT}
-                -P ${CMAKE_SOURCE_DIR}/cmake/dos_size.cmake
         DEPENDS ${target}_objects $<TARGET_OBJECTS:${target}_objects> ${LUNAGROVE_DOS_DIR}/lunagrv.ld
         COMMAND_EXPAND_LISTS
         COMMENT "Linking ${file}")
-    add_custom_target(${target} ALL DEPENDS ${output})
+    # The size is the target's check, not the file's: the kit's template is made from
+    # the linked image whatever its size.
+    add_custom_target(${target} ALL DEPENDS ${output}
+        COMMAND ${CMAKE_COMMAND} -DFILE=${output} -DLIMIT=${LUNAGROVE_DOS_LIMIT}
+                -P ${CMAKE_SOURCE_DIR}/cmake/dos_size.cmake)
 endfunction()
 
 function(lunagrove_dos_targets)
