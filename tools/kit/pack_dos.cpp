@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "assets/content_layout.h"
 #include "formats/content_image.h"
 #include "tools/common/tool_error.h"
 
