@@ -5,7 +5,10 @@ set(LUNAGROVE_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 # The page's host around the machine, and the native key table it shares with the window.
 set(LUNAGROVE_WEB_HOST_SOURCES
     ${LUNAGROVE_WEB_DIR}/page_run.cpp ${LUNAGROVE_WEB_DIR}/page_entry.cpp
-    ${LUNAGROVE_WEB_DIR}/show_digest.cpp ${CMAKE_SOURCE_DIR}/host/core/keymap.cpp)
+    ${LUNAGROVE_WEB_DIR}/show_digest.cpp ${CMAKE_SOURCE_DIR}/host/core/keymap.cpp
+    # The content image's validator, for a board's image from content.js.
+    ${CMAKE_SOURCE_DIR}/formats/content_image.cpp ${CMAKE_SOURCE_DIR}/formats/rad_read.cpp
+    ${CMAKE_SOURCE_DIR}/formats/rad_check.cpp ${CMAKE_SOURCE_DIR}/formats/rad_error.cpp)
 
 # The page's script: these files in this order, after the module factory, in one file.
 set(LUNAGROVE_WEB_SCRIPTS
@@ -17,17 +20,18 @@ set(LUNAGROVE_WEB_STATIC
     ${LUNAGROVE_WEB_DIR}/page/sound-worklet.js ${LUNAGROVE_WEB_DIR}/page/content.js)
 
 # The machine ends a program by throwing DosExit or StopRequested through the intro's
-# frames; only Machine::run (by its mangled name) catches them, so only there do calls
-# go through the exception trampolines: every other frame unwinds without cleanups.
+# frames; only Machine::run (by its mangled name) catches them, and lg_content the
+# content image's refusals, so only there do calls go through the exception
+# trampolines: every other frame unwinds without cleanups.
 set(LUNAGROVE_WEB_EH -fexceptions
-    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE]")
+    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE,lg_content]")
 
 set(LUNAGROVE_WEB_LINK_FLAGS -O2 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createLunagrove
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
     # The intro waits inside pc:: calls; the page's wait at each displayed refresh gives
     # control back to the browser and resumes the intro where it stood.
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=[web_wait]" -sASYNCIFY_STACK_SIZE=65536
-    "-sEXPORTED_FUNCTIONS=[_lg_run,_malloc,_free]"
+    "-sEXPORTED_FUNCTIONS=[_lg_run,_lg_content,_malloc,_free]"
     "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,HEAPU8,HEAP16]"
     --js-library ${LUNAGROVE_WEB_DIR}/web_imports.js)
 
