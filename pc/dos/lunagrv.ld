@@ -56,15 +56,6 @@ SECTIONS
         __init_array_end = .;
     }
 
-    /* The content image (StockContentImage, ContentImageCapacity bytes): a section of
-       its own, so that another image can be put in its place in a linked executable. */
-    .content ALIGN(16) : AT(ADDR(.content) + 32)
-    {
-        __content_start = .;
-        KEEP(*(.content))
-        __content_end = .;
-    }
-
     /* The base that position-independent code reaches its variables from. */
     .got ALIGN(4) : AT(ADDR(.got) + 32)
     {
@@ -80,9 +71,10 @@ SECTIONS
         . = ALIGN(16);
     }
 
-    /* The content image's slot, last in the file, behind a mark that lunagrove-kit finds:
-       "LUNAGROVE SLOT", the mark's form (1), the distance from the mark to the slot and
-       the slot's size, all little-endian. The slot holds the build's own image and zero
+    /* The content image's slot (StockContentImage, ContentImageCapacity bytes), last in
+       the file, behind a mark that lunagrove-kit finds: "LUNAGROVE SLOT", the mark's
+       form (1), the distance from the mark to the slot and the slot's size, all
+       little-endian. The slot holds the build's own image and zero
        bytes after it; the kit puts another image in its place. */
     .content ALIGN(16) : AT(ADDR(.content) + 32)
     {
