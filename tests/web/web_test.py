@@ -13,9 +13,15 @@ the same source tree.
     screenshot  deterministic mode: the page's picture equals the captured frame scaled
                 by the same whole multiples
     ticks       the tick counts the page takes and refuses, as --ticks does
+    packed      a page that lunagrove-kit pack wrote (--content names the folder it was
+                packed from): its title is the board's name, and in deterministic mode
+                its digests equal those of `lunagrove --content` on the folder
+    packed-refused  the same page with a damaged image in content.js: the page says the
+                validator's line instead of showing anything
     bench       prints the emulation's cost per frame (not a test: a measurement)
 """
 import argparse
+import base64
 import functools
 import http.server
 import json
@@ -41,7 +47,7 @@ RUNS = {
 
 def native_capture(args, run, folder):
     """The native program's headless capture of `run` in `folder`."""
-    options = RUNS[run][1]
+    options = RUNS[run][1] + (["--content", args.content] if args.content else [])
     result = subprocess.run([args.native, "--headless", "--no-end-page", "--capture", folder] + options,
                             capture_output=True, text=True)
     # 3: stopped at --limit, as the screenshot's run is meant to be.
@@ -173,6 +179,41 @@ def case_ticks(browser, url, args):
               f"ticks={value}: the refusal is shown, not \"{message}\"", browser)
 
 
+def case_packed(browser, url, args):
+    board = open(os.path.join(args.content, "board.txt"), encoding="utf-8").read()
+    name = [line[5:].strip() for line in board.splitlines() if line.startswith("name ")][0]
+    browser.open(url)
+    check(browser.evaluate("document.title") == name, f"the page's title is the board's name, {name}", browser)
+    digests(browser, url, args, "show")
+
+
+def case_packed_refused(browser, url, args):
+    """content.js with an image of another version: the validator's line, no show."""
+    with tempfile.TemporaryDirectory() as page:
+        for name in os.listdir(args.page):
+            with open(os.path.join(args.page, name), "rb") as source:
+                data = source.read()
+            if name == "content.js":
+                text = data.decode("ascii")
+                start = text.index('"') + 1
+                image = bytearray(base64.b64decode(text[start:text.index('"', start)]))
+                image[4] = 99
+                data = (text[:start] + base64.b64encode(bytes(image)).decode("ascii") + '";\n').encode("ascii")
+            with open(os.path.join(page, name), "wb") as out:
+                out.write(data)
+        server, damaged = serve(page)
+        try:
+            browser.open(damaged)
+            browser.wait_for("lunagrove.state === 'ended'", 60)
+            message = browser.evaluate("document.getElementById('message').textContent")
+        finally:
+            server.shutdown()
+    check(browser.evaluate("lunagrove.exitCode") == 2, "the damaged image is refused", browser)
+    check(message.startswith("The show did not start: content.js: header: version 99"),
+          f"the page says the validator's line, not \"{message}\"", browser)
+    check(browser.evaluate("lunagrove.shown.number") == -1, "nothing of the show is drawn", browser)
+
+
 def case_bench(browser, url, args):
     browser.open(url + "?bench=1")
     bench = json.loads(browser.wait_for("lunagrove.bench && JSON.stringify(lunagrove.bench)", 300))
@@ -184,6 +225,7 @@ CASES = {
     "play": case_play, "screenshot": case_screenshot, "bench": case_bench, "ticks": case_ticks,
     "digests-show": lambda browser, url, args: digests(browser, url, args, "show"),
     "digests-turbo": lambda browser, url, args: digests(browser, url, args, "turbo"),
+    "packed": case_packed, "packed-refused": case_packed_refused,
 }
 VIEWPORTS = {"screenshot": (1600, 1200)}
 
@@ -194,6 +236,7 @@ def main():
     parser.add_argument("--page", required=True)
     parser.add_argument("--native")
     parser.add_argument("--check")
+    parser.add_argument("--content")
     args = parser.parse_args()
     server, url = serve(args.page)
     browser = Browser(*VIEWPORTS.get(args.case, (1024, 768)))
