@@ -13,6 +13,7 @@ packages=(
     dosbox python3   # the DOS build's session test in DOSBox
     valgrind   # the memcheck run of a short headless show
     time   # /usr/bin/time, the peak memory of scripts/vgm-soak.sh
+    strace   # the installed kit's test: the files it touches
     desktop-file-utils appstream imagemagick   # the install test's validators; the window test's screen grab
     webp   # the README's animated preview
     "$@"

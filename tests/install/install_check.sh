@@ -32,7 +32,9 @@ icon=$p/share/icons/hicolor/256x256/apps/$id.png
 deb=$(ls "$work"/package/*.deb) || fail "cpack made no .deb"
 contents=$(dpkg-deb --contents "$deb")
 for f in /usr/bin/lunagrove /usr/share/applications/$id.desktop /usr/share/man/man6/lunagrove.6 \
-         /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/256x256/apps/$id.png; do
+         /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/256x256/apps/$id.png \
+         /usr/bin/lunagrove-kit /usr/share/man/man1/lunagrove-kit.1 /usr/share/lunagrove/content/board.txt \
+         /usr/share/lunagrove/cp437-8x16.glyphs /usr/share/lunagrove/dos/LUNAGRV.TPL; do
     grep -q "\.$f\$" <<<"$contents" || fail "the .deb holds no $f"
 done
 [[ $(dpkg-deb --field "$deb" Depends) == *libsdl2* ]] || fail "the .deb does not depend on SDL2"
