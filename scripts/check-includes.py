@@ -41,7 +41,8 @@ ALLOWED = {
     "pc": (),
     "emu": ("pc/emu/", "formats/") + PC_API,
     "dos": ("pc/dos/",) + PC_API + ENTRY_POINTS,
-    "host": ("host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
+    # --content compiles a folder with the content compiler, the kit's checks and all.
+    "host": ("host/", "pc/emu/", "formats/", "tools/content/") + PC_API + ENTRY_POINTS,
     "web": ("web/", "host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
     # The player owns the RAD format's numbers, the intro the content image's layout;
     # the file tools read them from those headers of constants.
@@ -150,6 +151,7 @@ CASES = [
     ("host/main.cpp", '#include "app/intro.h"', True),
     ("host/main.cpp", '#include "app/show.h"', False),
     ("host/main.cpp", '#include "tools/rad/rad_write.h"', False),
+    ("host/core/content_option.cpp", '#include "tools/content/content_compile.h"', True),
     ("tools/rad_tool.cpp", '#include "formats/rad_file.h"', True),
     ("tools/rad_tool.cpp", '#include "pc/emu/machine.h"', False),
     ("formats/png.cpp", '#include "host/core/options.h"', False),
