@@ -25,15 +25,19 @@ std::string first_line(const std::string& text) { return text.substr(0, text.fin
 std::string content_stock_dir() {
     std::error_code error;
     const fs::path program = fs::canonical("/proc/self/exe", error);
-    const fs::path share = program.parent_path().parent_path() / "share" / "lunagrove" / "content";
-    if (!error && fs::is_directory(share, error)) return share.string();
-    return LUNAGROVE_STOCK_CONTENT_DIR;
+    return (program.parent_path().parent_path() / "share" / "lunagrove" / "content").string();
 }
 
 bool content_read(const std::string& path, std::vector<uint8_t>* image, std::string* error) {
     std::error_code fs_error;
     if (fs::is_directory(path, fs_error)) {
-        auto compiled = assettools::content_compile(path, content_stock_dir(), *error);
+        const std::string stock = content_stock_dir();
+        if (!fs::is_directory(stock, fs_error)) {
+            *error = stock +
+                     ": data: the stock content folder is not beside the program (install it with its share/lunagrove)";
+            return false;
+        }
+        auto compiled = assettools::content_compile(path, stock, *error);
         if (!compiled) return false;
         *image = std::move(*compiled);
         return true;

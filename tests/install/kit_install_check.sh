@@ -83,7 +83,7 @@ if run lunagrove-kit pack damaged.lgc refused >"$work/refused.out" 2>&1; then fa
     fail "the damaged image's refusal: $(cat "$work/refused.out")"
 
 for content in crater "$lgc"; do
-    run lunagrove --no-config --headless --ticks 0 --keys 1,4 --limit 6 --content "$content" \
+    run lunagrove --no-config --headless --ticks 0 --keys 1,4 --content "$content" \
         --capture "capture-$(basename "$content")" >"$work/show.out" 2>&1 ||
         fail "lunagrove --content $content: $(cat "$work/show.out")"
 done
