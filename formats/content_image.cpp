@@ -154,13 +154,8 @@ private:
         }
     }
 
-    void tune(const std::vector<uint8_t>& block) const {
-        try {
-            rad_read(block);
-        } catch (const RadError& e) {
-            throw FormatError(name_, "block tune", e.describe("module"));
-        }
-    }
+    // A refusal comes as the module validator's RadError (see content_image_error).
+    void tune(const std::vector<uint8_t>& block) const { rad_read(block); }
 
     void phone(const std::vector<uint8_t>& block) const {
         for (uint8_t c : block)
@@ -195,17 +190,23 @@ std::vector<uint8_t> content_image_write(const ContentImage& image) {
     return out;
 }
 
-ContentImage content_image_read(const std::vector<uint8_t>& bytes, const std::string& name) {
-    return ImageReader(bytes, name).read();
-}
-
+// The one place that catches, so that the web page, which lets only the functions it
+// names catch (web/web_targets.cmake), can check an image too.
 std::string content_image_error(const std::vector<uint8_t>& bytes, const std::string& name) {
     try {
-        content_image_read(bytes, name);
+        ImageReader(bytes, name).read();
     } catch (const FormatError& e) {
         return e.what();
+    } catch (const RadError& e) {
+        return name + ": block tune: " + e.describe("module");
     }
     return {};
+}
+
+ContentImage content_image_read(const std::vector<uint8_t>& bytes, const std::string& name) {
+    const std::string error = content_image_error(bytes, name);
+    if (!error.empty()) throw ContentImageError(error);
+    return ImageReader(bytes, name).read();
 }
 
 const char* content_block_name(BlockId id) { return BlockNames[id]; }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,13 @@ struct ContentImage {
 // The image's bytes: the header, the directory and the blocks in id order.
 std::vector<uint8_t> content_image_write(const ContentImage& image);
 
-// The blocks of a valid image; a FormatError naming `name` otherwise.
+// A refused image: its one line.
+class ContentImageError : public std::runtime_error {
+public:
+    explicit ContentImageError(const std::string& line) : std::runtime_error(line) {}
+};
+
+// The blocks of a valid image; a ContentImageError naming `name` otherwise.
 ContentImage content_image_read(const std::vector<uint8_t>& bytes, const std::string& name);
 
 // The same check as a verdict: empty when the image is valid, otherwise its one line.

@@ -58,7 +58,7 @@ extern "C" {
 // in the reader passes every frame between without cleanups, and ends here.
 EMSCRIPTEN_KEEPALIVE int lg_content(const uint8_t* bytes, int size) {
     static std::vector<uint8_t> image;
-    std::vector<uint8_t> given(bytes, bytes + size);
+    std::vector<uint8_t> given(bytes, bytes + (size > 0 ? size : 0));
     try {
         formats::content_image_read(given, "content.js");
     } catch (const formats::FormatError& e) {

@@ -187,8 +187,18 @@ def case_packed(browser, url, args):
     digests(browser, url, args, "show")
 
 
-def case_packed_refused(browser, url, args):
-    """content.js with an image of another version: the validator's line, no show."""
+def spoil_version(image):
+    image[4] = 99
+
+
+def spoil_tune(image):
+    """The module's first byte: the RAD reader's own refusal, thrown from deep inside."""
+    offset = int.from_bytes(image[16 + 13 * 8:16 + 13 * 8 + 4], "little")
+    image[offset] = ord("X")
+
+
+def packed_refusal(browser, args, spoil):
+    """The page's line for the packed page with its image spoilt."""
     with tempfile.TemporaryDirectory() as page:
         for name in os.listdir(args.page):
             with open(os.path.join(args.page, name), "rb") as source:
@@ -197,7 +207,7 @@ def case_packed_refused(browser, url, args):
                 text = data.decode("ascii")
                 start = text.index('"') + 1
                 image = bytearray(base64.b64decode(text[start:text.index('"', start)]))
-                image[4] = 99
+                spoil(image)
                 data = (text[:start] + base64.b64encode(bytes(image)).decode("ascii") + '";\n').encode("ascii")
             with open(os.path.join(page, name), "wb") as out:
                 out.write(data)
@@ -205,13 +215,20 @@ def case_packed_refused(browser, url, args):
         try:
             browser.open(damaged)
             browser.wait_for("lunagrove.state === 'ended'", 60)
-            message = browser.evaluate("document.getElementById('message').textContent")
+            check(browser.evaluate("lunagrove.exitCode") == 2, "the damaged image is refused", browser)
+            check(browser.evaluate("lunagrove.shown.number") == -1, "nothing of the show is drawn", browser)
+            return browser.evaluate("document.getElementById('message').textContent")
         finally:
             server.shutdown()
-    check(browser.evaluate("lunagrove.exitCode") == 2, "the damaged image is refused", browser)
-    check(message.startswith("The show did not start: content.js: header: version 99"),
-          f"the page says the validator's line, not \"{message}\"", browser)
-    check(browser.evaluate("lunagrove.shown.number") == -1, "nothing of the show is drawn", browser)
+
+
+def case_packed_refused(browser, url, args):
+    """content.js with a damaged image: the validator's line, no show."""
+    for spoil, line in ((spoil_version, "content.js: header: version 99; this program reads version"),
+                        (spoil_tune, "content.js: block tune: module: ")):
+        message = packed_refusal(browser, args, spoil)
+        check(message.startswith("The show did not start: " + line),
+              f"the page says the validator's line, not \"{message}\"", browser)
 
 
 def case_bench(browser, url, args):
