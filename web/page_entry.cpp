@@ -9,8 +9,6 @@
 
 #include "app/intro.h"
 #include "formats/content_image.h"
-#include "formats/format_error.h"
-#include "formats/rad_file.h"
 #include "pc/emu/machine.h"
 #include "web/page_run.h"
 
@@ -52,27 +50,6 @@ std::vector<double> key_times(const char* list) {
 
 extern "C" {
 
-// 1 when the image (content.js's) passes the content image's validator: it is kept for
-// the page's life and shown by lg_run; otherwise 0 with its one line on stderr. One of
-// the few functions that catch on the page (web_targets.cmake): a refusal thrown deep
-// in the reader passes every frame between without cleanups, and ends here.
-EMSCRIPTEN_KEEPALIVE int lg_content(const uint8_t* bytes, int size) {
-    static std::vector<uint8_t> image;
-    std::vector<uint8_t> given(bytes, bytes + (size > 0 ? size : 0));
-    try {
-        formats::content_image_read(given, "content.js");
-    } catch (const formats::FormatError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 0;
-    } catch (const formats::RadError& e) {
-        std::fprintf(stderr, "content.js: block tune: %s\n", e.describe("module").c_str());
-        return 0;
-    }
-    image = std::move(given);
-    intro_use_content(image.data());
-    return 1;
-}
-
 // 2 with one line on stderr for a tick count the native command line would refuse.
 EMSCRIPTEN_KEEPALIVE int lg_run(int adlib, const char* ticks, const char* tail, int deterministic, const char* keys,
                                 double stop_at, double digest_window) {
@@ -91,6 +68,22 @@ EMSCRIPTEN_KEEPALIVE int lg_run(int adlib, const char* ticks, const char* tail, 
     options.stop_at = stop_at > 0 ? stop_at : 0;
     options.digest_window = digest_window > 0 ? digest_window : 0;
     return web::page_run(options);
+}
+
+// A content image for the show in place of the embedded one, checked whole first: 1
+// when the show will use it (a copy kept for the page's life), 0 with its one line on
+// stderr when it is refused.
+EMSCRIPTEN_KEEPALIVE int lg_content(const uint8_t* data, int size) {
+    static std::vector<uint8_t> image;
+    std::vector<uint8_t> bytes(data, data + (size > 0 ? size : 0));
+    const std::string error = formats::content_image_error(bytes, "content.js");
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 0;
+    }
+    image = std::move(bytes);
+    intro_use_content(image.data());
+    return 1;
 }
 
 }  // extern "C"

@@ -6,7 +6,7 @@ set(LUNAGROVE_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 set(LUNAGROVE_WEB_HOST_SOURCES
     ${LUNAGROVE_WEB_DIR}/page_run.cpp ${LUNAGROVE_WEB_DIR}/page_entry.cpp
     ${LUNAGROVE_WEB_DIR}/show_digest.cpp ${CMAKE_SOURCE_DIR}/host/core/keymap.cpp
-    # The content image's validator, for a board's image from content.js.
+    # The content image's validator, for an image the page is handed.
     ${CMAKE_SOURCE_DIR}/formats/content_image.cpp ${CMAKE_SOURCE_DIR}/formats/rad_read.cpp
     ${CMAKE_SOURCE_DIR}/formats/rad_check.cpp ${CMAKE_SOURCE_DIR}/formats/rad_error.cpp)
 
@@ -20,11 +20,11 @@ set(LUNAGROVE_WEB_STATIC
     ${LUNAGROVE_WEB_DIR}/page/sound-worklet.js ${LUNAGROVE_WEB_DIR}/page/content.js)
 
 # The machine ends a program by throwing DosExit or StopRequested through the intro's
-# frames; only Machine::run (by its mangled name) catches them, and lg_content the
-# content image's refusals, so only there do calls go through the exception
-# trampolines: every other frame unwinds without cleanups.
+# frames; only Machine::run (by its mangled name) catches them, so only there do calls
+# go through the exception trampolines: every other frame unwinds without cleanups.
+# The content image's validator catches its own refusals (formats::content_image_error).
 set(LUNAGROVE_WEB_EH -fexceptions
-    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE,lg_content]")
+    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE,_ZN7formats19content_image_errorERKNSt3__26vectorIhNS0_9allocatorIhEEEERKNS0_12basic_stringIcNS0_11char_traitsIcEENS2_IcEEEE]")
 
 set(LUNAGROVE_WEB_LINK_FLAGS -O2 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createLunagrove
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
