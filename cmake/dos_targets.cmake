@@ -30,15 +30,28 @@ set_source_files_properties(${LUNAGROVE_DOS_DIR}/runtime.cpp
     DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
 
-# lunagrove_dos_executable(target FILE.EXE source...): the sources with pc/dos, linked
-# into an MZ image; the build prints its size and fails above 150 KB.
+# The shipped programs are written packed (tools/dospack: LZ4HC and an 8086 stub that
+# unpacks them at start); their unpacked images stay in unpacked/. OFF writes them
+# unpacked in their place, for debugging.
+option(LUNAGROVE_DOS_PACK "Write LUNAGRV.EXE and LUNATUNE.EXE packed" ON)
+
+# lunagrove_dos_executable(target FILE.EXE [PACKED] source...): the sources with pc/dos,
+# linked into an MZ image; the build prints its size and fails above 150 KB. PACKED
+# writes FILE.EXE packed and the linked one to unpacked/FILE.EXE.
 function(lunagrove_dos_executable target file)
-    add_library(${target}_objects OBJECT ${LUNAGROVE_DOS_MACHINE_SOURCES} ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 2 arg "PACKED" "" "")
+    set(sources ${arg_UNPARSED_ARGUMENTS})
+    set(packed ${CMAKE_BINARY_DIR}/${file})
+    set(output ${CMAKE_BINARY_DIR}/${file})
+    if(arg_PACKED AND LUNAGROVE_DOS_PACK)
+        set(output ${CMAKE_BINARY_DIR}/unpacked/${file})
+        file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/unpacked)
+    endif()
+    add_library(${target}_objects OBJECT ${LUNAGROVE_DOS_MACHINE_SOURCES} ${sources})
     target_include_directories(${target}_objects PRIVATE ${CMAKE_SOURCE_DIR} ${LUNAGROVE_GENERATED})
     target_compile_options(${target}_objects PRIVATE
         $<$<COMPILE_LANGUAGE:CXX>:${LUNAGROVE_DOS_CXX_FLAGS}>
         $<$<COMPILE_LANGUAGE:ASM>:-m16>)
-    set(output ${CMAKE_BINARY_DIR}/${file})
     add_custom_command(
         OUTPUT ${output}
         COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections --no-warn-rwx-segments -T ${LUNAGROVE_DOS_DIR}/lunagrv.ld
@@ -49,16 +62,24 @@ function(lunagrove_dos_executable target file)
         DEPENDS ${target}_objects $<TARGET_OBJECTS:${target}_objects> ${LUNAGROVE_DOS_DIR}/lunagrv.ld
         COMMAND_EXPAND_LISTS
         COMMENT "Linking ${file}")
-    add_custom_target(${target} ALL DEPENDS ${output})
+    if(NOT output STREQUAL packed)
+        add_custom_command(
+            OUTPUT ${packed}
+            COMMAND lunagrove_dospack ${output} ${packed}
+            COMMAND ${CMAKE_COMMAND} -DFILE=${packed} -DUNPACKED=${output} -P ${CMAKE_SOURCE_DIR}/cmake/dos_size.cmake
+            DEPENDS lunagrove_dospack ${output}
+            COMMENT "Packing ${file}")
+    endif()
+    add_custom_target(${target} ALL DEPENDS ${packed})
 endfunction()
 
 function(lunagrove_dos_targets)
     get_target_property(intro_sources lunagrove_intro SOURCES)
     list(FILTER intro_sources EXCLUDE REGEX "cmake/empty\\.cpp$")
-    lunagrove_dos_executable(lunagrv LUNAGRV.EXE ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_intro.cpp)
+    lunagrove_dos_executable(lunagrv LUNAGRV.EXE PACKED ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_intro.cpp)
     add_dependencies(lunagrv_objects lunagrove_assets)
     # The tune alone, from the same intro sources.
-    lunagrove_dos_executable(lunatune LUNATUNE.EXE ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_music.cpp)
+    lunagrove_dos_executable(lunatune LUNATUNE.EXE PACKED ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_music.cpp)
     add_dependencies(lunatune_objects lunagrove_assets)
     # The probe that reports the timer vector and rate after a run.
     lunagrove_dos_executable(vecprobe VECPROBE.EXE
