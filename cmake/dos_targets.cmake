@@ -35,11 +35,11 @@ set_source_files_properties(${LUNAGROVE_DOS_DIR}/runtime.cpp
 # unpacked in their place, for debugging.
 option(LUNAGROVE_DOS_PACK "Write LUNAGRV.EXE and LUNATUNE.EXE packed" ON)
 
-# lunagrove_dos_executable(target FILE.EXE [PACKED] source...): the sources with pc/dos,
-# linked into an MZ image; the build prints its size and fails above 150 KB. PACKED
-# writes FILE.EXE packed and the linked one to unpacked/FILE.EXE.
+# lunagrove_dos_executable(target FILE.EXE [PACKED] source... [LINK_OPTIONS option...]):
+# the sources with pc/dos, linked into an MZ image; the build prints its size and fails
+# above 150 KB. PACKED writes FILE.EXE packed and the linked one to unpacked/FILE.EXE.
 function(lunagrove_dos_executable target file)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "PACKED" "" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "PACKED" "" "LINK_OPTIONS")
     set(sources ${arg_UNPARSED_ARGUMENTS})
     set(packed ${CMAKE_BINARY_DIR}/${file})
     set(output ${CMAKE_BINARY_DIR}/${file})
@@ -54,7 +54,7 @@ function(lunagrove_dos_executable target file)
         $<$<COMPILE_LANGUAGE:ASM>:-m16>)
     add_custom_command(
         OUTPUT ${output}
-        COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections --no-warn-rwx-segments -T ${LUNAGROVE_DOS_DIR}/lunagrv.ld
+        COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections --no-warn-rwx-segments -T ${LUNAGROVE_DOS_DIR}/lunagrv.ld ${arg_LINK_OPTIONS}
                 -Map ${output}.map -o ${output}.elf $<TARGET_OBJECTS:${target}_objects>
         COMMAND ${CMAKE_OBJCOPY} -O binary ${output}.elf ${output}
         COMMAND ${CMAKE_COMMAND} -DFILE=${output} -DLIMIT=${LUNAGROVE_DOS_LIMIT}
@@ -88,4 +88,8 @@ function(lunagrove_dos_targets)
     lunagrove_dos_executable(frameprb FRAMEPRB.EXE ${intro_sources}
         ${CMAKE_SOURCE_DIR}/tests/dos/frame_probe.cpp)
     add_dependencies(frameprb_objects lunagrove_assets)
+    # The intro behind a front that times its start, packed and not (docs/dos.md).
+    lunagrove_dos_executable(unpkprb UNPKPRB.EXE PACKED ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_intro.cpp
+        ${CMAKE_SOURCE_DIR}/tests/dos/unpack_probe.cpp LINK_OPTIONS --wrap=dos_program)
+    add_dependencies(unpkprb_objects lunagrove_assets)
 endfunction()

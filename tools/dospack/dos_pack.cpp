@@ -17,8 +17,8 @@ constexpr std::size_t StubStackBytes = 256;
 // Matches up to this length are cheaper as literals: a run costs the stub about as many
 // instructions as 40 bytes copied, and in this stream a 4-byte match saves no space.
 constexpr std::size_t MergeMax = 4;
-constexpr std::size_t MaxDistance = 0xFFFC + 2;  // W = FFFDh and FFFEh are markers
-constexpr uint16_t WordRebase = 0xFFFD, WordEnd = 0xFFFE;
+constexpr std::size_t MaxDistance = 0xFFFE;  // N = 0 and N = 1 are markers
+constexpr uint16_t WordEnd = 0, WordRebase = 1;
 // Neither offset may run past 64 KB within one stretch between two re-bases.
 constexpr unsigned OffsetRoom = 0xFFF0;
 
@@ -84,16 +84,25 @@ std::vector<Run> lz4_runs(const std::vector<uint8_t>& image) {
     return runs;
 }
 
-// Short matches, the stub's slow cases (the first two bytes) and the distances the
-// markers take become literals; neighbouring literals join.
-std::vector<Run> runs_for_stub(const std::vector<Run>& lz4) {
+// Short matches and the distances the markers take become literals, neighbouring
+// literals join. A repeat of the byte before (distance 1) becomes distance 2, after one
+// more literal when the two bytes before differ: the stub copies words.
+std::vector<Run> runs_for_stub(const std::vector<Run>& lz4, const std::vector<uint8_t>& image) {
     std::vector<Run> out;
     Run open{0, 0, 0, 0};
-    for (const Run& r : lz4) {
+    for (Run r : lz4) {
         open.literal_len += r.literal_len;
-        const std::size_t match_pos = r.literal_pos + r.literal_len;
+        std::size_t match_pos = r.literal_pos + r.literal_len;
         if (r.match_len == 0) continue;
-        if (r.match_len <= MergeMax || r.distance > MaxDistance || match_pos < 2) {
+        if (r.distance == 1) {
+            if (match_pos < 2 || image[match_pos - 1] != image[match_pos - 2]) {
+                ++open.literal_len;
+                ++match_pos;
+                --r.match_len;
+            }
+            r.distance = 2;
+        }
+        if (r.match_len <= MergeMax || r.distance > MaxDistance) {
             open.literal_len += r.match_len;
             continue;
         }
@@ -134,11 +143,12 @@ private:
         const std::size_t stream_bytes = 2 + l + (m ? 2 : 0);
         if (si_ + stream_bytes > OffsetRoom || di_ + l + m > OffsetRoom) rebase();
         out_.push_back(uint8_t(l));
-        out_.insert(out_.end(), image_.begin() + long(lit), image_.begin() + long(lit + l));
         out_.push_back(uint8_t(m));
+        out_.insert(out_.end(), image_.begin() + long(lit), image_.begin() + long(lit + l));
         if (m) {
-            out_.push_back(uint8_t(distance - 2));
-            out_.push_back(uint8_t((distance - 2) >> 8));
+            const auto n = uint16_t(0x10000 - distance);
+            out_.push_back(uint8_t(n));
+            out_.push_back(uint8_t(n >> 8));
         }
         si_ += stream_bytes;
         di_ += l + m;
@@ -185,7 +195,7 @@ std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     const DosImage d = dos_image_read(unpacked_exe);
     if (d.image.empty()) throw DosPackError("the executable's image is empty");
     StreamWriter writer(d.image);
-    for (const Run& r : runs_for_stub(lz4_runs(d.image))) writer.run(r);
+    for (const Run& r : runs_for_stub(lz4_runs(d.image), d.image)) writer.run(r);
     const std::vector<uint8_t> stream = writer.finish();
 
     // The module is the stub and the stream; the image goes above it, the stub's stack

@@ -69,17 +69,15 @@ DosImage dos_unpack(const std::vector<uint8_t>& packed_exe) {
     m.ds = uint16_t(LoadSeg + stream_para);
     m.es = uint16_t(base);
     for (;;) {
-        unsigned n = m.lodsb();
-        for (; n; --n) m.store(m.lodsb());
-        const unsigned len = m.lodsb();
+        const unsigned literals = m.lodsb(), len = m.lodsb();
+        for (unsigned n = literals; n; --n) m.store(m.lodsb());
         if (len == 0) continue;
-        const uint16_t w = m.lodsw();
-        const uint16_t distance = uint16_t(w + 2);
-        if (w <= uint16_t(m.di - 2)) {
-            m.copy_words(uint16_t(m.di - distance), len);
-        } else if (w == 0xFFFE) {
+        const uint16_t n = m.lodsw();
+        if (m.di + n >= 0x10000) {
+            m.copy_words(uint16_t(m.di + n), len);
+        } else if (n == 0) {
             break;
-        } else if (w == 0xFFFD) {
+        } else if (n == 1) {
             m.ds = uint16_t(m.ds + (m.si >> 4));
             m.si &= 15;
             if (m.di >= 0x8000) {
@@ -87,10 +85,8 @@ DosImage dos_unpack(const std::vector<uint8_t>& packed_exe) {
                 m.es = uint16_t(m.es + paras);
                 m.di = uint16_t(m.di - paras * 16);
             }
-        } else if (distance == 1) {
-            m.copy_from(m.es, uint16_t(m.di - 1), len);
         } else {
-            const uint32_t d = distance - m.di, k = (d + 15) / 16;
+            const uint32_t d = 0x10000 - uint16_t(m.di + n), k = (d + 15) / 16;
             if (k > m.es) throw DosPackError("a match reaches below the bottom of memory");
             m.copy_from(uint16_t(m.es - k), uint16_t(k * 16 - d), len);
         }

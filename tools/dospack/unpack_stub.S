@@ -8,11 +8,11 @@
 // jumps to the program's own entry with its own stack.
 //
 // The stream, a sequence of runs (dos_pack.cpp writes it):
-//   L, L literal bytes, M, and when M > 0 a word W: M bytes from `W + 2` bytes back.
-// W = FFFFh is one byte back; W = FFFDh re-bases DS:SI and ES:DI (so that neither
-// offset overflows), FFFEh ends the stream. Taking `W + 2` keeps the common case to one
-// borrow test: a match that neither reaches below ES:0 nor overlaps by one byte copies
-// words; the rest takes the slow path.
+//   L, M, L literal bytes, and when M > 0 a word N: M bytes from N + 65536 bytes back.
+// A match takes the fast path (word moves) when DI + N carries, that is when the
+// source lies at or above ES:0; the packer makes every distance at least 2, so that
+// words never overlap the bytes they produce. N = 0 ends the stream and N = 1 re-bases
+// DS:SI and ES:DI (so that neither offset overflows): neither carries.
 #undef i386
         .code16
         .arch i8086
@@ -57,45 +57,42 @@ start:
         xorw    %cx, %cx
 
 run:
-        lodsb
+        lodsw
         movb    %al, %cl
+        jcxz    1f
         shrw    $1, %cx
         rep movsw
         jnc     1f
         movsb
-1:      lodsb
-        movb    %al, %cl
+1:      movb    %ah, %cl
         jcxz    run
         lodsw
-        movw    %si, %bp
-        leaw    -2(%di), %si
-        subw    %ax, %si
-        jc      slow
+        xchgw   %ax, %si
+        addw    %di, %si
+        jnc     slow
         shrw    $1, %cx
         rep movsw %es:(%si), %es:(%di)
         jnc     2f
         movsb   %es:(%si), %es:(%di)
-2:      movw    %bp, %si
+2:      movw    %ax, %si
         jmp     run
 
 slow:
-        incw    %ax
-        incw    %ax
+        movw    %si, %dx
+        subw    %di, %dx
         jz      done
-        cmpw    $0xFFFF, %ax
-        je      rebase
-        cmpw    $1, %ax
-        je      repeat
-        // The source lies below ES:0: its segment is ES less ceil(d / 16) paragraphs,
-        // d = distance - DI (up to 17 bits before the shift).
-        movw    %ax, %si
-        subw    %di, %si
+        decw    %dx
+        jz      rebase
+        // The source lies below ES:0, d = 65536 - SI bytes below: its segment is ES
+        // less ceil(d / 16) paragraphs (d has 17 bits before the shift).
+        negw    %si
         movw    %si, %dx
         addw    $15, %si
         rcrw    $1, %si
         shrw    $1, %si
         shrw    $1, %si
         shrw    $1, %si
+        movw    %ax, %bp
         movw    %es, %ax
         subw    %si, %ax
         pushw   %ds
@@ -107,20 +104,12 @@ slow:
         subw    %dx, %si
         rep movsb
         popw    %ds
-        jmp     2b
-// One byte back: a fill with the byte before.
-repeat:
-        movb    %es:-1(%di), %al
-        movb    %al, %ah
-        shrw    $1, %cx
-        rep stosw
-        jnc     2b
-        stosb
+        movw    %bp, %ax
         jmp     2b
 
 // SI to below 16; DI, once past 8000h, to just above it.
 rebase:
-        movw    %bp, %si
+        movw    %ax, %si
         movb    $4, %cl
         movw    %si, %ax
         shrw    %cl, %ax
