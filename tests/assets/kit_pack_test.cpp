@@ -35,8 +35,16 @@ void put32(Bytes& b, size_t at, uint32_t v) {
 constexpr size_t MarkAt = 32, SlotAt = 64;
 Bytes small_template() {
     Bytes exe(SlotAt + ContentImageCapacity, 0);
+    const auto put16 = [&](size_t at, uint32_t v) {
+        exe[at] = static_cast<uint8_t>(v);
+        exe[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
     exe[0] = 'M';
     exe[1] = 'Z';
+    put16(2, exe.size() % 512);
+    put16(4, (exe.size() + 511) / 512);
+    put16(8, 2);  // header paragraphs; no relocations, entry and stack at 0
+    put16(24, 0x1C);
     const std::string mark = "LUNAGROVE SLOT";
     std::copy(mark.begin(), mark.end(), exe.begin() + MarkAt);
     exe[MarkAt + 14] = 1;

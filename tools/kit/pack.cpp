@@ -8,6 +8,7 @@
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/content/content_compile.h"
+#include "tools/dospack/dos_pack.h"
 #include "tools/kit/pack_dos.h"
 #include "tools/kit/pack_names.h"
 #include "tools/kit/pack_web.h"
@@ -82,7 +83,9 @@ PackReport content_pack(const PackRequest& request) {
     std::error_code error;
     if (!fs::is_regular_file(dos_template, error))
         throw ToolError(dos_template, "open", "the DOS template is missing: install the kit with its data");
-    const std::vector<uint8_t> exe = pack_dos_fill(read_binary_file(dos_template), dos_template, image);
+    // Packed as the build packs LUNAGRV.EXE, so the two are the same file.
+    const std::vector<uint8_t> exe =
+        dospack::dos_pack(pack_dos_fill(read_binary_file(dos_template), dos_template, image));
 
     make_folder(request.out);
     write_file(request.out + "/" + name + ".EXE", std::string(exe.begin(), exe.end()));

@@ -1,5 +1,5 @@
 // lunagrove-kit pack: a board's content put into the prebuilt targets, no compiler run.
-//   OUT/<NAME>.EXE   the DOS template with the image in its slot
+//   OUT/<NAME>.EXE   the DOS template with the image in its slot, packed
 //   OUT/web/         the web page with the image beside it (where the kit has the page)
 //   OUT/<name>.lgc   the image itself, for lunagrove --content
 #pragma once

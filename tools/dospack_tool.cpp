@@ -1,0 +1,22 @@
+// lunagrove_dospack IN OUT: writes the packed executable of the DOS executable IN.
+#include <cstdio>
+#include <string>
+
+#include "tools/common/tool_files.h"
+#include "tools/dospack/dos_pack.h"
+
+namespace {
+
+int body(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: lunagrove_dospack IN.EXE OUT.EXE\n");
+        return 2;
+    }
+    const auto packed = dospack::dos_pack(assettools::read_binary_file(argv[1]));
+    assettools::write_file(argv[2], std::string(packed.begin(), packed.end()));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return assettools::run_tool(body, argc, argv); }
