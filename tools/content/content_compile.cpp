@@ -23,25 +23,6 @@ bool same_folder(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b, error);
 }
 
-// The limits the image keeps beyond the sources' own rules, said of the source.
-void limits_check(const ContentSet& set, const ContentBlocks& b, std::vector<std::string>& refusals) {
-    const auto refuse = [&](const std::string& name, const std::string& rule) {
-        refusals.push_back(set.paths.at(name) + ": end: " + rule);
-    };
-    if (b.font->column_count() > FontColumnsMost)
-        refuse("font.txt", "font is " + std::to_string(b.font->column_count()) + " columns wide, more than " +
-                               std::to_string(FontColumnsMost));
-    const std::pair<const char*, const ScrollText*> texts[] = {{"title.txt", &*b.title}, {"wave.txt", &*b.wave}};
-    for (const auto& [name, text] : texts) {
-        if (text->first.size() > TextGlyphsMost)
-            refuse(name, "text has " + std::to_string(text->first.size()) + " characters, more than " +
-                             std::to_string(TextGlyphsMost));
-        if (text->columns > TextColumnsMost)
-            refuse(name, "text is " + std::to_string(text->columns) + " columns wide, more than " +
-                             std::to_string(TextColumnsMost));
-    }
-}
-
 formats::ContentImage image_of(const ContentBlocks& b) {
     formats::ContentImage image;
     image[BlockPicture] = *b.picture;
@@ -76,8 +57,7 @@ std::optional<std::vector<uint8_t>> content_compile(const fs::path& dir, const f
         }
     }
     const ContentSet set = content_resolve(dir.string(), stock_dir.string());
-    ContentBlocks blocks = content_check(set);
-    if (blocks.refusals.empty()) limits_check(set, blocks, blocks.refusals);
+    const ContentBlocks blocks = content_check(set);
     if (!blocks.refusals.empty()) {
         error = joined(blocks.refusals);
         return std::nullopt;
