@@ -15,6 +15,7 @@ packages=(
     valgrind   # the memcheck run of a short headless show
     time   # /usr/bin/time, the peak memory of scripts/vgm-soak.sh
     desktop-file-utils appstream imagemagick   # the install test's validators; the window test's screen grab
+    lintian   # the install test: the .deb checked
     webp   # the README's animated preview
     "$@"
 )
