@@ -16,6 +16,7 @@ packages=(
     time   # /usr/bin/time, the peak memory of scripts/vgm-soak.sh
     strace   # the installed kit's test: the files it touches
     desktop-file-utils appstream imagemagick   # the install test's validators; the window test's screen grab
+    lintian   # the install test: the .deb checked
     webp   # the README's animated preview
     "$@"
 )

@@ -21,15 +21,15 @@ fail() { echo "kit install check: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$work/installed" >/dev/null
 mv "$work/installed" "$work/prefix"
 p=$work/prefix
-for f in bin/lunagrove-kit share/man/man1/lunagrove-kit.1 share/lunagrove/content/board.txt \
+for f in bin/lunagrove-kit share/man/man1/lunagrove-kit.1.gz share/lunagrove/content/board.txt \
          share/lunagrove/cp437-8x16.glyphs share/lunagrove/dos/LUNAGRV.TPL; do
     [[ -s $p/$f ]] || fail "the prefix holds no $f"
 done
-man -l "$p/share/man/man1/lunagrove-kit.1" >/dev/null 2>&1 || [[ ! -x $(command -v man) ]] ||
+man -l "$p/share/man/man1/lunagrove-kit.1.gz" >/dev/null 2>&1 || [[ ! -x $(command -v man) ]] ||
     fail "the kit's manual page is unreadable"
 # Every command of the kit's usage has its entry in the manual page.
 for word in $("$p/bin/lunagrove-kit" --help | grep -oE '(^| )(new|check|pack|names)|--[a-z-]+' | sort -u); do
-    grep -qF -- "${word//-/\\-}" "$p/share/man/man1/lunagrove-kit.1" || fail "the kit's manual page lacks $word"
+    zgrep -qF -- "${word//-/\\-}" "$p/share/man/man1/lunagrove-kit.1.gz" || fail "the kit's manual page lacks $word"
 done
 
 # Stand-ins for every compiler, linker and build tool: a call is noted and fails.
