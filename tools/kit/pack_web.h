@@ -1,7 +1,8 @@
-// The web page with a board's content: the prebuilt page's files, its title the board's
-// name, and the image beside it in content.js, a classic script that defines
-// globalThis.lunagroveContent as the image in base64. A classic script loads from disk
-// (file://) as well as over http, where a fetched file would be refused.
+// The web page with a board's content: the prebuilt page's files, its titles (the page's,
+// the link previews', the web manifest's names) the board's name, the image beside it
+// in content.js, a classic script that defines globalThis.lunagroveContent as the image
+// in base64 (a classic script loads from disk, file://, as well as over http, where a
+// fetched file would be refused), and the service worker's cache named anew.
 #pragma once
 
 #include <cstdint>

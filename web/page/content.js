@@ -1,3 +1,2 @@
-// A board's own content for the page: lunagrove-kit pack writes this file with the
-// board's content image in base64, as globalThis.lunagroveContent. A classic script, so
-// it loads from disk as well as over http. Without it the page shows its own content.
+// The content compiled into the page is used as it is; a board's own content image,
+// when one is made for this folder, replaces this file (globalThis.lunagroveContent).
