@@ -33,8 +33,8 @@ if(LUNAGROVE_KIT_EMXX)
     set(page ${templates}/web-page)
     lunagrove_kit_template(web lunagrove_web
         "-DCMAKE_PROJECT_INCLUDE=${CMAKE_SOURCE_DIR}/web/web.cmake;-DLUNAGROVE_WEB_OUT=${page}"
-        COMMAND ${CMAKE_COMMAND} -E rm -rf ${LUNAGROVE_SHARE}/web
-        COMMAND ${CMAKE_COMMAND} -E copy_directory ${page} ${LUNAGROVE_SHARE}/web)
+        COMMAND ${CMAKE_COMMAND} -DFROM=${page} -DTO=${LUNAGROVE_SHARE}/web
+                -P ${CMAKE_SOURCE_DIR}/cmake/kit_web_stage.cmake)
 else()
     message(STATUS "No em++ (Debian's emscripten): the kit's data is staged without the web template")
 endif()

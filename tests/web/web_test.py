@@ -216,6 +216,7 @@ def case_packed(browser, url, args):
     board = open(os.path.join(args.content, "board.txt"), encoding="utf-8").read()
     name = [line[5:].strip() for line in board.splitlines() if line.startswith("name ")][0]
     browser.open(url)
+    browser.wait_for("document.readyState === 'complete' && window.lunagrove !== undefined", 30)
     check(browser.evaluate("document.title") == name, f"the page's title is the board's name, {name}", browser)
     digests(browser, url, args, "show")
 
