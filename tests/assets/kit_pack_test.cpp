@@ -150,16 +150,29 @@ TEST(KitPackWeb, Base64AtEveryLengthOfTheLastGroup) {
 
 void put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-TEST(KitPackWeb, PageTitleIsTheBoardsNameAndTheImageIsBesideIt) {
+TEST(KitPackWeb, PageIsNamedForTheBoardAndTheImageIsBesideIt) {
     const fs::path page = fs::path(assettest::scratch_file("web-mark", "")).parent_path() / "web-template";
     fs::remove_all(page);
     fs::create_directories(page);
-    put(page / "index.html", "<html><head><title>LUNA GROVE BBS</title></head></html>");
+    put(page / "index.html",
+        "<title>LUNA GROVE BBS</title><meta property=\"og:title\" content=\"LUNA GROVE BBS\">"
+        "<meta name=\"twitter:title\" content=\"LUNA GROVE BBS\">");
+    put(page / "manifest.webmanifest", "{\n  \"name\": \"LUNA GROVE BBS\",\n  \"short_name\": \"Luna Grove\"\n}");
+    put(page / "sw.js", "const kCache = 'lunagrove-0123456789abcdef';\n");
     put(page / "lunagrove.js", "// the page");
-    const auto files = assettools::pack_web_files(page.string(), Bytes{1, 2, 3}, "R&D <BBS>");
-    EXPECT_EQ(files.at("index.html"), "<html><head><title>R&amp;D &lt;BBS&gt;</title></head></html>");
+    const auto files = assettools::pack_web_files(page.string(), Bytes{1, 2, 3}, "R&D \"BBS\"");
+    EXPECT_EQ(files.at("index.html"),
+              "<title>R&amp;D &quot;BBS&quot;</title><meta property=\"og:title\" content=\"R&amp;D &quot;BBS&quot;\">"
+              "<meta name=\"twitter:title\" content=\"R&amp;D &quot;BBS&quot;\">");
+    EXPECT_EQ(files.at("manifest.webmanifest"),
+              "{\n  \"name\": \"R&D \\\"BBS\\\"\",\n  \"short_name\": \"R&D \\\"BBS\\\"\"\n}");
     EXPECT_EQ(files.at("lunagrove.js"), "// the page");
     EXPECT_NE(files.at("content.js").find("globalThis.lunagroveContent = \"AQID\";"), std::string::npos);
+    // The offline cache is named anew, and differently for other content.
+    const std::string worker = files.at("sw.js");
+    EXPECT_EQ(worker.find("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(worker.size(), std::string("const kCache = 'lunagrove-0123456789abcdef';\n").size());
+    EXPECT_NE(assettools::pack_web_files(page.string(), Bytes{1, 2, 4}, "R&D \"BBS\"").at("sw.js"), worker);
     put(page / "index.html", "<html></html>");
     EXPECT_THROW(assettools::pack_web_files(page.string(), {}, "X"), ToolError);
 }
