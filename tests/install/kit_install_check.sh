@@ -70,9 +70,10 @@ lgc=$(ls "$elsewhere/out"/*.lgc) || fail "pack wrote no image"
 if [[ -e $p/share/lunagrove/web/index.html ]]; then
     [[ -s $elsewhere/out/web/content.js ]] || fail "pack wrote no web page"
     grep -qF "<title>$name</title>" "$elsewhere/out/web/index.html" || fail "the page's title is not $name"
-    size=$(du -sb "$elsewhere/out/web" | cut -f1)
-    ((size <= 1048576)) || fail "the web folder is $size bytes, more than 1 MB"
-    echo "web folder: $size bytes"
+    # Counted as the web build counts its page: the gzip copies for servers aside.
+    size=$(find "$elsewhere/out/web" -type f ! -name '*.gz' -printf '%s\n' | awk '{s += $1} END {print s}')
+    ((size <= 1048576)) || fail "the web page is $size bytes, more than 1 MB"
+    echo "web page: $size bytes"
 else
     grep -q "no web template" "$work/pack.out" || fail "pack did not say that it wrote no web page"
 fi

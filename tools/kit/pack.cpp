@@ -63,7 +63,8 @@ void web_write(const PackRequest& request, const std::vector<uint8_t>& image, co
     make_folder(web);
     for (const auto& [name, bytes] : pack_web_files(page, image, title)) {
         write_file(web + "/" + name, bytes);
-        report.web_bytes += bytes.size();
+        // Counted as the web build counts its page: the gzip copies for servers aside.
+        if (name.size() < 3 || name.compare(name.size() - 3, 3, ".gz") != 0) report.web_bytes += bytes.size();
     }
     report.written.push_back(web + "/");
 }

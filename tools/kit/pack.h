@@ -20,7 +20,7 @@ struct PackReport {
     std::vector<std::string> refusals;  // the source's one-line refusals; nothing is written
     std::vector<std::string> notes;     // what was left out, and why
     std::vector<std::string> written;   // the paths, in the order above
-    size_t web_bytes = 0;               // the web folder's size
+    size_t web_bytes = 0;               // the page's size, its gzip copies for servers aside
 };
 
 // Throws ToolError for a template that is missing or not the kit's, and for a folder
