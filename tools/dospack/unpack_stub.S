@@ -56,7 +56,8 @@ start:
         xorw    %si, %si
         xorw    %cx, %cx
 
-run:
+// One run: the literals, then the match. Two runs a loop turn, one jump fewer a run.
+.macro  run_step
         lodsw
         movb    %al, %cl
         jcxz    1f
@@ -75,6 +76,11 @@ run:
         jnc     2f
         movsb   %es:(%si), %es:(%di)
 2:      movw    %ax, %si
+.endm
+
+run:
+        run_step
+        run_step
         jmp     run
 
 slow:
@@ -104,8 +110,8 @@ slow:
         subw    %dx, %si
         rep movsb
         popw    %ds
-        movw    %bp, %ax
-        jmp     2b
+        movw    %bp, %si
+        jmp     run
 
 // SI to below 16; DI, once past 8000h, to just above it.
 rebase:
