@@ -8,7 +8,7 @@
 // jumps to the program's own entry with its own stack.
 //
 // The stream, a sequence of runs (dos_pack.cpp writes it):
-//   L, M, L literal bytes, and when M > 0 a word N: M bytes from N + 65536 bytes back.
+//   L, M, L literal bytes, and when M > 0 a word N: M bytes from 65536 - N bytes back.
 // A match takes the fast path (word moves) when DI + N carries, that is when the
 // source lies at or above ES:0; the packer makes every distance at least 2, so that
 // words never overlap the bytes they produce. N = 0 ends the stream and N = 1 re-bases
