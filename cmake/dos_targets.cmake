@@ -106,4 +106,7 @@ function(lunagrove_dos_targets)
     lunagrove_dos_executable(unpkprb UNPKPRB.EXE PACKED ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_intro.cpp
         ${CMAKE_SOURCE_DIR}/tests/dos/unpack_probe.cpp LINK_OPTIONS --wrap=dos_program)
     add_dependencies(unpkprb_objects lunagrove_assets)
+    # A program whose image takes every path of the unpacking stub.
+    lunagrove_dos_executable(packprb PACKPRB.EXE PACKED
+        ${CMAKE_SOURCE_DIR}/tests/dos/pack_probe.cpp ${CMAKE_SOURCE_DIR}/app/messages.cpp)
 endfunction()

@@ -12,7 +12,13 @@ int body(int argc, char** argv) {
         std::fprintf(stderr, "usage: lunagrove_dospack IN.EXE OUT.EXE\n");
         return 2;
     }
-    const auto packed = dospack::dos_pack(assettools::read_binary_file(argv[1]));
+    std::vector<uint8_t> packed;
+    try {
+        packed = dospack::dos_pack(assettools::read_binary_file(argv[1]));
+    } catch (const dospack::DosPackError& e) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
+        return 1;
+    }
     assettools::write_file(argv[2], std::string(packed.begin(), packed.end()));
     return 0;
 }

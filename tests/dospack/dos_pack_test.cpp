@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -24,8 +25,8 @@ void put_word(std::vector<uint8_t>& b, std::size_t at, unsigned v) {
 
 // An MZ file as the DOS build links one: a 32-byte header, no relocations.
 std::vector<uint8_t> mz(const std::vector<uint8_t>& image, uint16_t extra = 0x100) {
-    std::vector<uint8_t> exe(32, 0);
-    exe.insert(exe.end(), image.begin(), image.end());
+    std::vector<uint8_t> exe(32 + image.size(), 0);
+    std::copy(image.begin(), image.end(), exe.begin() + 32);
     exe[0] = 'M';
     exe[1] = 'Z';
     put_word(exe, 2, exe.size() % 512);

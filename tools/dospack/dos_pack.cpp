@@ -14,8 +14,9 @@ namespace {
 
 constexpr std::size_t HeaderSize = 32;
 constexpr std::size_t StubStackBytes = 256;
-// Matches up to this length are cheaper as literals: a run costs the stub about as many
-// instructions as 40 bytes copied, and in this stream a 4-byte match saves no space.
+// Matches up to this length go as literals: a 4-byte match takes as many bytes of the
+// stream as its literals would (a run's two counts and N), and every run costs the stub
+// about 15 instructions.
 constexpr std::size_t MergeMax = 4;
 constexpr std::size_t MaxDistance = 0xFFFE;  // N = 0 and N = 1 are markers
 constexpr uint16_t WordEnd = 0, WordRebase = 1;

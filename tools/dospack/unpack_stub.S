@@ -8,7 +8,7 @@
 // jumps to the program's own entry with its own stack.
 //
 // The stream, a sequence of runs (dos_pack.cpp writes it):
-//   L, M, L literal bytes, and when M > 0 a word N: M bytes from N + 65536 bytes back.
+//   L, M, L literal bytes, and when M > 0 a word N: M bytes from 65536 - N bytes back.
 // A match takes the fast path (word moves) when DI + N carries, that is when the
 // source lies at or above ES:0; the packer makes every distance at least 2, so that
 // words never overlap the bytes they produce. N = 0 ends the stream and N = 1 re-bases
@@ -56,7 +56,8 @@ start:
         xorw    %si, %si
         xorw    %cx, %cx
 
-run:
+// One run: the literals, then the match. Two runs a loop turn, one jump fewer a run.
+.macro  run_step
         lodsw
         movb    %al, %cl
         jcxz    1f
@@ -75,6 +76,11 @@ run:
         jnc     2f
         movsb   %es:(%si), %es:(%di)
 2:      movw    %ax, %si
+.endm
+
+run:
+        run_step
+        run_step
         jmp     run
 
 slow:
@@ -104,8 +110,8 @@ slow:
         subw    %dx, %si
         rep movsb
         popw    %ds
-        movw    %bp, %ax
-        jmp     2b
+        movw    %bp, %si
+        jmp     run
 
 // SI to below 16; DI, once past 8000h, to just above it.
 rebase:
