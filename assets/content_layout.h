@@ -15,8 +15,9 @@
 // fixed most so that the intro's buffers stay static.
 //
 // The embedded image of a DOS build is the array StockContentImage, in the section
-// ".content", ContentImageCapacity bytes long: an image put in its place (any image
-// up to that size) is what that executable shows.
+// ".content" (between __content_start and __content_end in pc/dos/lunagrv.ld),
+// ContentImageCapacity bytes long: an image put in its place (any image up to that
+// size, zeros after it) is what that executable shows.
 #pragma once
 
 #include <cstddef>

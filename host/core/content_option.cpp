@@ -1,8 +1,10 @@
 #include "host/core/content_option.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -66,8 +68,15 @@ std::string content_reload(const Options& options) {
     std::vector<char*> argv;
     for (std::string& word : g_command) argv.push_back(word.data());
     argv.push_back(nullptr);
+    // The new start finds the signals as a shell leaves them (this one blocks the ending
+    // ones for its signal thread, and a mask outlives exec).
+    sigset_t none, kept;
+    sigemptyset(&none);
+    pthread_sigmask(SIG_SETMASK, &none, &kept);
     if (argv.size() > 1) execv("/proc/self/exe", argv.data());
-    return "cannot start again: " + std::string(std::strerror(errno));
+    const std::string why = std::strerror(errno);
+    pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+    return "cannot start again: " + why;
 }
 
 }  // namespace host

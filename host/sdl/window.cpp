@@ -357,7 +357,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                             window.note("Screenshot not saved");
                         }
                     }
-                } else if (key.keysym.scancode == SDL_SCANCODE_F5) {
+                } else if (key.keysym.scancode == SDL_SCANCODE_F5 && !options.content.empty()) {
                     if (!key.repeat) window.note(content_reload(options));  // returns only on a refusal
                 } else if (is_pause_key(key)) {
                     if (!key.repeat) window.note(pause.toggle() ? "Paused (P to go on)" : "Playing");
