@@ -7,6 +7,7 @@
 #include "host/core/keymap.h"
 #include "host/core/options.h"
 #include "pc/emu/machine.h"
+#include "pc/emu/opl2/opl2.h"
 #include "web/page_imports.h"
 #include "web/page_params.h"
 #include "web/show_digest.h"
@@ -78,7 +79,7 @@ private:
     // Before the moment shown the sound is made (the same run as a native one) but not
     // passed on; the first sample passed is counted as the native recordings count it.
     void sound(const int16_t* samples, size_t count) {
-        const uint64_t first = show_from_us_ * 49716 / 1000000;
+        const uint64_t first = show_from_us_ * emu::Opl2::kSampleRate / 1000000;
         const uint64_t start = samples_seen_;
         samples_seen_ += count;
         if (samples_seen_ <= first) return;

@@ -108,6 +108,10 @@ for (const { hz, jitter } of cases) {
     const jumped = stalled + 30 * 1000 / 60 + 250 + 8;  // not a whole number of periods
     pacer.redraw(jumped);
     assert.ok(Math.abs(pacer.redraw(jumped + 1000 / 60) - (jumped + 1000 / 60)) < 9, 'in step after a jump');
+    // Set back: the next redraw shows its own moment at once, not the old one until it is reached again.
+    const back = jumped - 300;
+    assert.strictEqual(pacer.redraw(back), back);
+    assert.ok(Math.abs(pacer.redraw(back + 1000 / 60) - (back + 1000 / 60)) < 1, 'in step after a clock set back');
 }
 
 // The newest refresh at or before the moment; none before the first.

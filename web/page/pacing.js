@@ -19,7 +19,9 @@ class PagePacer {
     redraw(stamp) {
         if (this.moment === null) return this.restart(stamp);
         const elapsed = stamp - this.stamp;
-        if (!(elapsed > 0)) return this.moment;
+        if (elapsed === 0) return this.moment;
+        // The page's clock set back (the machine fell far behind): start again there.
+        if (!(elapsed > 0)) return this.restart(stamp);
         this.stamp = stamp;
         const period = this.count > 1 ? this.slope : elapsed;
         if (!(period > 0.5 && period < 100)) return this.restart(stamp);
