@@ -27,7 +27,13 @@ std::string first_line(const std::string& text) { return text.substr(0, text.fin
 std::string content_stock_dir() {
     std::error_code error;
     const fs::path program = fs::canonical("/proc/self/exe", error);
-    return (program.parent_path().parent_path() / "share" / "lunagrove" / "content").string();
+    const fs::path beside = program.parent_path().parent_path() / "share" / "lunagrove" / "content";
+    // A program anywhere in its build folder (a test's lies deeper than bin/) takes the
+    // data the build staged there.
+    const std::string build = LUNAGROVE_BUILD_DIR;
+    if (!fs::is_directory(beside, error) && program.string().rfind(build + "/", 0) == 0)
+        return build + "/share/lunagrove/content";
+    return beside.string();
 }
 
 bool content_read(const std::string& path, std::vector<uint8_t>* image, std::string* error) {

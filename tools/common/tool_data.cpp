@@ -12,7 +12,11 @@ std::string tool_data_dir_of(const std::string& program) {
     std::error_code error;
     fs::path real = fs::canonical(program, error);
     if (error) real = program;
-    const fs::path data = real.parent_path().parent_path() / "share" / "lunagrove";
+    fs::path data = real.parent_path().parent_path() / "share" / "lunagrove";
+    // A program anywhere in its build folder takes the data the build staged there.
+    const std::string build = LUNAGROVE_BUILD_DIR;
+    if (!fs::is_directory(data / "content", error) && real.string().rfind(build + "/", 0) == 0)
+        data = fs::path(build) / "share" / "lunagrove";
     if (!fs::is_directory(data / "content", error))
         throw ToolError(data.string(), "data",
                         "the kit's data is not there (install the kit with its share/lunagrove)");

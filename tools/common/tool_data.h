@@ -8,8 +8,9 @@
 
 namespace assettools {
 
-// <folder of the running program>/../share/lunagrove; throws ToolError when it is not
-// there (it holds the stock content folder `content/` wherever it is complete).
+// <folder of the running program>/../share/lunagrove, or for a program anywhere in the
+// build folder the build's own share/lunagrove; throws ToolError when it is not there
+// (it holds the stock content folder `content/` wherever it is complete).
 std::string tool_data_dir();
 
 // The same from a given program path; tool_data_dir() passes /proc/self/exe.
