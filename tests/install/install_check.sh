@@ -55,6 +55,10 @@ for f in /usr/bin/lunagrove /usr/share/applications/$id.desktop /usr/share/man/m
          /usr/share/lunagrove/cp437-8x16.glyphs /usr/share/lunagrove/dos/LUNAGRV.TPL; do
     grep -q "\.$f\$" <<<"$contents" || fail "the .deb holds no $f"
 done
+# The kit's web template, where the build had emscripten to make it.
+if [[ -e $build/share/lunagrove/web/index.html ]]; then
+    grep -q '\./usr/share/lunagrove/web/index.html$' <<<"$contents" || fail "the .deb holds no web template"
+fi
 [[ $(dpkg-deb --field "$deb" Depends) == *libsdl2* ]] || fail "the .deb does not depend on SDL2"
 # Debian's checker at its default level: no error, no warning.
 if command -v lintian >/dev/null; then
