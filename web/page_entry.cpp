@@ -1,5 +1,5 @@
 // The functions the page's script calls: the address parameters one by one, their
-// check, a board's content image, then the run.
+// check, then the run.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "app/intro.h"
 #include "formats/content_image.h"
+#include "pc/emu/machine.h"
 #include "web/page_params.h"
 #include "web/page_run.h"
 
@@ -65,9 +66,12 @@ EMSCRIPTEN_KEEPALIVE const char* lg_params(double host_ticks) {
     return g_reply.c_str();
 }
 
-// A content image for the show in place of the embedded one (content.js's), checked
-// whole first: 1 when the show will use it (a copy kept for the page's life), 0 with
-// its one line on stderr when it is refused.
+// Runs the intro with the parameters lg_params accepted.
+EMSCRIPTEN_KEEPALIVE int lg_run() { return web::page_run(g_parsed.options); }
+
+// A content image for the show in place of the embedded one, checked whole first: 1
+// when the show will use it (a copy kept for the page's life), 0 with its one line on
+// stderr when it is refused.
 EMSCRIPTEN_KEEPALIVE int lg_content(const uint8_t* data, int size) {
     static std::vector<uint8_t> image;
     std::vector<uint8_t> bytes(data, data + (size > 0 ? size : 0));
@@ -80,8 +84,5 @@ EMSCRIPTEN_KEEPALIVE int lg_content(const uint8_t* data, int size) {
     intro_use_content(image.data());
     return 1;
 }
-
-// Runs the intro with the parameters lg_params accepted.
-EMSCRIPTEN_KEEPALIVE int lg_run() { return web::page_run(g_parsed.options); }
 
 }  // extern "C"
