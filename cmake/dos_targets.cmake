@@ -1,7 +1,7 @@
 # Compiling and linking real-mode DOS executables with Debian's g++ and GNU ld.
 
 set(LUNAGROVE_DOS_DIR ${CMAKE_SOURCE_DIR}/pc/dos)
-set(LUNAGROVE_DOS_LIMIT 153600)  # 150 KB
+set(LUNAGROVE_DOS_LIMIT 262144)  # 256 KB: the code and the room for the largest content image
 
 # 32-bit code with operand- and address-size prefixes that runs in real mode; no
 # hosted library, so <cstdint> and <cstddef> come from pc/dos/include. Position-
@@ -37,7 +37,7 @@ option(LUNAGROVE_DOS_PACK "Write LUNAGRV.EXE and LUNATUNE.EXE packed" ON)
 
 # lunagrove_dos_executable(target FILE.EXE [PACKED] source... [LINK_OPTIONS option...]):
 # the sources with pc/dos, linked into an MZ image; the build prints its size and fails
-# above 150 KB. PACKED writes FILE.EXE packed and the linked one to unpacked/FILE.EXE.
+# above 256 KB. PACKED writes FILE.EXE packed and the linked one to unpacked/FILE.EXE.
 function(lunagrove_dos_executable target file)
     cmake_parse_arguments(PARSE_ARGV 2 arg "PACKED" "" "LINK_OPTIONS")
     set(sources ${arg_UNPARSED_ARGUMENTS})
