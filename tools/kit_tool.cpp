@@ -2,8 +2,9 @@
 //   new <dir>     a starting folder: today's sources and a README.txt with the rules
 //   check <dir> [sheet.png]   every check the build makes, one line a refusal, and the
 //                 preview sheet (default <dir>/preview.png)
+//   pack <dir|image.lgc> <out> [--exe-name NAME]   the content put into the prebuilt
+//                 DOS executable and web page, and the image itself (tools/kit/pack.h)
 //   names <dir>   only the folder's file names (the build runs this before the sources)
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,32 +12,26 @@
 
 #include "formats/printable.h"
 #include "formats/text_font.h"
+#include "tools/common/tool_data.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/kit/content_check.h"
 #include "tools/kit/content_new.h"
 #include "tools/kit/content_set.h"
+#include "tools/kit/pack.h"
 #include "tools/kit/preview_sheet.h"
 
 using namespace assettools;
 
 namespace {
 
-// Where today's sources and the text mode's fonts are, as the build found them.
-constexpr char AssetsDir[] = LUNAGROVE_ASSETS_DIR;
+// Today's sources and the text mode's glyphs, from the kit's data beside the program.
+std::string stock_dir() { return tool_data_dir() + "/content"; }
+std::string glyphs_file() { return tool_data_dir() + "/cp437-8x16.glyphs"; }
 
-std::vector<std::string> console_fonts() {
-    std::vector<std::string> fonts;
-    const std::string all = LUNAGROVE_CONSOLE_FONTS;
-    for (size_t at = 0; at <= all.size();) {
-        const size_t end = std::min(all.find(',', at), all.size());
-        fonts.push_back(all.substr(at, end - at));
-        at = end + 1;
-    }
-    return fonts;
-}
-
-constexpr char Usage[] = "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n";
+constexpr char Usage[] =
+    "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
+    "names <dir>\n";
 
 // A name the build would refuse is one line among the others: the sources it does know
 // are still checked and drawn.
@@ -48,15 +43,45 @@ int check(const std::string& folder, const std::string& sheet) {
         if (!std::filesystem::is_directory(folder)) throw;
         name_refusal = e.what();
     }
-    const ContentSet set = content_resolve(folder, AssetsDir);
+    const ContentSet set = content_resolve(folder, stock_dir());
     ContentBlocks blocks = content_check(set);
     if (!name_refusal.empty()) blocks.refusals.insert(blocks.refusals.begin(), name_refusal);
-    for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", formats::printable(line).c_str());
-    write_file(sheet, preview_sheet_png(set, blocks, formats::text_font_load(console_fonts())));
+    for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s
+", formats::printable(line).c_str());
+    write_file(sheet, preview_sheet_png(set, blocks, formats::text_glyphs_read(glyphs_file())));
     // The sheet is kept beside the refusals: it shows what the build would get.
     files_commit();
     if (!blocks.refusals.empty()) return 1;
     std::printf("%s: every check passed; preview in %s\n", folder.c_str(), sheet.c_str());
+    return 0;
+}
+
+// The source's refusals one a line and 1; what was left out one a line; then one line
+// of what was written.
+int pack(const std::vector<std::string>& words) {
+    PackRequest request;
+    std::vector<std::string> places;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--exe-name" && i + 1 < words.size())
+            request.exe_name = words[++i];
+        else
+            places.push_back(words[i]);
+    }
+    if (places.size() != 2 || (request.exe_name.empty() && words.size() != 2)) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    request.source = places[0];
+    request.out = places[1];
+    request.data_dir = tool_data_dir();
+    const PackReport report = content_pack(request);
+    for (const std::string& line : report.refusals) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!report.refusals.empty()) return 1;
+    for (const std::string& line : report.notes) std::fprintf(stderr, "%s\n", line.c_str());
+    std::string list;
+    for (const std::string& path : report.written) list += (list.empty() ? "" : ", ") + path;
+    if (report.web_bytes) list += " (the page " + std::to_string((report.web_bytes + 1023) / 1024) + " KB)";
+    std::printf("packed %s: %s\n", request.source.c_str(), list.c_str());
     return 0;
 }
 
@@ -65,10 +90,11 @@ int body(int argc, char** argv) {
     if (command == "check" && argc <= 4)
         return check(argv[2], argc == 4 ? argv[3] : std::string(argv[2]) + "/preview.png");
     if (command == "new" && argc == 3) {
-        content_new(argv[2], AssetsDir);
+        content_new(argv[2], stock_dir());
         std::printf("%s: a starting folder; see its README.txt\n", argv[2]);
         return 0;
     }
+    if (command == "pack") return pack(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "names" && argc == 3) {
         content_names_check(argv[2]);
         return 0;

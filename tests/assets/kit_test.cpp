@@ -112,7 +112,9 @@ TEST(Kit, CheckGoesOnPastANameError) {
 // Asked for, the usage goes to stdout with 0; a wrong command line gives it on stderr with 2.
 TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
     const fs::path out = fs::path(assettest::scratch_file("kit-usage.txt", ""));
-    const std::string usage = "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n";
+    const std::string usage =
+        "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
+        "names <dir>\n";
     for (const char* words : {"--help", "-h"}) {
         // Appended rather than "(" + ...: GCC 12 takes that insert for an overlapping copy (-Wrestrict).
         const auto r = run_command(std::string("(").append(kit(words)).append(" >").append(out.string()).append(")"));
