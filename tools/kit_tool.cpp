@@ -46,8 +46,7 @@ int check(const std::string& folder, const std::string& sheet) {
     const ContentSet set = content_resolve(folder, stock_dir());
     ContentBlocks blocks = content_check(set);
     if (!name_refusal.empty()) blocks.refusals.insert(blocks.refusals.begin(), name_refusal);
-    for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s
-", formats::printable(line).c_str());
+    for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", formats::printable(line).c_str());
     write_file(sheet, preview_sheet_png(set, blocks, formats::text_glyphs_read(glyphs_file())));
     // The sheet is kept beside the refusals: it shows what the build would get.
     files_commit();
