@@ -68,10 +68,10 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
         };
     }
     if (recording || sound_sink_) {
-        machine.on_sound = [this](const int16_t* samples, size_t count) {
+        machine.on_sound([this](const int16_t* samples, size_t count) {
             record_sound(samples, count);
             if (sound_sink_) sound_sink_(samples, count);
-        };
+        });
     }
 }
 
