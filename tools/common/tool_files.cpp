@@ -61,7 +61,9 @@ void write_checked(int fd, const Pending& p) {
 }
 
 void make_temp(Pending& p) {
-    const std::string prefix = "." + std::to_string(getpid()) + "-tmp-";
+    // Appended rather than "." + ...: g++ 12's -Wrestrict misreads that at -O3.
+    std::string prefix = ".";
+    prefix.append(std::to_string(getpid())).append("-tmp-");
     p.temp = formats::out_temp_name(p.target.real, prefix);
     const int fd = open(p.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
