@@ -6,6 +6,12 @@ if(LUNAGROVE_WERROR)
     list(APPEND LUNAGROVE_WARNINGS -Werror)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${LUNAGROVE_WARNINGS}>")
+# g++ 12 reports std::string concatenations as overlapping copies when it inlines them
+# (-Wrestrict, a false positive of that release); the warning finds nothing else here.
+# Not in LUNAGROVE_WARNINGS, which the web page's em++ (clang) takes too.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>")
+endif()
 
 # How CTest names and runs the GoogleTest cases: test names without the printed
 # parameter values (they made lines hundreds of characters wide), and a settings
