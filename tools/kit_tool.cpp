@@ -3,6 +3,8 @@
 //   check <dir> [sheet.png]   every check the build makes, one line a refusal, and the
 //                 preview sheet (default <dir>/preview.png)
 //   names <dir>   only the folder's file names (the build runs this before the sources)
+//   picture <image> <dir> [--crop | --fit] [--dither]   a PNG or JPEG as the picture
+//   palette <dir> <file.gpl | file.pal>   the picture's palette for a paint program
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +17,10 @@
 #include "tools/kit/content_check.h"
 #include "tools/kit/content_new.h"
 #include "tools/kit/content_set.h"
+#include "tools/kit/palette_export.h"
+#include "tools/kit/picture_command.h"
 #include "tools/kit/preview_sheet.h"
+#include "tools/picture/picture_source.h"
 
 using namespace assettools;
 
@@ -35,7 +40,22 @@ std::vector<std::string> console_fonts() {
     return fonts;
 }
 
-constexpr char Usage[] = "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n";
+constexpr char Usage[] =
+    "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n"
+    "       lunagrove-kit picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither]\n"
+    "       lunagrove-kit palette <dir> <file.gpl | file.pal>\n";
+
+// The palette of the picture the folder's build would take, checked as the build does.
+int palette(const std::string& folder, const std::string& file) {
+    const ContentSet set = content_resolve(folder, AssetsDir);
+    const std::string picture = set.paths.at("picture.png");
+    formats::IndexedImage image = formats::png_read_indexed(picture);
+    picture_compile(image, picture);
+    image.palette.resize(256, {0, 0, 0});
+    write_file(file, palette_file_text(file, image.palette));
+    std::printf("%s: the palette of %s\n", file.c_str(), picture.c_str());
+    return 0;
+}
 
 // A name the build would refuse is one line among the others: the sources it does know
 // are still checked and drawn.
@@ -73,6 +93,12 @@ int body(int argc, char** argv) {
         content_names_check(argv[2]);
         return 0;
     }
+    if (command == "picture") {
+        const int code = picture_command(std::vector<std::string>(argv + 2, argv + argc));
+        if (code == 2) std::fputs(Usage, stderr);
+        return code;
+    }
+    if (command == "palette" && argc == 4) return palette(argv[2], argv[3]);
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(Usage, stdout);
         return 0;

@@ -112,7 +112,10 @@ TEST(Kit, CheckGoesOnPastANameError) {
 // Asked for, the usage goes to stdout with 0; a wrong command line gives it on stderr with 2.
 TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
     const fs::path out = fs::path(assettest::scratch_file("kit-usage.txt", ""));
-    const std::string usage = "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n";
+    const std::string usage =
+        "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n"
+        "       lunagrove-kit picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither]\n"
+        "       lunagrove-kit palette <dir> <file.gpl | file.pal>\n";
     for (const char* words : {"--help", "-h"}) {
         // Appended rather than "(" + ...: GCC 12 takes that insert for an overlapping copy (-Wrestrict).
         const auto r = run_command(std::string("(").append(kit(words)).append(" >").append(out.string()).append(")"));
@@ -120,7 +123,7 @@ TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
         EXPECT_EQ(r.err, "") << words;
         EXPECT_EQ(read_all(out), usage) << words;
     }
-    for (const char* words : {"", "check", "build x"}) {
+    for (const char* words : {"", "check", "build x", "picture x.png", "picture x.png dir --square"}) {
         const auto r = run_command(kit(words));
         EXPECT_EQ(r.code, 2) << words;
         EXPECT_EQ(r.err, usage) << words;

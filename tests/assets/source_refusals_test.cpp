@@ -69,29 +69,34 @@ TEST(PictureRefusals, EachRuleNamesItsPixelOrEntry) {
              i.palette.resize(256);
              i.palette[200] = {0, 4, 0};
          },
-         "p.png: palette entry 200: entries 128-255 must be black"},
+         "p.png: palette entry 200 (the lens's tinted copy of 0-127): entries 128-255 must be black"},
         {"red lines",
          [](auto& i) {
              i.palette[5] = {255, 4, 0};
          },
-         "p.png: palette entry 5: must be 63,0,0, found 63,1,0"},
+         "p.png: palette entry 5 (red, the band's frame lines): must be 63,0,0, is 63,1,0"},
         {"pulse yellow",
          [](auto& i) {
              i.palette[6] = {255, 251, 0};
          },
-         "p.png: palette entry 6: must be 63,63,0, found 63,62,0"},
-        {"short palette", [](auto& i) { i.palette.resize(100); },
-         "p.png: palette entry 105: must be 63,63,0, found 0,0,0"},
+         "p.png: palette entry 6 (the pulsing yellow): must be 63,63,0, is 63,62,0"},
+        {"short palette", [](auto& i) { i.palette.resize(20); },
+         "p.png: palette entry 21 (a spot colour of the balls): must be 34,4,2, is 0,0,0"},
+        {"spot colour",
+         [](auto& i) {
+             i.palette[22] = {200, 200, 200};
+         },
+         "p.png: palette entry 22 (a spot colour of the balls): must be 5,4,14, is 49,49,49"},
         {"wave ramp",
          [](auto& i) {
              i.palette[121] = {255, 0, 0};
          },
-         "p.png: palette entry 121: must be 63,32,0, found 63,0,0"},
+         "p.png: palette entry 121 (the wave scroll's ramp): must be 63,32,0, is 63,0,0"},
         {"sprite ramp turns",
          [](auto& i) {
              i.palette[110] = {255, 255, 0};
          },
-         "p.png: palette entry 110: sprite ramp 105-114 must keep red 63 with green falling and blue rising, found 63,63,0"},
+         "p.png: palette entry 110 (the balls' ramp): must keep red 63 with green falling and blue rising from 105 to 114, is 63,63,0"},
     };
     for (const PictureCase& c : cases) {
         IndexedImage img = valid_picture();

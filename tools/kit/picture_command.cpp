@@ -1,0 +1,52 @@
+#include "tools/kit/picture_command.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "formats/png_indexed.h"
+#include "tools/common/tool_error.h"
+#include "tools/common/tool_files.h"
+#include "tools/picture/picture_import.h"
+#include "tools/picture/picture_source.h"
+
+namespace assettools {
+
+int picture_command(const std::vector<std::string>& words) {
+    PictureOptions options;
+    std::vector<std::string> places;
+    for (const std::string& w : words) {
+        if (w == "--crop")
+            options.shape = PictureShape::Crop;
+        else if (w == "--fit")
+            options.shape = PictureShape::Fit;
+        else if (w == "--dither")
+            options.dither = true;
+        else if (w.rfind("--", 0) == 0)
+            return 2;
+        else
+            places.push_back(w);
+    }
+    if (places.size() != 2) return 2;
+    const std::string& image = places[0];
+    const std::string folder = places[1];
+    const std::string target = folder + "/picture.png";
+    const formats::IndexedImage picture = picture_import(image, options);
+    picture_compile(picture, target);  // what the build will make of it, before it is written
+    const std::vector<uint8_t> bytes = formats::png_encode_indexed(picture);
+    if (bytes.empty()) throw ToolError(target, "write", "cannot be encoded");
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+        throw ToolError(folder, "name", "is not a folder");
+    std::filesystem::create_directories(folder, error);
+    if (error) throw ToolError(folder, "name", "cannot be made: " + error.message());
+    // The picture it replaces stays beside it as a backup, which the build lets be.
+    const bool replaced = std::filesystem::exists(target);
+    if (replaced) write_file(target + "~", read_text_file(target));
+    write_file(target, std::string(bytes.begin(), bytes.end()));
+    std::printf("%s: made from %s (%s%s)%s\n", target.c_str(), image.c_str(),
+                options.shape == PictureShape::Crop ? "cropped to fill" : "fitted whole",
+                options.dither ? ", dithered" : "", replaced ? "; the one before is picture.png~" : "");
+    return 0;
+}
+
+}  // namespace assettools
