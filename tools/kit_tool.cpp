@@ -5,6 +5,8 @@
 //   names <dir>   only the folder's file names (the build runs this before the sources)
 //   picture <image> <dir> [--crop | --fit] [--dither]   a PNG or JPEG as the picture
 //   palette <dir> <file.gpl | file.pal>   the picture's palette for a paint program
+//   endpage <art.ans | art.bin> <dir>   ANSI art as the end page's grids
+//   endpage --export <dir> <file.ans>   the end page as ANSI art
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "tools/kit/content_check.h"
 #include "tools/kit/content_new.h"
 #include "tools/kit/content_set.h"
+#include "tools/kit/endpage_command.h"
 #include "tools/kit/palette_export.h"
 #include "tools/kit/picture_command.h"
 #include "tools/kit/preview_sheet.h"
@@ -43,7 +46,8 @@ std::vector<std::string> console_fonts() {
 constexpr char Usage[] =
     "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n"
     "       lunagrove-kit picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither]\n"
-    "       lunagrove-kit palette <dir> <file.gpl | file.pal>\n";
+    "       lunagrove-kit palette <dir> <file.gpl | file.pal>\n"
+    "       lunagrove-kit endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
 
 // The palette of the picture the folder's build would take, checked as the build does.
 int palette(const std::string& folder, const std::string& file) {
@@ -95,6 +99,11 @@ int body(int argc, char** argv) {
     }
     if (command == "picture") {
         const int code = picture_command(std::vector<std::string>(argv + 2, argv + argc));
+        if (code == 2) std::fputs(Usage, stderr);
+        return code;
+    }
+    if (command == "endpage") {
+        const int code = endpage_command(std::vector<std::string>(argv + 2, argv + argc), AssetsDir);
         if (code == 2) std::fputs(Usage, stderr);
         return code;
     }
