@@ -36,8 +36,9 @@ void expect_roles_exact(const formats::IndexedImage& picture) {
     const auto free_entries = assettools::picture_free_entries();
     ASSERT_EQ(picture.palette.size(), 256u);
     for (int e = 0; e < 256; ++e)
-        if (std::find(free_entries.begin(), free_entries.end(), e) == free_entries.end())
+        if (std::find(free_entries.begin(), free_entries.end(), e) == free_entries.end()) {
             EXPECT_EQ(picture.palette[e], roles[e]) << "entry " << e;
+        }
 }
 
 TEST(PictureImport, PhotographBecomesAPictureThatPassesEveryCheck) {
