@@ -44,7 +44,8 @@ void write_png(const std::string& path, int width, int height, int colour_type, 
     std::fclose(f);
 }
 
-void write_jpeg(const std::string& path, int width, int height, const PixelColour& colour, bool grey) {
+void write_jpeg(const std::string& path, int width, int height, const PixelColour& colour, bool grey, int orientation,
+                bool big_endian) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error(path + ": cannot be written");
     jpeg_compress_struct cinfo;
@@ -59,6 +60,15 @@ void write_jpeg(const std::string& path, int width, int height, const PixelColou
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 90, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
+    if (orientation) {
+        const uint8_t o = static_cast<uint8_t>(orientation);
+        const std::vector<uint8_t> exif =
+            big_endian ? std::vector<uint8_t>{'E',  'x',  'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
+                                              0x01, 0x12, 0,   3,   0, 0, 0,   1,   0, o,  0, 0, 0, 0, 0, 0}
+                       : std::vector<uint8_t>{'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                                              0x12, 0x01, 3,   0,   1, 0, 0,   0,   o,  0, 0, 0, 0, 0, 0, 0};
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+    }
     std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
         for (int x = 0; x < width; ++x) {
@@ -99,7 +109,8 @@ std::string be32(uint32_t v) {
 
 void write_png_header_only(const std::string& path, uint32_t width, uint32_t height) {
     const std::string ihdr = be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5);
-    put_bytes(path, std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", ihdr) + png_chunk("IDAT", "x\x9c") + png_chunk("IEND", ""));
+    put_bytes(path, std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", ihdr) + png_chunk("IDAT", "x\x9c") +
+                        png_chunk("IEND", ""));
 }
 
 std::string file_bytes(const std::string& path) {

@@ -16,7 +16,10 @@ using PixelColour = std::function<std::array<uint8_t, 4>(int x, int y)>;
 // libpng's colour type and depth (8 or 16); grey types take the red component.
 void write_png(const std::string& path, int width, int height, int colour_type, int depth, const PixelColour& colour,
                bool interlaced = false);
-void write_jpeg(const std::string& path, int width, int height, const PixelColour& colour, bool grey = false);
+// With an Exif block naming `orientation` when it is not 0, in big-endian (Motorola)
+// byte order or little-endian (Intel).
+void write_jpeg(const std::string& path, int width, int height, const PixelColour& colour, bool grey = false,
+                int orientation = 0, bool big_endian = true);
 // A PNG of a header claiming this size and the start of its pixels only.
 void write_png_header_only(const std::string& path, uint32_t width, uint32_t height);
 

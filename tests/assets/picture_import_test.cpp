@@ -80,6 +80,45 @@ TEST(PictureImport, FitKeepsTheShapeAndCropFills) {
     EXPECT_TRUE(std::none_of(cropped.pixels.begin(), cropped.pixels.end(), [](uint8_t v) { return v == 0; }));
 }
 
+struct TurnCase {
+    int orientation;
+    bool big_endian;
+    // Which half of the picture the stored image's left (red) half shows in.
+    enum { Top, Bottom, Left, Right } red;
+};
+
+// A camera stores the rows as the sensor read them and says in the Exif block how to
+// turn them upright: a stored landscape, red left and blue right, shown turned.
+TEST(PictureImport, PhotographIsTurnedUprightByItsExifOrientation) {
+    const TurnCase cases[] = {
+        {0, true, TurnCase::Left},   {1, true, TurnCase::Left}, {2, false, TurnCase::Right},
+        {3, false, TurnCase::Right}, {6, true, TurnCase::Top},  {6, false, TurnCase::Top},
+        {8, true, TurnCase::Bottom}, {5, true, TurnCase::Top},  {7, false, TurnCase::Bottom},
+    };
+    for (const TurnCase& c : cases) {
+        const fs::path photo = scratch("turned.jpg"), dir = scratch("turned-board");
+        assettest::write_jpeg(
+            photo.string(), 400, 200,
+            [](int x, int) {
+                return x < 200 ? std::array<uint8_t, 4>{230, 20, 20, 255} : std::array<uint8_t, 4>{20, 20, 230, 255};
+            },
+            false, c.orientation, c.big_endian);
+        ASSERT_EQ(run_command(kit("picture " + photo.string() + " " + dir.string() + " --crop")).code, 0);
+        const auto picture = formats::png_read_indexed((dir / "picture.png").string());
+        const auto red_at = [&](int x, int y) {
+            const auto& c = picture.palette[picture.pixels[y * 320 + x]];
+            return c[0] > c[2];
+        };
+        const bool top = red_at(160, 20), bottom = red_at(160, 140), left = red_at(20, 80), right = red_at(300, 80);
+        switch (c.red) {
+            case TurnCase::Top: EXPECT_TRUE(top && !bottom) << c.orientation; break;
+            case TurnCase::Bottom: EXPECT_TRUE(bottom && !top) << c.orientation; break;
+            case TurnCase::Left: EXPECT_TRUE(left && !right) << c.orientation; break;
+            case TurnCase::Right: EXPECT_TRUE(right && !left) << c.orientation; break;
+        }
+    }
+}
+
 struct KindCase {
     const char* what;
     std::function<void(const std::string&)> write;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/common/tool_error.h"
+#include "tools/picture/exif_orientation.h"
 
 namespace assettools {
 namespace {
@@ -100,7 +101,7 @@ bool png_decode(png_structp png, png_infop info, std::FILE* f, Reading* r, std::
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // the size is ours to refuse
     png_read_info(png, info);
     const ImageHeader h{static_cast<int>(png_get_image_width(png, info)),
-                        static_cast<int>(png_get_image_height(png, info))};
+                        static_cast<int>(png_get_image_height(png, info)), 1};
     if (!header_accepts(*r, h)) return true;
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     if (interlaced && static_cast<long>(h.width) * h.height > ImageMostHeldPixels) {
@@ -161,8 +162,11 @@ bool jpeg_decode(jpeg_decompress_struct* cinfo, JpegErrors* errors, std::FILE* f
     if (setjmp(errors->jump)) return false;
     jpeg_create_decompress(cinfo);
     jpeg_stdio_src(cinfo, f);
+    jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
-    const ImageHeader h{static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height)};
+    ImageHeader h{static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height), 1};
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1 && h.orientation == 1) h.orientation = exif_orientation(m->data, m->data_length);
     if (!header_accepts(*r, h)) return true;
     cinfo->out_color_space = JCS_RGB;
     jpeg_start_decompress(cinfo);

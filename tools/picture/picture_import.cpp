@@ -67,35 +67,34 @@ std::vector<std::vector<Weight>> cover(Span src, int dst_size, int src_size) {
     return out;
 }
 
+// Rows and columns of the image as shown (turned upright) go in one at a time, in any
+// order: the sums do not depend on it.
 class AreaScaler {
 public:
-    AreaScaler(const Placement& p, int src_w, int src_h)
+    AreaScaler(const Placement& p, int shown_w, int shown_h)
         : p_(p),
-          columns_(cover(p.src_x, p.dst_w, src_w)),
-          rows_(cover(p.src_y, p.dst_h, src_h)),
+          columns_(cover(p.src_x, p.dst_w, shown_w)),
+          rows_(cover(p.src_y, p.dst_h, shown_h)),
+          by_column_(feeds(columns_, shown_w)),
+          by_row_(feeds(rows_, shown_h)),
           sums_(static_cast<size_t>(p.dst_w) * p.dst_h * 3, 0.0f),
-          line_(static_cast<size_t>(p.dst_w) * 3) {
-        // Which output rows each source row feeds.
-        by_source_.resize(src_h);
-        for (int d = 0; d < p.dst_h; ++d)
-            for (const Weight& w : rows_[d]) by_source_[w.src].push_back({d, w.share});
-    }
+          line_(std::max(p.dst_w, p.dst_h) * 3) {}
 
+    // A shown row y, its pixels left to right.
     void add_row(const uint8_t* rgba, int y) {
-        if (by_source_[y].empty()) return;
-        for (int d = 0; d < p_.dst_w; ++d) {
-            float c[3] = {0, 0, 0};
-            for (const Weight& w : columns_[d]) {
-                const uint8_t* px = rgba + 4 * w.src;
-                // Transparent parts stand on black, as the show's picture does.
-                const float a = px[3] / 255.0f * w.share;
-                for (int k = 0; k < 3; ++k) c[k] += px[k] * a;
-            }
-            std::copy(c, c + 3, &line_[3 * d]);
-        }
-        for (const Weight& w : by_source_[y])
-            for (int i = 0; i < p_.dst_w * 3; ++i)
-                sums_[static_cast<size_t>(w.src) * p_.dst_w * 3 + i] += line_[i] * w.share;
+        if (by_row_[y].empty()) return;
+        along(rgba, columns_);
+        for (const Weight& w : by_row_[y])
+            for (int x = 0; x < p_.dst_w; ++x)
+                for (int k = 0; k < 3; ++k) sum(x, w.src, k) += line_[3 * x + k] * w.share;
+    }
+    // A shown column x, its pixels top to bottom.
+    void add_column(const uint8_t* rgba, int x) {
+        if (by_column_[x].empty()) return;
+        along(rgba, rows_);
+        for (const Weight& w : by_column_[x])
+            for (int y = 0; y < p_.dst_h; ++y)
+                for (int k = 0; k < 3; ++k) sum(w.src, y, k) += line_[3 * y + k] * w.share;
     }
 
     // Red, green, blue and alpha bytes of the placed area.
@@ -108,10 +107,50 @@ public:
     }
 
 private:
+    // For each shown line, the output lines it feeds (`src` holds the output line).
+    static std::vector<std::vector<Weight>> feeds(const std::vector<std::vector<Weight>>& cover, int shown) {
+        std::vector<std::vector<Weight>> out(shown);
+        for (size_t d = 0; d < cover.size(); ++d)
+            for (const Weight& w : cover[d]) out[w.src].push_back({static_cast<int>(d), w.share});
+        return out;
+    }
+    // One line's pixels scaled along it into line_; transparent parts stand on black, as
+    // the show's picture does.
+    void along(const uint8_t* rgba, const std::vector<std::vector<Weight>>& cover) {
+        for (size_t d = 0; d < cover.size(); ++d) {
+            float c[3] = {0, 0, 0};
+            for (const Weight& w : cover[d]) {
+                const uint8_t* px = rgba + 4 * w.src;
+                const float a = px[3] / 255.0f * w.share;
+                for (int k = 0; k < 3; ++k) c[k] += px[k] * a;
+            }
+            std::copy(c, c + 3, &line_[3 * d]);
+        }
+    }
+    float& sum(int x, int y, int k) { return sums_[(static_cast<size_t>(y) * p_.dst_w + x) * 3 + k]; }
+
     Placement p_;
-    std::vector<std::vector<Weight>> columns_, rows_, by_source_;
+    std::vector<std::vector<Weight>> columns_, rows_, by_column_, by_row_;
     std::vector<float> sums_, line_;
 };
+
+// A stored row of a photograph turned upright by its orientation (exif_orientation.h):
+// it is a shown row or a shown column, either way round.
+void add_stored_row(AreaScaler& scaler, const ImageHeader& h, const uint8_t* rgba, int y,
+                    std::vector<uint8_t>& reversed) {
+    const int o = h.orientation;
+    const bool backwards = o == 2 || o == 3 || o == 7 || o == 8;
+    const uint8_t* line = rgba;
+    if (backwards) {
+        reversed.resize(static_cast<size_t>(h.width) * 4);
+        for (int x = 0; x < h.width; ++x) std::copy(rgba + 4 * x, rgba + 4 * x + 4, &reversed[4 * (h.width - 1 - x)]);
+        line = reversed.data();
+    }
+    if (o <= 4)
+        scaler.add_row(line, (o == 3 || o == 4) ? h.height - 1 - y : y);
+    else
+        scaler.add_column(line, (o == 6 || o == 7) ? h.height - 1 - y : y);
+}
 
 struct LiqAttr {
     liq_attr* p = liq_attr_create();
@@ -187,6 +226,8 @@ std::vector<std::array<uint8_t, 3>> picture_role_palette() {
 formats::IndexedImage picture_import(const std::string& image_path, const PictureOptions& options) {
     std::unique_ptr<AreaScaler> scaler;
     Placement placement{};
+    ImageHeader stored;
+    std::vector<uint8_t> reversed;
     image_read_rows(
         image_path,
         [&](const ImageHeader& h) {
@@ -195,10 +236,13 @@ formats::IndexedImage picture_import(const std::string& image_path, const Pictur
                                 "image is " + std::to_string(h.width) + "x" + std::to_string(h.height) + "; at least " +
                                     std::to_string(ImageLeastWidth) + "x" + std::to_string(ImageLeastHeight) +
                                     " pixels");
-            placement = place(h.width, h.height, options.shape);
-            scaler = std::make_unique<AreaScaler>(placement, h.width, h.height);
+            stored = h;
+            const bool turned = h.orientation >= 5;
+            const int shown_w = turned ? h.height : h.width, shown_h = turned ? h.width : h.height;
+            placement = place(shown_w, shown_h, options.shape);
+            scaler = std::make_unique<AreaScaler>(placement, shown_w, shown_h);
         },
-        [&](const uint8_t* rgba, int y) { scaler->add_row(rgba, y); });
+        [&](const uint8_t* rgba, int y) { add_stored_row(*scaler, stored, rgba, y, reversed); });
     formats::IndexedImage picture{PictureWidth, PictureImageRows,
                                   std::vector<uint8_t>(static_cast<size_t>(PictureWidth) * PictureImageRows, 0),
                                   picture_role_palette()};
