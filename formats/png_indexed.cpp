@@ -76,21 +76,10 @@ const char* png_decode(png_structp png, png_infop info, std::FILE* f, IndexedIma
     return nullptr;
 }
 
-void png_append(png_structp png, png_bytep data, size_t size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + size);
-}
-void png_no_flush(png_structp) {}
-
-// The libpng calls of a write, under the same rule as png_decode: into the file, or
-// into `memory` when there is none.
-bool png_encode(png_structp png, png_infop info, std::FILE* f, const ImageView& image, int level,
-                std::vector<uint8_t>* memory = nullptr) {
+// The libpng calls of a write, under the same rule as png_decode.
+bool png_encode(png_structp png, png_infop info, std::FILE* f, const ImageView& image, int level) {
     if (setjmp(png_jmpbuf(png))) return false;
-    if (f)
-        png_init_io(png, f);
-    else
-        png_set_write_fn(png, memory, png_append, png_no_flush);
+    png_init_io(png, f);
     png_set_compression_level(png, level);
     const bool rgb = image.colours.empty();
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
@@ -104,14 +93,11 @@ bool png_encode(png_structp png, png_infop info, std::FILE* f, const ImageView& 
     return true;
 }
 
-bool png_view_whole(const ImageView& image, int level) {
-    return image.width > 0 && image.height > 0 &&
-           image.pixel_count == static_cast<size_t>(image.width) * static_cast<size_t>(image.height) &&
-           image.colours.size() <= 256 && level >= 0 && level <= 9;
-}
-
 bool png_write_view(const std::string& path, const ImageView& image, int level) {
-    if (!png_view_whole(image, level)) return false;
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixel_count != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) ||
+        image.colours.size() > 256 || level < 0 || level > 9)
+        return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     bool ok;
@@ -144,16 +130,6 @@ bool png_write_indexed(const std::string& path, const IndexedImage& image, int l
     ImageView view{image.width, image.height, image.pixels.data(), image.pixels.size(), {}};
     for (const auto& c : image.palette) view.colours.push_back({c[0], c[1], c[2]});
     return png_write_view(path, view, level);
-}
-
-std::vector<uint8_t> png_encode_indexed(const IndexedImage& image, int level) {
-    ImageView view{image.width, image.height, image.pixels.data(), image.pixels.size(), {}};
-    for (const auto& c : image.palette) view.colours.push_back({c[0], c[1], c[2]});
-    std::vector<uint8_t> bytes;
-    if (image.palette.empty() || !png_view_whole(view, level)) return bytes;
-    WriteStruct write;
-    if (!write.png || !write.info || !png_encode(write.png, write.info, nullptr, view, level, &bytes)) bytes.clear();
-    return bytes;
 }
 
 bool png_write_indexed(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,

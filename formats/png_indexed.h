@@ -25,8 +25,6 @@ IndexedImage png_read_indexed(const std::string& path);
 // Writes the image; false, leaving no file, when it cannot be written or the image is
 // not whole (no pixels, a pixel count that is not width x height, 0 or over 256 colours).
 bool png_write_indexed(const std::string& path, const IndexedImage& image, int level = PngDefaultLevel);
-// The file's bytes in memory; empty when the image is not whole (as above).
-std::vector<uint8_t> png_encode_indexed(const IndexedImage& image, int level = PngDefaultLevel);
 // The same for a frame of the emulated VGA: `pixels` row by row, a 256-entry palette.
 bool png_write_indexed(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
                        const std::array<uint8_t, 768>& palette, int level = PngDefaultLevel);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "tools/board/board_settings.h"
 #include "tools/common/tool_error.h"
@@ -20,10 +22,14 @@ BoardSettings folder_board(const ContentSet& set) {
     return board_read(read_text_file(board), board);
 }
 
-// The file it replaces stays beside it as a backup, which the build lets be.
+// The file it replaces stays beside it as a backup, which the build lets be. The old
+// content is read as a plain file, not as one of the tool's sources.
 bool replace(const std::string& path, const std::string& content) {
-    const bool replaced = std::filesystem::exists(path) && read_text_file(path) != content;
-    if (replaced) write_file(path + "~", read_text_file(path));
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream before;
+    if (in) before << in.rdbuf();
+    const bool replaced = in && before.str() != content;
+    if (replaced) write_file(path + "~", before.str());
     write_file(path, content);
     return replaced;
 }

@@ -2,14 +2,30 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
-#include "formats/png_indexed.h"
+#include "formats/png_memory.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/picture/picture_import.h"
 #include "tools/picture/picture_source.h"
 
 namespace assettools {
+namespace {
+
+// What a file held before the tool replaces it, for its backup; read as a plain file,
+// not as one of the tool's sources.
+std::optional<std::string> file_before(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
 
 int picture_command(const std::vector<std::string>& words) {
     PictureOptions options;
@@ -40,8 +56,9 @@ int picture_command(const std::vector<std::string>& words) {
     std::filesystem::create_directories(folder, error);
     if (error) throw ToolError(folder, "name", "cannot be made: " + error.message());
     // The picture it replaces stays beside it as a backup, which the build lets be.
-    const bool replaced = std::filesystem::exists(target);
-    if (replaced) write_file(target + "~", read_text_file(target));
+    const std::optional<std::string> before = file_before(target);
+    const bool replaced = before.has_value();
+    if (replaced) write_file(target + "~", *before);
     write_file(target, std::string(bytes.begin(), bytes.end()));
     std::printf("%s: made from %s (%s%s)%s\n", target.c_str(), image.c_str(),
                 options.shape == PictureShape::Crop ? "cropped to fill" : "fitted whole",
