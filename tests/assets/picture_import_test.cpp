@@ -178,6 +178,15 @@ TEST(PictureImport, BadImagesGiveOneLineAndWriteNothing) {
     const BadCase cases[] = {
         {"huge", [](const std::string& p) { assettest::write_png_header_only(p, 100000, 100000); },
          "header: image is 100000x100000; at most 16384 pixels on a side"},
+        {"huge JPEG",
+         [&](const std::string& p) {
+             // The frame header's height and width, after FFC0h, its length and precision.
+             std::string j = good_jpeg;
+             const size_t sof = j.find("\xFF\xC0");
+             j.replace(sof + 5, 4, "\xEA\x60\xEA\x60");
+             assettest::put_bytes(p, j);
+         },
+         "header: image is 60000x60000; at most 16384 pixels on a side"},
         {"tiny", [](const std::string& p) { write_png(p, 79, 200, PNG_COLOR_TYPE_RGB, 8, scene); },
          "header: image is 79x200; at least 80x40 pixels"},
         {"animated",
