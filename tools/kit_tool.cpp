@@ -51,6 +51,7 @@ constexpr char Usage[] =
 
 // The palette of the picture the folder's build would take, checked as the build does.
 int palette(const std::string& folder, const std::string& file) {
+    if (!std::filesystem::is_directory(folder)) throw ToolError(folder, "name", "is not a folder");
     const ContentSet set = content_resolve(folder, AssetsDir);
     const std::string picture = set.paths.at("picture.png");
     formats::IndexedImage image = formats::png_read_indexed(picture);

@@ -240,6 +240,15 @@ TEST(EndPageArt, RefusedArtWritesNothing) {
     }
     const auto wrong = run_command(kit("endpage " + (dir / "board.txt").string() + " " + dir.string()));
     EXPECT_EQ(wrong.err, (dir / "board.txt").string() + ": name: must end in .ans or .bin\n");
+    const fs::path missing = dir / "missing";
+    for (const std::string& words : {"endpage --export " + missing.string() + " " + art.string(),
+                                     "endpage " + art.string() + " " + missing.string(),
+                                     "palette " + missing.string() + " " + (dir / "x.gpl").string()}) {
+        const auto r = run_command(kit(words));
+        EXPECT_EQ(r.code, 1) << words;
+        EXPECT_EQ(r.err, missing.string() + ": name: is not a folder\n") << words;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.gpl"));
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ int import(const std::string& art, const std::string& folder, const std::string&
 }
 
 int export_art(const std::string& folder, const std::string& file, const std::string& defaults) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) throw ToolError(folder, "name", "is not a folder");
     const ContentSet set = content_resolve(folder, defaults);
     const BoardSettings board = folder_board(set);
     const std::string chars = set.paths.at("endpage.txt"), colours = set.paths.at("endpage_colours.txt");
