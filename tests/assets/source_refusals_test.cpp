@@ -276,7 +276,7 @@ TEST(EndPageRefusals, EachRuleSaysWhatTheCellMustBeAndIs) {
     };
     const Case cases[] = {
         {"not cp437", with_char(5, 10, "€"), colours,
-         "e.txt: row 5 column 10: character U+20AC is not in code page 437"},
+         "e.txt: row 5 column 10: character must be one of code page 437, is U+20AC '€'"},
         {"short row", with_char(7, 0, ""), colours, "e.txt: row 7: must have 80 cells, has 79"},
         {"divider", with_char(21, 45, "│"), colours,
          "e.txt: row 21 column 45: must be the red double line between the credits (BAh '║' in 04h), is B3h '│' in "
@@ -288,7 +288,7 @@ TEST(EndPageRefusals, EachRuleSaysWhatTheCellMustBeAndIs) {
         {"row 17 block", with_char(17, 41, " "), colours,
          "e.txt: row 17 column 41: must be a light cyan block (DBh '█', DCh '▄', DDh '▌', DEh '▐' or DFh '▀' in "
          "0Bh), is 20h ' ' in 0Bh"},
-        {"unknown key", chars, with_key(9, 40, '%'), "c.txt: row 9 column 40: key '%' is not in the legend"},
+        {"unknown key", chars, with_key(9, 40, '%'), "c.txt: row 9 column 40: key must be one of the legend, is '%'"},
         {"extra row", chars + std::string(80, ' ') + "\n", colours, "e.txt: end: page must have 24 rows, has 25"},
     };
     for (const Case& c : cases)

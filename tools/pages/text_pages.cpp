@@ -130,11 +130,14 @@ void read_characters(Page& page, const std::string& text) {
             const auto code = formats::cp437_from_unicode(row[c]);
             if (!code)
                 throw ToolError(
-                    page.chars_file, cell_place(r, c), "character U+" + [&] {
-                        char s[12];
-                        std::snprintf(s, sizeof s, "%04X", static_cast<unsigned>(row[c]));
-                        return std::string(s);
-                    }() + " is not in code page 437");
+                    page.chars_file, cell_place(r, c),
+                    "character must be one of code page 437, is U+" +
+                        [&] {
+                            char s[12];
+                            std::snprintf(s, sizeof s, "%04X", static_cast<unsigned>(row[c]));
+                            return std::string(s);
+                        }() +
+                        " '" + formats::utf8_encode(row[c]) + "'");
             page.cells[2 * (r * PageColumns + c)] = *code;
         }
     }
@@ -161,7 +164,8 @@ void read_colours(Page& page, const std::string& text) {
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
-        if (r >= PageRows) throw ToolError(page.colours_file, "line " + std::to_string(i + 1), "more than 24 rows");
+        if (r >= PageRows)
+            throw ToolError(page.colours_file, "line " + std::to_string(i + 1), "page must have 24 rows, has more");
         if (line.size() != PageColumns)
             throw ToolError(page.colours_file, "row " + std::to_string(r),
                             "must have 80 keys, has " + std::to_string(line.size()));
@@ -169,7 +173,7 @@ void read_colours(Page& page, const std::string& text) {
             const int v = legend[static_cast<unsigned char>(line[c])];
             if (v < 0)
                 throw ToolError(page.colours_file, cell_place(r, c),
-                                std::string("key '") + line[c] + "' is not in the legend");
+                                std::string("key must be one of the legend, is '") + line[c] + "'");
             page.cells[2 * (r * PageColumns + c) + 1] = static_cast<uint8_t>(v);
         }
         ++r;
