@@ -1,70 +1,69 @@
-// The functions the page's script calls.
+// The functions the page's script calls: the address parameters one by one, their
+// check, then the run.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "pc/emu/machine.h"
+#include "web/page_params.h"
 #include "web/page_run.h"
 
 namespace {
 
-// DOS keeps at most 126 characters of the tail, printable ones from a keyboard.
-std::string dos_tail(const char* text) {
-    std::string tail;
-    for (const char* p = text; *p && tail.size() < 125; ++p)
-        if (*p >= 0x20 && *p < 0x7F) tail += *p;
-    return tail.empty() ? tail : " " + tail;
+std::vector<std::pair<std::string, std::string>> g_params;
+web::ParamsResult g_parsed;
+std::string g_reply;
+
+std::string json_string(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
 }
 
-// A tick count as --ticks takes it: decimal digits, 0 to one day of BIOS ticks less one.
-std::optional<uint32_t> tick_count(const char* text) {
-    uint64_t value = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9') return std::nullopt;
-        value = value * 10 + static_cast<uint64_t>(*p - '0');
-        if (value >= emu::kBiosTicksPerDay) return std::nullopt;
-    }
-    if (!*text) return std::nullopt;
-    return static_cast<uint32_t>(value);
-}
-
-std::vector<double> key_times(const char* list) {
-    std::vector<double> times;
-    for (const char* p = list; *p;) {
-        char* end = nullptr;
-        double t = std::strtod(p, &end);
-        if (end == p) break;
-        if (t >= 0 && t < 1e6) times.push_back(t);
-        p = *end == ',' ? end + 1 : end;
-    }
-    return times;
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
 }
 
 }  // namespace
 
 extern "C" {
 
-// 2 with one line on stderr for a tick count the native command line would refuse.
-EMSCRIPTEN_KEEPALIVE int lg_run(int adlib, const char* ticks, const char* tail, int deterministic, const char* keys,
-                                double stop_at, double digest_window) {
-    const std::optional<uint32_t> tick = tick_count(ticks);
-    if (!tick) {
-        std::fprintf(stderr, "ticks: \"%s\" is not a tick count from 0 to %u\n", ticks,
-                     static_cast<unsigned>(emu::kBiosTicksPerDay - 1));
-        return 2;
+// One parameter of the address, in order.
+EMSCRIPTEN_KEEPALIVE void lg_param(const char* name, const char* value) { g_params.emplace_back(name, value); }
+
+// Checks the parameters given; JSON: {"error": "..."} or what the page needs to know
+// of them ({"deterministic":..,"bench":..,"showFrom":..,"stop":..,"digest":..}).
+EMSCRIPTEN_KEEPALIVE const char* lg_params(double host_ticks) {
+    g_parsed = web::params_parse(g_params, static_cast<uint32_t>(host_ticks));
+    g_params.clear();
+    if (!g_parsed.error.empty()) {
+        g_reply = "{\"error\":" + json_string(g_parsed.error) + "}";
+    } else {
+        const web::PageOptions& o = g_parsed.options;
+        g_reply = std::string("{\"deterministic\":") + (o.deterministic ? "true" : "false") +
+                  ",\"bench\":" + (g_parsed.bench ? "true" : "false") + ",\"adlib\":" + (o.adlib ? "true" : "false") +
+                  ",\"ticks\":" + std::to_string(o.ticks) + ",\"showFrom\":" + number(web::page_show_from(o)) +
+                  ",\"stop\":" + number(o.stop_at) + ",\"digest\":" + number(o.digest_window) + "}";
     }
-    web::PageOptions options;
-    options.adlib = adlib != 0;
-    options.ticks = *tick;
-    options.command_tail = dos_tail(tail);
-    options.deterministic = deterministic != 0;
-    options.keys = key_times(keys);
-    options.stop_at = stop_at > 0 ? stop_at : 0;
-    options.digest_window = digest_window > 0 ? digest_window : 0;
-    return web::page_run(options);
+    return g_reply.c_str();
 }
+
+// Runs the intro with the parameters lg_params accepted.
+EMSCRIPTEN_KEEPALIVE int lg_run() { return web::page_run(g_parsed.options); }
 
 }  // extern "C"

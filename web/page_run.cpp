@@ -5,8 +5,11 @@
 
 #include "app/intro.h"
 #include "host/core/keymap.h"
+#include "host/core/options.h"
 #include "pc/emu/machine.h"
+#include "pc/emu/opl2/opl2.h"
 #include "web/page_imports.h"
+#include "web/page_params.h"
 #include "web/show_digest.h"
 
 namespace web {
@@ -32,13 +35,14 @@ std::optional<uint16_t> key_translate(int key) {
 class PageRun {
 public:
     explicit PageRun(const PageOptions& options)
-        : options_(options), machine_(config()), digest_(to_nanos(options.digest_window) / 1000) {
+        : options_(options),
+          machine_(config()),
+          show_from_us_(static_cast<uint64_t>(std::llround(page_show_from(options) * 1e6))),
+          digest_(to_nanos(options.digest_window) / 1000, show_from_us_) {
+        if (options.at) machine_.schedule_key(to_nanos(host::kAtStartKey), kSpace);
         for (double t : options.keys) machine_.schedule_key(to_nanos(t), kSpace);
         machine_.on_frame = [this](const emu::Frame& frame) { refresh(frame); };
-        machine_.on_sound = [this](const int16_t* samples, size_t count) {
-            digest_.sound(samples, count);
-            web_sound(samples, static_cast<int>(count));
-        };
+        machine_.on_sound = [this](const int16_t* samples, size_t count) { sound(samples, count); };
     }
 
     int run() {
@@ -72,7 +76,25 @@ private:
         machine_.run_for(kAfterExit);
     }
 
+    // Before the moment shown the sound is made (the same run as a native one) but not
+    // passed on; the first sample passed is counted as the native recordings count it.
+    void sound(const int16_t* samples, size_t count) {
+        const uint64_t first = show_from_us_ * emu::Opl2::kSampleRate / 1000000;
+        const uint64_t start = samples_seen_;
+        samples_seen_ += count;
+        if (samples_seen_ <= first) return;
+        const size_t skip = start >= first ? 0 : static_cast<size_t>(first - start);
+        digest_.sound(samples + skip, count - skip);
+        web_sound(samples + skip, static_cast<int>(count - skip));
+    }
+
     void refresh(const emu::Frame& frame) {
+        double time_ms = static_cast<double>(frame.time) / 1e6;
+        if (static_cast<uint64_t>(frame.time) / 1000 < show_from_us_) {
+            // Running ahead to the moment: no picture, and the page only keeps itself alive.
+            if (web_should_wait(time_ms)) web_wait(time_ms);
+            return;
+        }
         digest_.frame(frame.number, frame.time / 1000, frame.mode, frame.width, frame.height, frame.pixels.data(),
                       frame.palette);
         if (!digest_reported_ && options_.digest_window > 0 && digest_.complete() &&
@@ -80,7 +102,6 @@ private:
             digest_reported_ = true;
             web_report("digest", digest_.json().c_str());
         }
-        double time_ms = static_cast<double>(frame.time) / 1e6;
         web_frame(frame.pixels.data(), frame.width, frame.height, frame.palette.data(),
                   static_cast<double>(frame.number), time_ms, frame.mode);
         if (web_should_wait(time_ms)) web_wait(time_ms);
@@ -92,6 +113,8 @@ private:
 
     const PageOptions& options_;
     emu::Machine machine_;
+    uint64_t show_from_us_;
+    uint64_t samples_seen_ = 0;
     ShowDigest digest_;
     bool digest_reported_ = false;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct PageOptions {
     std::vector<double> keys;
     double stop_at = 0;        // virtual seconds; 0 runs until the program ends
     double digest_window = 0;  // virtual seconds of frames and sound digested; 0: none
+    // A moment of the show: the machine presses the start key itself (at
+    // host::kAtStartKey) and the page sees frames and sound from `at` seconds after it;
+    // the digests' window begins there too.
+    std::optional<double> at;
 };
 
 // Runs the intro, then a few refreshes of the DOS prompt it returns to. Returns the

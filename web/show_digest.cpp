@@ -38,12 +38,12 @@ uint32_t crc32_update(uint32_t crc, const uint8_t* data, size_t size) {
     return ~crc;
 }
 
-ShowDigest::ShowDigest(uint64_t window_us)
-    : window_us_(window_us), window_samples_(window_us * kSampleRate / 1000000) {}
+ShowDigest::ShowDigest(uint64_t window_us, uint64_t from_us)
+    : window_us_(window_us), from_us_(from_us), window_samples_(window_us * kSampleRate / 1000000) {}
 
 void ShowDigest::frame(uint64_t number, uint64_t time_us, uint8_t mode, int width, int height, const uint8_t* pixels,
                        const std::array<uint8_t, 768>& palette) {
-    if (time_us >= window_us_) return;
+    if (time_us < from_us_ || time_us - from_us_ >= window_us_) return;
     uint32_t crc = crc32_update(0, pixels, static_cast<size_t>(width) * static_cast<size_t>(height));
     crc = crc32_update(crc, palette.data(), palette.size());
     std::vector<uint8_t> record;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/term/music_status.h"
 #include "host/core/run_end.h"
 #include "host/core/signals.h"
+#include "host/term/music_status.h"
 
 namespace host {
 namespace {
@@ -59,6 +59,7 @@ int headless_run(const Options& options, Session& session, void (*program)()) {
     // Without enough keys the program would wait for ever; the machine stops it here.
     config.time_limit = to_nanos(options_time_limit(options));
     emu::Machine machine(config);
+    if (options.at) machine.schedule_key(to_nanos(kAtStartKey), kHeadlessKey);
     for (double t : options.keys) machine.schedule_key(to_nanos(t), kHeadlessKey);
     std::optional<uint8_t> result;
     {

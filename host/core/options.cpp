@@ -5,34 +5,10 @@
 #include <cstdlib>
 #include <functional>
 
+#include "host/core/option_values.h"
+
 namespace host {
 namespace {
-
-// A decimal number of seconds: digits with at most one point, nothing else.
-std::optional<double> parse_seconds(const std::string& text) {
-    if (text.empty() || text == ".") return std::nullopt;
-    int points = 0;
-    for (char c : text) {
-        if (c == '.') {
-            if (++points > 1) return std::nullopt;
-        } else if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-    }
-    double value = std::strtod(text.c_str(), nullptr);
-    if (!std::isfinite(value) || value > kMaxSeconds) return std::nullopt;
-    return value;
-}
-
-std::optional<uint64_t> parse_decimal(const std::string& text) {
-    if (text.empty() || text.size() > 12) return std::nullopt;
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    return value;
-}
 
 // A port number in hex, as "3DA", "0x3da" or "3DAh".
 std::optional<uint16_t> parse_port(std::string text) {
@@ -122,7 +98,7 @@ const std::vector<OptionEntry>& option_table() {
          [](Options& o, const std::string& v) {
              o.keys.clear();
              for (const std::string& part : split(v, ',')) {
-                 auto seconds = parse_seconds(part);
+                 auto seconds = option_seconds(part);
                  if (!seconds) return "--keys: \"" + part + "\" is not a time in seconds from 0 to 86400";
                  o.keys.push_back(*seconds);
              }
@@ -131,7 +107,7 @@ const std::vector<OptionEntry>& option_table() {
          }},
         {"ticks", true,
          [](Options& o, const std::string& v) {
-             auto ticks = parse_decimal(v);
+             auto ticks = option_decimal(v);
              if (!ticks || *ticks >= emu::kBiosTicksPerDay)
                  return "--ticks: \"" + v + "\" is not a tick count from 0 to " +
                         std::to_string(emu::kBiosTicksPerDay - 1);
@@ -179,9 +155,16 @@ const std::vector<OptionEntry>& option_table() {
              }
              return std::string();
          }},
+        {"at", true,
+         [](Options& o, const std::string& v) {
+             auto seconds = option_seconds(v);
+             if (!seconds) return "--at: \"" + v + "\" is not a time in seconds from 0 to 86400";
+             o.at = *seconds;
+             return std::string();
+         }},
         {"limit", true,
          [](Options& o, const std::string& v) {
-             auto seconds = parse_seconds(v);
+             auto seconds = option_seconds(v);
              if (!seconds || *seconds <= 0)
                  return "--limit: \"" + v + "\" is not a time in seconds above 0 and up to 86400";
              o.limit = *seconds;
@@ -220,8 +203,8 @@ const std::vector<OptionEntry>& option_table() {
         {"video-size", true,
          [](Options& o, const std::string& v) {
              auto x = v.find('x');
-             auto w = parse_decimal(v.substr(0, x));
-             auto h = x == std::string::npos ? std::nullopt : parse_decimal(v.substr(x + 1));
+             auto w = option_decimal(v.substr(0, x));
+             auto h = x == std::string::npos ? std::nullopt : option_decimal(v.substr(x + 1));
              // The encoder's 4:2:0 colour needs even sizes.
              if (!w || !h || *w < 16 || *h < 16 || *w > 7680 || *h > 4320 || *w % 2 || *h % 2)
                  return "--video-size: \"" + v + "\" is not WIDTHxHEIGHT in even numbers from 16x16 to 7680x4320";
@@ -235,7 +218,7 @@ const std::vector<OptionEntry>& option_table() {
          }},
         {"video-hold", true,
          [](Options& o, const std::string& v) {
-             auto seconds = parse_seconds(v);
+             auto seconds = option_seconds(v);
              if (!seconds || *seconds > 600)
                  return "--video-hold: \"" + v + "\" is not a time in seconds from 0 to 600";
              o.video_out.hold_seconds = *seconds;
@@ -243,7 +226,7 @@ const std::vector<OptionEntry>& option_table() {
          }},
         {"audio-buffer", true,
          [](Options& o, const std::string& v) {
-             auto frames = parse_decimal(v);
+             auto frames = option_decimal(v);
              if (!frames || *frames < 64 || *frames > 8192 || (*frames & (*frames - 1)) != 0)
                  return "--audio-buffer: \"" + v + "\" is not a power of two from 64 to 8192";
              o.audio_buffer = static_cast<uint32_t>(*frames);
@@ -251,7 +234,7 @@ const std::vector<OptionEntry>& option_table() {
          }},
         {"volume", true,
          [](Options& o, const std::string& v) {
-             auto percent = parse_decimal(v);
+             auto percent = option_decimal(v);
              if (!percent || *percent > 100) return "--volume: \"" + v + "\" is not a percentage from 0 to 100";
              o.volume = static_cast<int>(*percent);
              return std::string();
@@ -335,12 +318,18 @@ ParseResult options_parse(const std::vector<std::string>& args) {
     options.video_out.filter = options.filter;
     if (!options.video_file.empty() && !options.headless)
         return {std::nullopt, "--video FILE renders headless; add --headless"};
+    if (options.at && !options.headless)
+        return {std::nullopt, "--at starts the recordings later in a headless run; add --headless"};
     return {options, {}};
 }
 
 double options_time_limit(const Options& options) {
     if (options.limit) return *options.limit;
-    return (options.keys.empty() ? 0.0 : options.keys.back()) + 60.0;
+    double last = options.keys.empty() ? 0.0 : options.keys.back();
+    if (options.at) last = std::max(last, options_record_from(options));
+    return last + 60.0;
 }
+
+double options_record_from(const Options& options) { return options.at ? kAtStartKey + *options.at : 0.0; }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/option_values.h"
 #include "pc/emu/machine.h"
 
 namespace host {
@@ -48,6 +49,7 @@ struct Options {
     std::string trace_file;              // empty: no trace
     std::vector<PortRange> trace_ports;  // empty: every port
     std::optional<double> limit;         // headless stop time in seconds
+    std::optional<double> at;            // --at: recordings begin this long after the start key
     bool fullscreen = false;
     Scaling scaling = Scaling::aspect;
     Filter filter = Filter::sharp;
@@ -72,12 +74,18 @@ struct ParseResult {
 };
 
 constexpr size_t kMaxCommandTail = 126;
-constexpr double kMaxSeconds = 86400.0;  // one virtual day
 
 ParseResult options_parse(const std::vector<std::string>& args);
 
 // The headless run stops at this virtual time (seconds) when the program has not ended.
 double options_time_limit(const Options& options);
+
+// With --at the machine presses the key that starts the show itself, at this virtual
+// time (seconds), and the recordings begin --at seconds after it.
+constexpr double kAtStartKey = 0.5;
+
+// Where the recordings begin (virtual seconds): 0, or kAtStartKey + --at.
+double options_record_from(const Options& options);
 
 // The --help text.
 std::string options_usage();

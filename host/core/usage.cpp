@@ -46,6 +46,10 @@ Headless:
   --limit S               stop at virtual second S if the program is still running
                           (default: 60 s after the last --keys time, 60 s without
                           keys); a run stopped this way exits with code 3
+  --at S                  press Space at virtual second 0.5 (it starts the show) and
+                          begin --capture and --video S seconds after that key, so
+                          that they hold the show from that moment on; the trace and
+                          the VGM log still begin at power-on
   --capture DIR           every displayed frame as DIR/frame-NNNNNN.png (8-bit
                           indexed with the frame's palette), DIR/index.txt (one line a
                           frame: number, virtual time in microseconds, BIOS mode in

@@ -1,5 +1,6 @@
 #include "host/record/session.h"
 
+#include <cmath>
 #include <csignal>
 #include <ctime>
 
@@ -44,6 +45,7 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
                      std::function<void(const int16_t*, size_t)> sound_sink) {
     machine_ = &machine;
     sound_sink_ = std::move(sound_sink);
+    record_from_us_ = static_cast<uint64_t>(std::llround(options_record_from(options_) * 1e6));
     if (!options_.trace_file.empty())
         machine.on_port = [this](const emu::PortAccess& access) {
             if (!trace_.write(access)) check_writes();
@@ -56,8 +58,10 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
     const bool recording = capture_.is_open() || video_.is_open();
     if (recording || frame_sink) {
         machine.on_frame = [this, frame_sink = std::move(frame_sink)](const emu::Frame& frame) {
-            capture_.frame(frame);
-            video_.frame(frame);
+            if (static_cast<uint64_t>(frame.time) / 1000 >= record_from_us_) {
+                capture_.frame(frame);
+                video_.frame(frame);
+            }
             // A recording that can no longer be written (a full disk) ends the run.
             check_writes();
             if (frame_sink) frame_sink(frame);
@@ -65,11 +69,22 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
     }
     if (recording || sound_sink_) {
         machine.on_sound = [this](const int16_t* samples, size_t count) {
-            capture_.sound(samples, count);
-            video_.sound(samples, count);
+            record_sound(samples, count);
             if (sound_sink_) sound_sink_(samples, count);
         };
     }
+}
+
+void Session::record_sound(const int16_t* samples, size_t count) {
+    // The first sample recorded is the one at or after record_from_us_, counted as the
+    // web page's digests count it.
+    const uint64_t first = record_from_us_ * emu::Opl2::kSampleRate / 1000000;
+    const uint64_t start = samples_seen_;
+    samples_seen_ += count;
+    if (samples_seen_ <= first) return;
+    const size_t skip = start >= first ? 0 : static_cast<size_t>(first - start);
+    capture_.sound(samples + skip, count - skip);
+    video_.sound(samples + skip, count - skip);
 }
 
 void Session::check_writes() {

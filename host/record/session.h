@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/record/capture.h"
 #include "host/core/options.h"
+#include "host/record/capture.h"
 #include "host/record/trace.h"
 #include "host/record/vgm_write.h"
 #include "host/record/video_out.h"
@@ -46,6 +46,7 @@ private:
     // After a failed write: the first failure ends the run. A recording whose reader
     // went away ends it as SIGPIPE would.
     void check_writes();
+    void record_sound(const int16_t* samples, size_t count);
 
     const Options& options_;
     TraceWriter trace_;
@@ -56,6 +57,10 @@ private:
     std::function<void(const int16_t*, size_t)> sound_sink_;
     std::function<void()> on_failure_;
     emu::Machine* machine_ = nullptr;
+    // --at: frames before this virtual time (microseconds) and the samples before it
+    // are left out of the capture and the video.
+    uint64_t record_from_us_ = 0;
+    uint64_t samples_seen_ = 0;
     std::string failure_;
     bool reader_gone_ = false;
 };

@@ -6,13 +6,14 @@ executable built from it use.
               headless show: the folder's picture is in the frames, its texts in the
               band, its name and number on the EndPage, its tune's instrument among the
               OPL2 writes; the default build shows none of them.
-  image       LUNAGRV.EXE (or the web page's lunagrove.wasm) from the folder holds the
+  image       LUNAGRV.EXE (or the web page's WebAssembly, in lunagrove-wasm.js) from the folder holds the
               folder's tune and EndPage cells.
   dos-session the DOS session test (tests/dos/dosbox_run.py) on that executable, against
               the native build from the folder, and the folder's picture in its
               screenshot of the frame loop.
 """
 import argparse
+import base64
 import os
 import shutil
 import subprocess
@@ -86,12 +87,16 @@ def native(args):
 
 def image(args):
     image = open(args.exe, "rb").read()
+    if args.exe.endswith("-wasm.js"):
+        # The page carries its WebAssembly as base64 in a classic script.
+        text = image.decode()
+        image = base64.b64decode(text[text.index('"') + 1:text.rindex('"')])
     module = os.path.join(args.work, "tune.rad")
     os.makedirs(args.work, exist_ok=True)
     subprocess.run([args.rad_tool, "module", os.path.join(args.content, "tune.txt"), module], check=True)
     name = os.path.basename(args.exe)
     tune = open(module, "rb").read()
-    if name.endswith(".wasm"):
+    if name.endswith((".wasm", "-wasm.js")):
         # The page's data segments leave out runs of 00h bytes: look for the module's
         # header and first instrument, which hold none.
         tune = tune[:tune.index(b"\0")]

@@ -87,6 +87,39 @@ TEST(HeadlessShow, TwoRunsGiveByteIdenticalCapturesAndTraces) {
     fs::remove_all(root);
 }
 
+// --at: the start key at 0.5 s, and the capture from 2 s after it holds the same frames
+// and the same sound as a capture of the whole run from that moment on.
+TEST(HeadlessAt, CaptureBeginsThatLongAfterTheStartKey) {
+    fs::path root = support::scratch("headless_at");
+    fs::create_directories(root);
+    const std::string whole = (root / "whole").string(), part = (root / "part").string();
+    support::Outcome a = support::run({"--headless", "--ticks", "7", "--keys", "0.5,4", "--capture", whole});
+    support::Outcome b = support::run({"--headless", "--ticks", "7", "--at", "2", "--keys", "4", "--capture", part});
+    ASSERT_EQ(a.exit_code, 0) << a.err;
+    ASSERT_EQ(b.exit_code, 0) << b.err;
+    std::vector<IndexLine> all = read_index(root / "whole" / "index.txt");
+    std::vector<IndexLine> from = read_index(root / "part" / "index.txt");
+    ASSERT_FALSE(from.empty());
+    EXPECT_GE(from.front().time_us, 2500000u);
+    size_t skip = 0;
+    while (skip < all.size() && all[skip].time_us < 2500000u) ++skip;
+    ASSERT_EQ(all.size() - skip, from.size());
+    EXPECT_LT(all[skip - 1].time_us, 2500000u);
+    for (size_t i = 0; i < from.size(); ++i) {
+        EXPECT_EQ(all[skip + i].number, from[i].number);
+        EXPECT_EQ(support::read_file(root / "whole" / all[skip + i].file),
+                  support::read_file(root / "part" / from[i].file))
+            << from[i].file;
+    }
+    // The sound from the first sample at or after 2.5 s; 44 bytes of WAV header each.
+    std::string whole_wav = support::read_file(root / "whole" / "sound.wav");
+    std::string part_wav = support::read_file(root / "part" / "sound.wav");
+    const size_t first = 2500000ull * 49716 / 1000000;
+    ASSERT_EQ(whole_wav.size() - 44 - 2 * first, part_wav.size() - 44);
+    EXPECT_TRUE(whole_wav.compare(44 + 2 * first, std::string::npos, part_wav, 44, std::string::npos) == 0);
+    fs::remove_all(root);
+}
+
 TEST(HeadlessShow, CaptureHoldsTheTextScreensTheShowAndTheEndPage) {
     fs::path root = support::scratch("headless_once");
     support::Outcome o = run_show(root, false);

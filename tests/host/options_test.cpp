@@ -84,6 +84,10 @@ TEST(OptionsParse, AcceptsGoodCommandLines) {
         {{"--limit", "0.5", "--music-only"},
          [](const Options& o) { return o.limit == 0.5 && o.music_only; },
          "limit and music only"},
+        {{"--headless", "--at", "40"}, [](const Options& o) { return o.at == 40.0; }, "a moment of the show"},
+        {{"--headless", "--at", "0"},
+         [](const Options& o) { return o.at == 0.0 && host::options_record_from(o) == host::kAtStartKey; },
+         "--at 0 records from the start key"},
     };
     for (const GoodCase& c : cases) {
         auto result = options_parse(c.args);
@@ -138,6 +142,9 @@ TEST(OptionsParse, RejectsBadCommandLinesWithOneLine) {
         {{"--headless", "--video", "show"}, "ending in .mp4"},
         {{"--headless", "--video", "out.d/show"}, "ending in .mp4"},
         {{"--headless", "--video", "show.webm"}, "ending in .mp4"},
+        {{"--at", "40"}, "--at starts the recordings later in a headless run"},
+        {{"--headless", "--at", "-1"}, "--at: \"-1\""},
+        {{"--headless", "--at", "1e2"}, "--at: \"1e2\""},
         {{std::string(126, 'x')}, "127 characters"},
         {{std::string(60, 'a'), std::string(60, 'b'), "1234"}, "at most 126"},
     };
@@ -156,16 +163,20 @@ TEST(OptionsTimeLimit, DefaultsToAMinuteAfterTheLastKey) {
     EXPECT_EQ(host::options_time_limit(keys), 90.0);
     Options limited = *options_parse({"--keys", "1,30", "--limit", "5"}).options;
     EXPECT_EQ(host::options_time_limit(limited), 5.0);
+    // --at: a minute after the moment the recordings begin, or after a later key.
+    EXPECT_EQ(host::options_time_limit(*options_parse({"--headless", "--at", "40"}).options), 100.5);
+    EXPECT_EQ(host::options_time_limit(*options_parse({"--headless", "--at", "4", "--keys", "30"}).options), 90.0);
 }
 
 TEST(OptionsUsage, DescribesEveryOption) {
     const std::string usage = host::options_usage();
-    for (const char* name :
-         {"--headless",     "--keys",          "--ticks",       "--cpu",           "--video",      "--adlib",
-          "--capture",      "--trace",         "--trace-ports", "--limit",         "--fullscreen", "--scale",
-          "--audio-buffer", "--no-end-page",   "--vgm",         "--music-only",    "--force",      "--help",
-          "--version",      "--filter",        "--video-size",  "--video-quality", "--video-hold", "--windowed",
-          "--no-config",    "--check-display", "--volume"})
+    for (const char* name : {"--headless",     "--keys",          "--ticks",      "--cpu",
+                             "--video",        "--adlib",         "--capture",    "--trace",
+                             "--trace-ports",  "--limit",         "--fullscreen", "--scale",
+                             "--audio-buffer", "--no-end-page",   "--vgm",        "--music-only",
+                             "--force",        "--help",          "--version",    "--filter",
+                             "--video-size",   "--video-quality", "--video-hold", "--windowed",
+                             "--no-config",    "--check-display", "--volume",     "--at"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

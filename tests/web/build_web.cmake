@@ -15,10 +15,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target lunagrove_we
 if(NOT built EQUAL 0)
     message(FATAL_ERROR "building the web page failed")
 endif()
-# The page is these files and nothing else: one script, one WebAssembly module.
+# The page is these files and nothing else: classic scripts (the WebAssembly carried in
+# one), the pictures, the offline files and gzip copies of the two large scripts.
 file(GLOB made RELATIVE ${OUT} ${OUT}/*)
 list(SORT made)
-set(expected index.html lunagrove.js lunagrove.wasm sound-worklet.js style.css)
+set(expected content.js icon-192.png icon-32.png index.html lunagrove-wasm.js lunagrove-wasm.js.gz lunagrove.js
+    lunagrove.js.gz manifest.webmanifest preview.png style.css sw.js)
 if(NOT made STREQUAL expected)
     message(FATAL_ERROR "the page folder holds ${made}, not ${expected}")
 endif()

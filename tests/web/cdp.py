@@ -88,10 +88,11 @@ class WebSocket:
 class Browser:
     """One chromium with a fresh profile and one page, and the console's complaints."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, flags=()):
         exe = shutil.which("chromium") or "/usr/bin/chromium"
         self.profile = tempfile.mkdtemp(prefix="lunagrove-chromium-")
-        flags = list(CHROMIUM_FLAGS) + [f"--user-data-dir={self.profile}", f"--window-size={width},{height}"]
+        flags = list(CHROMIUM_FLAGS) + list(flags) + [f"--user-data-dir={self.profile}",
+                                                      f"--window-size={width},{height}"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # chromium refuses to run as root with its sandbox
         self.process = subprocess.Popen([exe] + flags + ["about:blank"], stdout=subprocess.DEVNULL,
@@ -105,8 +106,12 @@ class Browser:
         self.console_errors = []
         for domain in ("Runtime", "Log", "Page"):
             self.call(domain + ".enable")
+        self.viewport(width, height)
+
+    def viewport(self, width, height, touch=False):
         self.call("Emulation.setDeviceMetricsOverride",
                   width=width, height=height, deviceScaleFactor=1, mobile=False)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5 if touch else 1)
 
     def _devtools_port(self):
         deadline = time.time() + 60
@@ -161,10 +166,13 @@ class Browser:
     def open(self, url):
         self.call("Page.navigate", url=url)
 
-    def key(self, code="Space", key=" ", key_code=32):
-        for kind in ("keyDown", "keyUp"):
-            self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
-                      windowsVirtualKeyCode=key_code, text=key if kind == "keyDown" else "")
+    def key(self, code="Space", key=" ", key_code=32, text=None, modifiers=0):
+        """One press and release; `text` is what the key types (by default `key` when it is one character)."""
+        text = (key if len(key) == 1 else "") if text is None else text
+        self.call("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown", code=code, key=key,
+                  windowsVirtualKeyCode=key_code, text=text, modifiers=modifiers)
+        self.call("Input.dispatchKeyEvent", type="keyUp", code=code, key=key, windowsVirtualKeyCode=key_code,
+                  modifiers=modifiers)
 
     def tap(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):

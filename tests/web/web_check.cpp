@@ -1,15 +1,23 @@
 // The native side of the web page's tests, reading a native headless capture:
-//   web_check digest CAPTURE_DIR SECONDS   the page's digests (web/show_digest.h) of
+//   web_check digest CAPTURE_DIR SECONDS [FROM]
+//                                          the page's digests (web/show_digest.h) of
 //                                          the capture's first SECONDS (or all of a
-//                                          shorter one), as JSON
+//                                          shorter one), as JSON; with FROM, of the
+//                                          SECONDS from virtual second FROM (a capture
+//                                          made with --at, whose sound begins there)
+//   web_check blur SHOT.png FRAME.png      of the screenshot's lit pixels (not black),
+//                                          the share in no colour of the frame: the
+//                                          edges the browser's scaling blurred
 //   web_check compare SHOT.png FRAME.png   exit 0 when the browser's screenshot equals
 //                                          the captured frame scaled by whole multiples
 #include <png.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,8 +50,10 @@ std::vector<int16_t> wav_samples(const std::string& path) {
     return samples;
 }
 
-int digest(const std::string& dir, double seconds) {
-    web::ShowDigest digest(static_cast<uint64_t>(seconds * 1e6));
+int digest(const std::string& dir, double seconds, double from) {
+    const uint64_t from_us = static_cast<uint64_t>(std::llround(from * 1e6));
+    const uint64_t end_us = from_us + static_cast<uint64_t>(std::llround(seconds * 1e6));
+    web::ShowDigest digest(end_us - from_us, from_us);
     std::ifstream index(dir + "/index.txt");
     if (!index) return fail("no index.txt in " + dir);
     std::string line;
@@ -52,7 +62,7 @@ int digest(const std::string& dir, double seconds) {
         uint64_t number = 0, time_us = 0;
         std::string mode, name;
         if (!(fields >> number >> time_us >> mode >> name)) return fail("bad index line: " + line);
-        if (time_us >= static_cast<uint64_t>(seconds * 1e6)) break;
+        if (time_us >= end_us) break;
         formats::IndexedImage image = formats::png_read_indexed(dir + "/" + name);
         digest.frame(number, time_us, static_cast<uint8_t>(std::stoul(mode, nullptr, 16)), image.width, image.height,
                      image.pixels.data(), palette_of(image));
@@ -100,12 +110,36 @@ int compare(const std::string& shot_path, const std::string& frame_path) {
 
 }  // namespace
 
+int blur(const std::string& shot_path, const std::string& frame_path) {
+    png_image shot;
+    std::vector<uint8_t> rgb;
+    if (!read_rgb(shot_path, &shot, &rgb)) return fail("cannot read " + shot_path);
+    formats::IndexedImage frame = formats::png_read_indexed(frame_path);
+    std::set<uint32_t> colours;
+    for (uint8_t index : frame.pixels) {
+        const auto& c = frame.palette[index];
+        colours.insert(static_cast<uint32_t>(c[0]) << 16 | c[1] << 8 | c[2]);
+    }
+    long lit = 0, blurred = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        uint32_t colour = static_cast<uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+        if (colour == 0) continue;
+        ++lit;
+        if (!colours.count(colour)) ++blurred;
+    }
+    std::printf("%ld of %ld lit pixels blurred (%.1f %%)\n", blurred, lit, lit ? 100.0 * blurred / lit : 0.0);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     try {
-        if (argc == 4 && std::string(argv[1]) == "digest") return digest(argv[2], std::atof(argv[3]));
+        if ((argc == 4 || argc == 5) && std::string(argv[1]) == "digest")
+            return digest(argv[2], std::atof(argv[3]), argc == 5 ? std::atof(argv[4]) : 0.0);
+        if (argc == 4 && std::string(argv[1]) == "blur") return blur(argv[2], argv[3]);
         if (argc == 4 && std::string(argv[1]) == "compare") return compare(argv[2], argv[3]);
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    return fail("usage: web_check digest CAPTURE_DIR SECONDS | compare SHOT.png FRAME.png");
+    return fail(
+        "usage: web_check digest CAPTURE_DIR SECONDS [FROM] | compare SHOT.png FRAME.png | blur SHOT.png FRAME.png");
 }

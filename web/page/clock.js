@@ -8,11 +8,19 @@ class PageClock {
         this.restart();
     }
     restart() {
-        this.origin = performance.now();
+        this.startAt(0);
+    }
+    // Goes on from virtual time `ms` now (after running ahead to a moment of the show).
+    startAt(ms) {
+        this.origin = performance.now() - ms;
         this.pausedAt = null;
     }
     now() {
-        return (this.pausedAt ?? performance.now()) - this.origin;
+        return this.at(performance.now());
+    }
+    // The virtual time of a page timestamp (a redraw's).
+    at(stamp) {
+        return (this.pausedAt ?? stamp) - this.origin;
     }
     get paused() {
         return this.pausedAt !== null;

@@ -1,33 +1,54 @@
-// The OPL2's output through an AudioWorklet (sound-worklet.js), which resamples it from
-// 49,716 Hz to the context's rate. Samples go over the worklet's message port, so no
-// SharedArrayBuffer (and no cross-origin isolation) is needed. Browsers allow sound
-// only after a gesture: start() runs from the first key or tap.
+// The OPL2's output through an AudioWorklet (sound-worklet.js, carried in the page's
+// script as text and started from a data: address, so a page from disk has it too), which
+// resamples it from 49,716 Hz to the context's rate, then a gain for the volume.
+// Samples go over the worklet's message port: no SharedArrayBuffer, no cross-origin
+// isolation. Browsers allow sound only after a gesture: start() runs from the first key
+// or tap.
 class PageSound {
-    constructor() {
+    constructor(settings) {
+        this.settings = settings;
         this.context = null;
         this.node = null;
+        this.gain = null;
+        this.problem = '';  // why there is no sound, for the page to say
+        this.onReport = null;
         this.stats = { state: 'off', consumed: 0, underruns: 0, queuedMs: 0, deviceMs: 0, latencyMs: 0, rate: 0 };
     }
 
     start() {
         if (this.context) return;
         const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-        if (!AudioContextClass) return;
+        if (!AudioContextClass) {
+            this.problem = 'No sound: this browser has no Web Audio.';
+            return;
+        }
         this.context = new AudioContextClass({ latencyHint: 'interactive' });
         // Worklets exist only in a secure context: https, or a page from this computer.
         if (!this.context.audioWorklet) {
-            console.warn('no sound: the page needs https (or localhost) for its audio worklet');
+            this.problem = 'No sound here: browsers play it only over https or from this computer.';
             return;
         }
         this.context.resume();
-        this.context.audioWorklet.addModule('sound-worklet.js').then(() => {
+        this.gain = this.context.createGain();
+        this.applyVolume();
+        this.gain.connect(this.context.destination);
+        // A data: address: Chromium refuses a Blob URL's worklet on a page from disk.
+        const url = 'data:text/javascript;charset=utf-8,' + encodeURIComponent(globalThis.lunagroveWorkletSource);
+        this.context.audioWorklet.addModule(url).then(() => {
             this.node = new AudioWorkletNode(this.context, 'opl2-output', {
                 numberOfInputs: 0, outputChannelCount: [2],
                 processorOptions: { sourceRate: 49716 },
             });
             this.node.port.onmessage = (e) => this.report(e.data);
-            this.node.connect(this.context.destination);
-        }).catch((error) => console.warn('no sound: ' + error));
+            this.node.connect(this.gain);
+        }).catch((error) => {
+            this.problem = 'No sound: the browser refused the sound worklet (' + error.message + ').';
+            console.warn(this.problem);
+        });
+    }
+
+    applyVolume() {
+        if (this.gain) this.gain.gain.value = this.settings.gain;
     }
 
     get state() {
@@ -38,6 +59,7 @@ class PageSound {
         const c = this.context;
         const deviceMs = ((c.baseLatency || 0) + (c.outputLatency || 0)) * 1000;
         this.stats = { ...data, state: c.state, rate: c.sampleRate, deviceMs, latencyMs: data.queuedMs + deviceMs };
+        if (this.onReport) this.onReport(this.stats);
     }
 
     // Samples of the machine (a view into its memory: copied here).
