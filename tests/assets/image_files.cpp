@@ -45,7 +45,7 @@ void write_png(const std::string& path, int width, int height, int colour_type, 
 }
 
 void write_jpeg(const std::string& path, int width, int height, const PixelColour& colour, bool grey, int orientation,
-                bool big_endian) {
+                bool big_endian, bool cmyk) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error(path + ": cannot be written");
     jpeg_compress_struct cinfo;
@@ -55,8 +55,8 @@ void write_jpeg(const std::string& path, int width, int height, const PixelColou
     jpeg_stdio_dest(&cinfo, f);
     cinfo.image_width = width;
     cinfo.image_height = height;
-    cinfo.input_components = grey ? 1 : 3;
-    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.input_components = grey ? 1 : cmyk ? 4 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 90, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
@@ -69,7 +69,7 @@ void write_jpeg(const std::string& path, int width, int height, const PixelColou
                                               0x12, 0x01, 3,   0,   1, 0, 0,   0,   o,  0, 0, 0, 0, 0, 0, 0};
         jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
     }
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
     while (cinfo.next_scanline < cinfo.image_height) {
         for (int x = 0; x < width; ++x) {
             const auto c = colour(x, static_cast<int>(cinfo.next_scanline));

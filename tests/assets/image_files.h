@@ -18,8 +18,9 @@ void write_png(const std::string& path, int width, int height, int colour_type, 
                bool interlaced = false);
 // With an Exif block naming `orientation` when it is not 0, in big-endian (Motorola)
 // byte order or little-endian (Intel).
+// `cmyk` writes four components (the colour's and alpha as K) instead.
 void write_jpeg(const std::string& path, int width, int height, const PixelColour& colour, bool grey = false,
-                int orientation = 0, bool big_endian = true);
+                int orientation = 0, bool big_endian = true, bool cmyk = false);
 // A PNG of a header claiming this size and the start of its pixels only.
 void write_png_header_only(const std::string& path, uint32_t width, uint32_t height);
 

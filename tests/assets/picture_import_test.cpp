@@ -201,6 +201,8 @@ TEST(PictureImport, BadImagesGiveOneLineAndWriteNothing) {
         {"truncated JPEG",
          [&](const std::string& p) { assettest::put_bytes(p, good_jpeg.substr(0, good_jpeg.size() / 2)); },
          "data: is damaged or cut short (Premature end of JPEG file)"},
+        {"CMYK JPEG", [](const std::string& p) { assettest::write_jpeg(p, 200, 100, scene, false, 0, true, true); },
+         "header: is a CMYK JPEG; save it in RGB"},
         {"not an image", [](const std::string& p) { assettest::put_bytes(p, "GIF89a"); },
          "header: is not a PNG or JPEG file"},
     };

@@ -168,6 +168,11 @@ bool jpeg_decode(jpeg_decompress_struct* cinfo, JpegErrors* errors, std::FILE* f
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
         if (m->marker == JPEG_APP0 + 1 && h.orientation == 1) h.orientation = exif_orientation(m->data, m->data_length);
     if (!header_accepts(*r, h)) return true;
+    // Print's colours: libjpeg turns only grey and YCbCr into red, green and blue.
+    if (cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK) {
+        r->refusal = "is a CMYK JPEG; save it in RGB";
+        return true;
+    }
     cinfo->out_color_space = JCS_RGB;
     jpeg_start_decompress(cinfo);
     rgb->assign(static_cast<size_t>(h.width) * 3, 0);

@@ -3,7 +3,10 @@
 // palette entries no effect owns, and the fixed roles written in their places.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formats/png_indexed.h"
 
