@@ -122,31 +122,44 @@ TEST(PictureImport, PhotographIsTurnedUprightByItsExifOrientation) {
 struct KindCase {
     const char* what;
     std::function<void(const std::string&)> write;
+    std::string said;  // how the kit's line describes what it took and did
 };
 
-// What any paint program or camera writes is taken; transparent parts stand on black.
+// What any paint program or camera writes is taken, and the kit's one line says how;
+// transparent parts stand on black.
 TEST(PictureImport, EveryKindOfImageIsTaken) {
     using assettest::write_png;
     const auto grey = [](int x, int) { return std::array<uint8_t, 4>{static_cast<uint8_t>(x), 0, 0, 255}; };
     const KindCase cases[] = {
-        {"greyscale", [&](const std::string& p) { write_png(p, 200, 100, PNG_COLOR_TYPE_GRAY, 8, grey); }},
-        {"16-bit", [](const std::string& p) { write_png(p, 200, 100, PNG_COLOR_TYPE_RGB, 16, scene); }},
+        {"greyscale", [&](const std::string& p) { write_png(p, 200, 100, PNG_COLOR_TYPE_GRAY, 8, grey); },
+         "200x100, greyscale, cropped to fill"},
+        {"16-bit", [](const std::string& p) { write_png(p, 200, 100, PNG_COLOR_TYPE_RGB, 16, scene); },
+         "200x100, 16-bit, cropped to fill"},
         {"16-bit grey with alpha",
-         [&](const std::string& p) { write_png(p, 200, 100, PNG_COLOR_TYPE_GRAY_ALPHA, 16, grey); }},
-        {"interlaced", [](const std::string& p) { write_png(p, 200, 100, PNG_COLOR_TYPE_RGB, 8, scene, true); }},
-        {"greyscale JPEG", [&](const std::string& p) { assettest::write_jpeg(p, 200, 100, grey, true); }},
+         [&](const std::string& p) { write_png(p, 200, 100, PNG_COLOR_TYPE_GRAY_ALPHA, 16, grey); },
+         "200x100, 16-bit, greyscale, transparent parts on black, cropped to fill"},
+        {"interlaced", [](const std::string& p) { write_png(p, 200, 100, PNG_COLOR_TYPE_RGB, 8, scene, true); },
+         "200x100, cropped to fill"},
+        {"greyscale JPEG", [&](const std::string& p) { assettest::write_jpeg(p, 200, 100, grey, true); },
+         "200x100, greyscale, cropped to fill"},
         {"transparent",
          [](const std::string& p) {
              write_png(p, 200, 100, PNG_COLOR_TYPE_RGBA, 8, [](int x, int) {
                  return std::array<uint8_t, 4>{255, 255, 255, static_cast<uint8_t>(x < 100 ? 0 : 255)};
              });
-         }},
+         },
+         "200x100, transparent parts on black, cropped to fill"},
     };
     for (const KindCase& c : cases) {
-        const fs::path image = scratch("kind.img"), dir = scratch("kind-board");
+        const fs::path image = scratch("kind.img"), dir = scratch("kind-board"), said = scratch("kind-said.txt");
         c.write(image.string());
-        const auto r = run_command(kit("picture " + image.string() + " " + dir.string()));
+        // In a subshell, so that its own output goes to the file rather than where run_command sends it.
+        const auto r = run_command(std::string("(")
+                                       .append(kit("picture " + image.string() + " " + dir.string()))
+                                       .append(" >" + said.string() + ")"));
         ASSERT_EQ(r.code, 0) << c.what << ": " << r.err;
+        EXPECT_EQ(assettest::file_bytes(said.string()),
+                  (dir / "picture.png").string() + ": made from " + image.string() + " (" + c.said + ")\n");
         const auto picture = formats::png_read_indexed((dir / "picture.png").string());
         expect_roles_exact(picture);
         EXPECT_EQ(run_command(kit("check " + dir.string())).code, 0) << c.what;

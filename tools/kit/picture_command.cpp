@@ -25,6 +25,19 @@ std::optional<std::string> file_before(const std::string& path) {
     return s.str();
 }
 
+// What was taken and done, so that a greyscale or transparent image's result is no
+// surprise.
+std::string made_how(const ImageHeader& h, const PictureOptions& options) {
+    std::string how = std::to_string(h.width) + "x" + std::to_string(h.height);
+    if (h.sixteen_bit) how += ", 16-bit";
+    if (h.grey) how += ", greyscale";
+    if (h.orientation != 1) how += ", turned upright";
+    if (h.transparency) how += ", transparent parts on black";
+    how += options.shape == PictureShape::Crop ? ", cropped to fill" : ", fitted whole";
+    if (options.dither) how += ", dithered";
+    return how;
+}
+
 }  // namespace
 
 int picture_command(const std::vector<std::string>& words) {
@@ -46,7 +59,8 @@ int picture_command(const std::vector<std::string>& words) {
     const std::string& image = places[0];
     const std::string folder = places[1];
     const std::string target = folder + "/picture.png";
-    const formats::IndexedImage picture = picture_import(image, options);
+    ImageHeader header;
+    const formats::IndexedImage picture = picture_import(image, options, &header);
     picture_compile(picture, target);  // what the build will make of it, before it is written
     const std::vector<uint8_t> bytes = formats::png_encode_indexed(picture);
     if (bytes.empty()) throw ToolError(target, "write", "cannot be encoded");
@@ -60,9 +74,8 @@ int picture_command(const std::vector<std::string>& words) {
     const bool replaced = before.has_value();
     if (replaced) write_file(target + "~", *before);
     write_file(target, std::string(bytes.begin(), bytes.end()));
-    std::printf("%s: made from %s (%s%s)%s\n", target.c_str(), image.c_str(),
-                options.shape == PictureShape::Crop ? "cropped to fill" : "fitted whole",
-                options.dither ? ", dithered" : "", replaced ? "; the one before is picture.png~" : "");
+    std::printf("%s: made from %s (%s)%s\n", target.c_str(), image.c_str(), made_how(header, options).c_str(),
+                replaced ? "; the one before is picture.png~" : "");
     return 0;
 }
 

@@ -100,8 +100,11 @@ bool png_decode(png_structp png, png_infop info, std::FILE* f, Reading* r, std::
     png_init_io(png, f);
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // the size is ours to refuse
     png_read_info(png, info);
-    const ImageHeader h{static_cast<int>(png_get_image_width(png, info)),
-                        static_cast<int>(png_get_image_height(png, info)), 1};
+    ImageHeader h{static_cast<int>(png_get_image_width(png, info)), static_cast<int>(png_get_image_height(png, info))};
+    const int colour_type = png_get_color_type(png, info);
+    h.grey = !(colour_type & PNG_COLOR_MASK_COLOR);
+    h.sixteen_bit = png_get_bit_depth(png, info) == 16;
+    h.transparency = (colour_type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     if (!header_accepts(*r, h)) return true;
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     if (interlaced && static_cast<long>(h.width) * h.height > ImageMostHeldPixels) {
@@ -164,7 +167,8 @@ bool jpeg_decode(jpeg_decompress_struct* cinfo, JpegErrors* errors, std::FILE* f
     jpeg_stdio_src(cinfo, f);
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
-    ImageHeader h{static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height), 1};
+    ImageHeader h{static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height)};
+    h.grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next)
         if (m->marker == JPEG_APP0 + 1 && h.orientation == 1) h.orientation = exif_orientation(m->data, m->data_length);
     if (!header_accepts(*r, h)) return true;

@@ -14,6 +14,7 @@ struct ImageHeader {
     int width = 0;  // as stored, before the orientation
     int height = 0;
     int orientation = 1;  // a JPEG's Exif orientation (exif_orientation.h); 1 for a PNG
+    bool grey = false, sixteen_bit = false, transparency = false;  // as stored
 };
 
 // The largest image taken: a side of at most 16384 pixels, and 16 megapixels held whole.

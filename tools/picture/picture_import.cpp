@@ -223,7 +223,7 @@ std::vector<std::array<uint8_t, 3>> picture_role_palette() {
     return palette;
 }
 
-formats::IndexedImage picture_import(const std::string& image_path, const PictureOptions& options) {
+formats::IndexedImage picture_import(const std::string& image_path, const PictureOptions& options, ImageHeader* seen) {
     std::unique_ptr<AreaScaler> scaler;
     Placement placement{};
     ImageHeader stored;
@@ -247,6 +247,7 @@ formats::IndexedImage picture_import(const std::string& image_path, const Pictur
                                   std::vector<uint8_t>(static_cast<size_t>(PictureWidth) * PictureImageRows, 0),
                                   picture_role_palette()};
     quantise(scaler->rgba(), placement, options.dither, image_path, picture);
+    if (seen) *seen = stored;
     return picture;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/png_indexed.h"
+#include "tools/picture/image_rows.h"
 
 namespace assettools {
 
@@ -26,7 +27,9 @@ constexpr int ImageLeastWidth = 80, ImageLeastHeight = 40;
 
 // Refuses (ToolError naming the file) what image_read_rows refuses and an image smaller
 // than the least size.
-formats::IndexedImage picture_import(const std::string& image_path, const PictureOptions& options);
+// `seen`, when given, gets the image's header.
+formats::IndexedImage picture_import(const std::string& image_path, const PictureOptions& options,
+                                     ImageHeader* seen = nullptr);
 
 // The entries the image's own colours take: all of 0 to 127 but the fixed roles and the
 // balls' ramp.
