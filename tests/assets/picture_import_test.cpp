@@ -156,7 +156,9 @@ TEST(PictureImport, EveryKindOfImageIsTaken) {
         // In a subshell, so that its own output goes to the file rather than where run_command sends it.
         const auto r = run_command(std::string("(")
                                        .append(kit("picture " + image.string() + " " + dir.string()))
-                                       .append(" >" + said.string() + ")"));
+                                       .append(" >")
+                                       .append(said.string())
+                                       .append(")"));
         ASSERT_EQ(r.code, 0) << c.what << ": " << r.err;
         EXPECT_EQ(assettest::file_bytes(said.string()),
                   (dir / "picture.png").string() + ": made from " + image.string() + " (" + c.said + ")\n");
