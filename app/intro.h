@@ -10,6 +10,11 @@ void music_main();
 // The RAD module that intro_main and music_main play, in place of the embedded one. It
 // must have passed the module validator and outlive the run.
 void intro_use_module(const uint8_t* module);
+// The content image (assets/content_layout.h) that intro_main and music_main show, in
+// place of the embedded one; nullptr goes back to the embedded one. It must have
+// passed the content image validator and outlive the run. Its tune gives way to a
+// module named through intro_use_module.
+void intro_use_content(const uint8_t* image);
 
 // Where the tune stands: the order list's entry (0-based) of the pattern playing, the
 // list's length and the pattern's line (0..63); all 0 before a module is loaded. For a

@@ -3,6 +3,7 @@
 #include "app/show.h"
 
 void intro_main() {
+    show_content_load();
     show_start_up();
     show_opening();
     show_start();

@@ -18,11 +18,12 @@ MusicPosition music_position() {
 }
 
 void music_main() {
+    show_content_load();
     pc::dos_print(Playing);
     // The same order as the show: the module loads before the timer starts the player.
     // A refused module leaves the timer alone, so there is nothing to put back either:
     // unhooking a vector that was never saved would write a null handler into 08h.
-    const bool playing = rad_load(show_module);
+    const bool playing = rad_load(show_tune());
     if (playing) timer_start();
     pc::bios_key_wait();
     if (playing) timer_stop();

@@ -3,9 +3,16 @@
 
 #include <cstdint>
 
-// The RAD module show_start and music_main play: the embedded RadModule unless a host
-// named another through intro_use_module before the run.
+// The RAD module show_start and music_main play: the content's RadModule unless a host
+// named another through intro_use_module before the run (then show_module).
 extern const uint8_t* show_module;
+const uint8_t* show_tune();
+
+// The content image of the run: the embedded StockContentImage unless a host named
+// another through intro_use_content. show_content_load puts its blocks in place, first
+// thing in every run, so a run starts from the stored Picture however often it runs.
+extern const uint8_t* show_content;
+void show_content_load();
 
 void show_start_up();                // options, checks, report, key wait, text fade
 void show_opening();                 // mode 13h, drop-in and bounce, white flash

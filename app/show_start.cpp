@@ -10,9 +10,11 @@
 #include "palette/fades.h"
 #include "palette/morph.h"
 
-const uint8_t* show_module = RadModule;
+const uint8_t* show_module = nullptr;
 
 void intro_use_module(const uint8_t* module) { show_module = module; }
+
+const uint8_t* show_tune() { return show_module != nullptr ? show_module : RadModule; }
 
 void show_start() {
     if (adlib_present != 0) {
@@ -20,7 +22,7 @@ void show_start() {
         // built, another one through the host's validator). Should it ever be
         // refused, the timer handler finds no module and leaves the player alone, so
         // the interrupt is still hooked and unhooked exactly as with a good module.
-        rad_load(show_module);
+        rad_load(show_tune());
         timer_start();
     }
     lens_init();

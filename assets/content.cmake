@@ -3,7 +3,8 @@
 # tune is either a score (tune.txt) or a RAD 1.0 module (tune.rad), not both.
 #
 # Sets lunagrove_content_<name> (dots as underscores) to the file each source is
-# compiled from, and lunagrove_content_tune to tune.txt or tune.rad, whichever is used.
+# compiled from, and lunagrove_content_tune to tune.txt or tune.rad, whichever is used:
+# the files the content image depends on.
 
 # Every source a folder may hold. What else may stand beside them (README files, the
 # kit's preview.png, hidden and backup files) the kit checks at build time

@@ -1,7 +1,7 @@
 # Compiling and linking real-mode DOS executables with Debian's g++ and GNU ld.
 
 set(LUNAGROVE_DOS_DIR ${CMAKE_SOURCE_DIR}/pc/dos)
-set(LUNAGROVE_DOS_LIMIT 153600)  # 150 KB
+set(LUNAGROVE_DOS_LIMIT 262144)  # 256 KB: the code and the room for the largest content image
 
 # 32-bit code with operand- and address-size prefixes that runs in real mode; no
 # hosted library, so <cstdint> and <cstddef> come from pc/dos/include. Position-
@@ -31,7 +31,7 @@ set_source_files_properties(${LUNAGROVE_DOS_DIR}/runtime.cpp
     PROPERTIES COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
 
 # lunagrove_dos_executable(target FILE.EXE source...): the sources with pc/dos, linked
-# into an MZ image; the build prints its size and fails above 150 KB.
+# into an MZ image; the build prints its size and fails above 256 KB.
 function(lunagrove_dos_executable target file)
     add_library(${target}_objects OBJECT ${LUNAGROVE_DOS_MACHINE_SOURCES} ${ARGN})
     target_include_directories(${target}_objects PRIVATE ${CMAKE_SOURCE_DIR} ${LUNAGROVE_GENERATED})

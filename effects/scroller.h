@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-#include "assets/asset_sizes.h"
+#include "assets/content_layout.h"
 
-extern uint16_t TitleColumns[320 + TitleTextColumns + 320];
-extern uint16_t WaveColumns[320 + WaveTextColumns + 320];
+// Room for the longest text the content allows; the texts' own widths end the scrolls.
+extern uint16_t TitleColumns[320 + content_layout::TextColumnsMost + 320];
+extern uint16_t WaveColumns[320 + content_layout::TextColumnsMost + 320];
 extern uint8_t wave_active;
 extern uint16_t scroll_position;
 extern uint8_t flash_count;
@@ -17,8 +18,9 @@ extern uint16_t WaveTargetTable[320];
 
 // A scroll ends when its text's last column reaches screen column 0: 320 plus the text's
 // width, rounded up to the scroll's step (1 column a frame for the title, 2 for the wave).
-constexpr uint16_t TitleEndPosition = 320 + TitleTextColumns;
-constexpr uint16_t WaveEndPosition = (320 + WaveTextColumns + 1) / 2 * 2;
+// Set by scroller_init from the texts.
+extern uint16_t TitleEndPosition;
+extern uint16_t WaveEndPosition;
 
 void scroller_init();
 void scroller_step();

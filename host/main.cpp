@@ -1,15 +1,17 @@
 // lunagrove: the LUNA GROVE BBS intro on an emulated PC, in a window or headless.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/intro.h"
 #include "host/core/config_file.h"
+#include "host/core/content_option.h"
 #include "host/core/headless.h"
 #include "host/core/module_option.h"
 #include "host/core/options.h"
-#include "host/record/session.h"
 #include "host/core/signals.h"
+#include "host/record/session.h"
 #include "host/sdl/window.h"
 
 #ifndef LUNAGROVE_VERSION
@@ -22,7 +24,12 @@ namespace {
 // ended the step (an empty message), the signal's exit code.
 int fail(const std::string& message) {
     if (int signal_number = host::signals_caught()) return host::signals_exit_code(signal_number);
-    std::fprintf(stderr, "lunagrove: %s\n", message.c_str());
+    // A refused content folder gives one line a source.
+    for (size_t at = 0; at <= message.size();) {
+        const size_t end = std::min(message.find('\n', at), message.size());
+        std::fprintf(stderr, "lunagrove: %s\n", message.substr(at, end - at).c_str());
+        at = end + 1;
+    }
     return 2;
 }
 
@@ -51,6 +58,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string error;
+    host::content_remember_command(argc, argv);
+    std::vector<uint8_t> content;
+    if (!options.content.empty()) {
+        if (!host::content_read(options.content, &content, &error)) return fail(error);
+        intro_use_content(content.data());
+    }
     std::vector<uint8_t> module;
     if (!options.module_file.empty()) {
         if (!host::module_read(options.module_file, &module, &error)) return fail(error);

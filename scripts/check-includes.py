@@ -41,11 +41,12 @@ ALLOWED = {
     "pc": (),
     "emu": ("pc/emu/", "formats/") + PC_API,
     "dos": ("pc/dos/",) + PC_API + ENTRY_POINTS,
-    "host": ("host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
+    # --content compiles a folder with the content compiler, the kit's checks and all.
+    "host": ("host/", "pc/emu/", "formats/", "tools/content/") + PC_API + ENTRY_POINTS,
     "web": ("web/", "host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
-    # The player owns the RAD format's numbers; the file tools read them from its header
-    # of constants (it includes nothing of the project).
-    "formats": ("formats/", "music/rad_format.h"),
+    # The player owns the RAD format's numbers, the intro the content image's layout;
+    # the file tools read them from those headers of constants.
+    "formats": ("formats/", "music/rad_format.h", "assets/content_layout.h"),
     "tools": ("tools/", "formats/"),
     # Fuzz targets share the tests' support code, not the tests themselves.
     "fuzz": ("fuzz/", "tests/support/", "host/", "pc/", "formats/", "tools/") + INTRO,
@@ -150,11 +151,14 @@ CASES = [
     ("host/main.cpp", '#include "app/intro.h"', True),
     ("host/main.cpp", '#include "app/show.h"', False),
     ("host/main.cpp", '#include "tools/rad/rad_write.h"', False),
+    ("host/core/content_option.cpp", '#include "tools/content/content_compile.h"', True),
     ("tools/rad_tool.cpp", '#include "formats/rad_file.h"', True),
     ("tools/rad_tool.cpp", '#include "pc/emu/machine.h"', False),
     ("formats/png.cpp", '#include "host/core/options.h"', False),
     ("formats/rad_format.h", '#include "music/rad_format.h"', True),
     ("formats/rad_file.cpp", '#include "music/rad.h"', False),
+    ("formats/content_image.h", '#include "assets/content_layout.h"', True),
+    ("formats/content_image.cpp", '#include "assets/assets.h"', False),
     ("fuzz/fuzz_module.cpp", '#include "tests/support/intro_state.h"', True),
     ("fuzz/fuzz_module.cpp", '#include "tests/music/music_fixture.h"', False),
     ("tests/app/run_test.cpp", '#include "port_log.h"', True),

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/intro.h"
+#include "formats/content_image.h"
+#include "pc/emu/machine.h"
 #include "web/page_params.h"
 #include "web/page_run.h"
 
@@ -65,5 +68,21 @@ EMSCRIPTEN_KEEPALIVE const char* lg_params(double host_ticks) {
 
 // Runs the intro with the parameters lg_params accepted.
 EMSCRIPTEN_KEEPALIVE int lg_run() { return web::page_run(g_parsed.options); }
+
+// A content image for the show in place of the embedded one, checked whole first: 1
+// when the show will use it (a copy kept for the page's life), 0 with its one line on
+// stderr when it is refused.
+EMSCRIPTEN_KEEPALIVE int lg_content(const uint8_t* data, int size) {
+    static std::vector<uint8_t> image;
+    std::vector<uint8_t> bytes(data, data + (size > 0 ? size : 0));
+    const std::string error = formats::content_image_error(bytes, "content.js");
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 0;
+    }
+    image = std::move(bytes);
+    intro_use_content(image.data());
+    return 1;
+}
 
 }  // extern "C"

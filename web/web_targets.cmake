@@ -6,7 +6,10 @@ set(LUNAGROVE_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 set(LUNAGROVE_WEB_HOST_SOURCES
     ${LUNAGROVE_WEB_DIR}/page_run.cpp ${LUNAGROVE_WEB_DIR}/page_entry.cpp ${LUNAGROVE_WEB_DIR}/page_params.cpp
     ${LUNAGROVE_WEB_DIR}/show_digest.cpp ${CMAKE_SOURCE_DIR}/host/core/keymap.cpp
-    ${CMAKE_SOURCE_DIR}/host/core/option_values.cpp)
+    ${CMAKE_SOURCE_DIR}/host/core/option_values.cpp
+    # The content image's validator, for an image the page is handed.
+    ${CMAKE_SOURCE_DIR}/formats/content_image.cpp ${CMAKE_SOURCE_DIR}/formats/rad_read.cpp
+    ${CMAKE_SOURCE_DIR}/formats/rad_check.cpp ${CMAKE_SOURCE_DIR}/formats/rad_error.cpp)
 
 # The page's script: these files in this order, after the module factory, in one
 # classic script (a module script cannot load from file://). The sound worklet goes in
@@ -32,15 +35,16 @@ find_program(LUNAGROVE_GZIP gzip REQUIRED)
 # The machine ends a program by throwing DosExit or StopRequested through the intro's
 # frames; only Machine::run (by its mangled name) catches them, so only there do calls
 # go through the exception trampolines: every other frame unwinds without cleanups.
+# The content image's validator catches its own refusals (formats::content_image_error).
 set(LUNAGROVE_WEB_EH -fexceptions
-    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE]")
+    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE,_ZN7formats19content_image_errorERKNSt3__26vectorIhNS0_9allocatorIhEEEERKNS0_12basic_stringIcNS0_11char_traitsIcEENS2_IcEEEE]")
 
 set(LUNAGROVE_WEB_LINK_FLAGS -O2 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createLunagrove
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
     # The intro waits inside pc:: calls; the page's wait at each displayed refresh gives
     # control back to the browser and resumes the intro where it stood.
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=[web_wait]" -sASYNCIFY_STACK_SIZE=65536
-    "-sEXPORTED_FUNCTIONS=[_lg_run,_lg_param,_lg_params,_malloc,_free]"
+    "-sEXPORTED_FUNCTIONS=[_lg_run,_lg_param,_lg_params,_lg_content,_malloc,_free]"
     "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,HEAPU8,HEAP16]"
     --js-library ${LUNAGROVE_WEB_DIR}/web_imports.js)
 

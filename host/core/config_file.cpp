@@ -9,7 +9,7 @@ namespace host {
 namespace {
 
 // The settings a file may hold, each the name of the option it stands for.
-constexpr const char* kKeys[] = {"scale", "filter", "fullscreen", "audio-buffer", "volume"};
+constexpr const char* kKeys[] = {"scale", "filter", "fullscreen", "audio-buffer", "volume", "content"};
 
 std::string trim(const std::string& text) {
     size_t first = text.find_first_not_of(" \t\r");

@@ -246,6 +246,7 @@ const std::vector<OptionEntry>& option_table() {
          }},
         {"vgm", true, [](Options& o, const std::string& v) { return need_path(v, &o.vgm_file, "vgm"); }},
         {"module", true, [](Options& o, const std::string& v) { return need_path(v, &o.module_file, "module"); }},
+        {"content", true, [](Options& o, const std::string& v) { return need_path(v, &o.content, "content"); }},
         {"music-only", false,
          [](Options& o, const std::string&) {
              o.music_only = true;

@@ -61,6 +61,7 @@ struct Options {
     std::string vgm_file;         // --vgm: OPL2 register log
     bool music_only = false;
     std::string module_file;     // --module: a RAD file in place of the tune
+    std::string content;         // --content: a content folder or image in place of the embedded one
     bool no_config = false;      // the settings file was not read
     bool check_display = false;  // only tell whether a window can be opened
     bool help = false;

@@ -79,6 +79,13 @@ Both:
   --vgm FILE              log every OPL2 register write as a VGM file (YM3812)
   --module FILE           play this RAD 1.0 module in place of the embedded tune;
                           it is checked whole first, and a damaged one is refused
+  --content DIR|FILE      show a board's own content in place of the embedded one:
+                          a content folder (compiled with every check of
+                          lunagrove-kit, the sources it lacks from the stock
+                          folder) or a packed content image (.lgc, checked whole);
+                          a refused source or image gives its lines and exit 2.
+                          In the window F5 compiles the folder again and starts
+                          afresh with it (a refusal is shown and the show goes on)
   --no-end-page           do not print the final text screen to standard output
                           (it is printed in colour on a terminal, as plain text
                           otherwise or when TERM=dumb)
@@ -89,8 +96,8 @@ Both:
 
 Settings file: $XDG_CONFIG_HOME/lunagrove/lunagrove.conf (~/.config/lunagrove/
 lunagrove.conf when XDG_CONFIG_HOME is unset) keeps the window's settings, one
-"key = value" a line, '#' starting a comment: scale, filter, audio-buffer and volume
-take what the options of those names take, fullscreen takes yes or no. Options on
+"key = value" a line, '#' starting a comment: scale, filter, audio-buffer, volume
+and content take what the options of those names take, fullscreen takes yes or no. Options on
 the command line override it; --no-config leaves it unread. A broken file is
 reported in one line (file, line, problem) and not used.
 

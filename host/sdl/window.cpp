@@ -24,6 +24,7 @@
 #include "host/sdl/screenshot.h"
 #include "host/core/signals.h"
 #include "host/sdl/window_note.h"
+#include "host/core/content_option.h"
 #include "pc/emu/opl2/opl2.h"
 
 namespace host {
@@ -356,6 +357,8 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                             window.note("Screenshot not saved");
                         }
                     }
+                } else if (key.keysym.scancode == SDL_SCANCODE_F5 && !options.content.empty()) {
+                    if (!key.repeat) window.note(content_reload(options));  // returns only on a refusal
                 } else if (is_pause_key(key)) {
                     if (!key.repeat) window.note(pause.toggle() ? "Paused (P to go on)" : "Playing");
                 } else if (auto code = keymap_translate(key.keysym.scancode, key.keysym.mod)) {

@@ -56,6 +56,15 @@ SECTIONS
         __init_array_end = .;
     }
 
+    /* The content image (StockContentImage, ContentImageCapacity bytes): a section of
+       its own, so that another image can be put in its place in a linked executable. */
+    .content ALIGN(16) : AT(ADDR(.content) + 32)
+    {
+        __content_start = .;
+        KEEP(*(.content))
+        __content_end = .;
+    }
+
     /* The base that position-independent code reaches its variables from. */
     .got ALIGN(4) : AT(ADDR(.got) + 32)
     {

@@ -45,8 +45,8 @@ struct TextCase {
     const char* name;
     const uint16_t* first;
     const uint8_t* width;
-    int count;
-    int columns;
+    const uint16_t& count;  // set as the content loads
+    const uint16_t& columns;
 };
 
 const TextCase Texts[] = {{"title", TitleTextFirst, TitleTextWidth, TitleTextCount, TitleTextColumns},

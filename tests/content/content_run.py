@@ -8,6 +8,9 @@ executable built from it use.
               OPL2 writes; the default build shows none of them.
   image       LUNAGRV.EXE (or the web page's WebAssembly, in lunagrove-wasm.js) from the folder holds the
               folder's tune and EndPage cells.
+  same        the program run with --content on the folder (and on its compiled image)
+              gives the frames, sound and end page of the build from the folder, byte
+              for byte, and the build's embedded image is what the compiler makes of it.
   dos-session the DOS session test (tests/dos/dosbox_run.py) on that executable, against
               the native build from the folder, and the folder's picture in its
               screenshot of the frame loop.
@@ -108,6 +111,35 @@ def image(args):
     return 0
 
 
+def capture_files(binary, work, extra):
+    """Every file of a short headless show's capture, and what it printed."""
+    shutil.rmtree(work, ignore_errors=True)
+    capture = os.path.join(work, "capture")
+    result = subprocess.run([binary, "--headless", "--ticks", "4660", "--keys", "1,6", "--limit", "10",
+                             "--capture", capture] + extra, capture_output=True, timeout=600)
+    dosbox_run.check(result.returncode == 0, "%s %s ran the show (exit %d: %s)" %
+                     (binary, " ".join(extra), result.returncode, result.stderr.decode("utf-8", "replace")))
+    files = {name: open(os.path.join(capture, name), "rb").read() for name in sorted(os.listdir(capture))}
+    return files, result.stdout
+
+
+def same(args):
+    work = os.path.abspath(args.work)
+    os.makedirs(work, exist_ok=True)
+    compiled = os.path.join(work, "folder.lgc")
+    subprocess.run([args.compile_tool, args.content, args.stock, compiled], check=True)
+    dosbox_run.check(open(compiled, "rb").read() == open(args.image, "rb").read(),
+                     "the build's content image is what the compiler makes of the folder")
+    built = capture_files(args.content_bin, os.path.join(work, "built"), [])
+    for extra in (["--content", args.content], ["--content", compiled]):
+        run = capture_files(args.default_bin, os.path.join(work, "run"), extra)
+        dosbox_run.check(run[1] == built[1], "%s prints the built end page" % " ".join(extra))
+        dosbox_run.check(sorted(run[0]) == sorted(built[0]), "%s captures the same files" % " ".join(extra))
+        for name in built[0]:
+            dosbox_run.check(run[0][name] == built[0][name], "%s gives the built %s" % (" ".join(extra), name))
+    return 0
+
+
 def dos_session(args):
     work = os.path.abspath(args.work)
     result = subprocess.run([sys.executable, os.path.join(os.path.dirname(dosbox_run.__file__), "dosbox_run.py"),
@@ -124,7 +156,7 @@ def dos_session(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("step", choices=["native", "image", "dos-session"])
+    parser.add_argument("step", choices=["native", "image", "same", "dos-session"])
     parser.add_argument("--work", required=True)
     parser.add_argument("--content")
     parser.add_argument("--content-bin")
@@ -132,8 +164,11 @@ def main():
     parser.add_argument("--exe")
     parser.add_argument("--exe-dir")
     parser.add_argument("--rad-tool")
+    parser.add_argument("--image")
+    parser.add_argument("--stock")
+    parser.add_argument("--compile-tool")
     args = parser.parse_args()
-    return {"native": native, "image": image, "dos-session": dos_session}[args.step](args)
+    return {"native": native, "image": image, "same": same, "dos-session": dos_session}[args.step](args)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 
 #include "app/flags.h"
 #include "assets/assets.h"
+#include "assets/stock_content.h"
 #include "effects/frame.h"
 #include "effects/lens.h"
 #include "effects/scroller.h"
@@ -181,6 +182,7 @@ void print_line(const char* name, uint32_t value) {
 }
 
 void show_state() {
+    content_load(StockContentImage);
     stars_init();
     scroller_init();
     pc::bios_set_mode(0x13);

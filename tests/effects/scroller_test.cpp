@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint16_t Blank = FontBlankColumn * 16;
+uint16_t blank() { return static_cast<uint16_t>(FontBlankColumn * 16); }
 constexpr uint8_t Marker = 9;  // stands for the stars under the text
 
 class Scroller : public effectstest::BackdropTest {
@@ -55,25 +55,25 @@ protected:
 };
 
 std::vector<uint16_t> unrolled(const uint16_t* first, const uint8_t* width, int count) {
-    std::vector<uint16_t> table(320, Blank);
+    std::vector<uint16_t> table(320, blank());
     for (int k = 0; k < count; ++k)
         for (int c = 0; c < width[k]; ++c) table.push_back(static_cast<uint16_t>(16 * (first[k] + c)));
-    table.insert(table.end(), 320, Blank);
+    table.insert(table.end(), 320, blank());
     return table;
 }
 
 TEST_F(Scroller, ColumnTablesUnrollTheTextsBetweenBlankMargins) {
-    EXPECT_EQ(std::vector<uint16_t>(std::begin(TitleColumns), std::end(TitleColumns)),
-              unrolled(TitleTextFirst, TitleTextWidth, TitleTextCount));
-    EXPECT_EQ(std::vector<uint16_t>(std::begin(WaveColumns), std::end(WaveColumns)),
-              unrolled(WaveTextFirst, WaveTextWidth, WaveTextCount));
+    const std::vector<uint16_t> title(TitleColumns, TitleColumns + 640 + TitleTextColumns);
+    const std::vector<uint16_t> wave(WaveColumns, WaveColumns + 640 + WaveTextColumns);
+    EXPECT_EQ(title, unrolled(TitleTextFirst, TitleTextWidth, TitleTextCount));
+    EXPECT_EQ(wave, unrolled(WaveTextFirst, WaveTextWidth, WaveTextCount));
     // Every entry is a whole column inside the Font, so drawing never reads past it.
-    auto whole_columns_inside = [](const auto& table) {
-        return std::all_of(std::begin(table), std::end(table),
-                           [](uint16_t e) { return e % 16 == 0 && e + 16u <= sizeof Font; });
+    auto whole_columns_inside = [](const std::vector<uint16_t>& table) {
+        return std::all_of(table.begin(), table.end(),
+                           [](uint16_t e) { return e % 16 == 0 && e + 16u <= FontColumnCount * 16u; });
     };
-    EXPECT_TRUE(whole_columns_inside(TitleColumns));
-    EXPECT_TRUE(whole_columns_inside(WaveColumns));
+    EXPECT_TRUE(whole_columns_inside(title));
+    EXPECT_TRUE(whole_columns_inside(wave));
 }
 
 // At its last position each scroll shows the text's last column in screen column 0.
@@ -82,8 +82,8 @@ TEST_F(Scroller, EndPositionsFollowTheTextWidths) {
     EXPECT_EQ(WaveEndPosition % 2, 0);
     EXPECT_GE(WaveEndPosition, 320 + WaveTextColumns);
     EXPECT_LT(WaveEndPosition, 320 + WaveTextColumns + 2);
-    EXPECT_NE(TitleColumns[TitleEndPosition - 1], Blank);
-    EXPECT_NE(WaveColumns[319 + WaveTextColumns], Blank);
+    EXPECT_NE(TitleColumns[TitleEndPosition - 1], blank());
+    EXPECT_NE(WaveColumns[319 + WaveTextColumns], blank());
     // The largest entries read stay inside the tables.
     EXPECT_LE(TitleEndPosition - 1 + 319, static_cast<int>(std::size(TitleColumns)) - 1);
     EXPECT_LE(WaveEndPosition - 2 + 319, static_cast<int>(std::size(WaveColumns)) - 1);

@@ -38,7 +38,28 @@ const Region Regions[] = {
     INTRO_STATE(frame_counter),
     INTRO_STATE(morph_phase),
     INTRO_STATE(show_module),
+    INTRO_STATE(show_content),
     INTRO_STATE(Picture),
+    INTRO_STATE(Banner),
+    INTRO_STATE(EndPage),
+    INTRO_STATE(Font),
+    INTRO_STATE(FontColumnCount),
+    INTRO_STATE(FontBlankColumn),
+    INTRO_STATE(TitleTextFirst),
+    INTRO_STATE(TitleTextWidth),
+    INTRO_STATE(TitleTextCount),
+    INTRO_STATE(TitleTextColumns),
+    INTRO_STATE(WaveTextFirst),
+    INTRO_STATE(WaveTextWidth),
+    INTRO_STATE(WaveTextCount),
+    INTRO_STATE(WaveTextColumns),
+    INTRO_STATE(WaveColourTable),
+    INTRO_STATE(SpriteSheet),
+    INTRO_STATE(SpriteSizeTable),
+    INTRO_STATE(SpriteImageTable),
+    INTRO_STATE(MorphTintTable),
+    INTRO_STATE(RadModule),
+    INTRO_STATE(RadModuleSize),
     INTRO_STATE(random_state),
     INTRO_STATE(WorkPalette),
     INTRO_STATE(pulse_falling),
@@ -69,6 +90,8 @@ const Region Regions[] = {
     INTRO_STATE(WaveTargetTable),
     INTRO_STATE(TitleColumns),
     INTRO_STATE(WaveColumns),
+    INTRO_STATE(TitleEndPosition),
+    INTRO_STATE(WaveEndPosition),
     INTRO_STATE(opl_port),
     INTRO_STATE(rad_player),
     INTRO_STATE(rad_channels),
@@ -100,6 +123,8 @@ void intro_state_reset() {
         std::memcpy(r.at, from, r.size);
         from += r.size;
     }
+    // Every run loads its content first; the tests that start inside a run find it there.
+    show_content_load();
 }
 
 std::vector<std::string> intro_state_names() {

@@ -9,7 +9,8 @@
 
 namespace support {
 
-// Every mutable static of the intro back to its value at load (taken before main).
+// Every mutable static of the intro back to its value at load (taken before main), and
+// the embedded content put in place as every run begins.
 void intro_state_reset();
 
 // Runs `body` from the state at load: every test starts there (the suites' main resets

@@ -2,7 +2,9 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
+#include "formats/content_image.h"  // the image's limits
 #include "formats/png_indexed.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
@@ -27,6 +29,27 @@ void attempt(ContentBlocks& blocks, const std::string& file, const std::function
 
 constexpr uint8_t EffectBreak = 0x0D, EffectSpeed = 0x0F;
 
+// The limits of the content image beyond the sources' own rules, said of the source.
+ColumnFont font_within_limits(ColumnFont font, const std::string& file) {
+    if (font.column_count() > content_layout::FontColumnsMost)
+        throw ToolError(file, "end",
+                        "font is " + std::to_string(font.column_count()) + " columns wide, more than " +
+                            std::to_string(content_layout::FontColumnsMost));
+    return font;
+}
+
+ScrollText text_within_limits(ScrollText text, const std::string& file) {
+    if (text.first.size() > content_layout::TextGlyphsMost)
+        throw ToolError(file, "end",
+                        "text has " + std::to_string(text.first.size()) + " characters, more than " +
+                            std::to_string(content_layout::TextGlyphsMost));
+    if (text.columns > content_layout::TextColumnsMost)
+        throw ToolError(file, "end",
+                        "text is " + std::to_string(text.columns) + " columns wide, more than " +
+                            std::to_string(content_layout::TextColumnsMost));
+    return text;
+}
+
 }  // namespace
 
 ContentBlocks content_check(const ContentSet& set) {
@@ -37,7 +60,9 @@ ContentBlocks content_check(const ContentSet& set) {
             [&] { b.picture = picture_compile(formats::png_read_indexed(path("picture.png")), path("picture.png")); });
     attempt(b, path("sprites.txt"),
             [&] { b.sprites = sprites_compile(read_text_file(path("sprites.txt")), path("sprites.txt")); });
-    attempt(b, path("font.txt"), [&] { b.font = font_parse(read_text_file(path("font.txt")), path("font.txt")); });
+    attempt(b, path("font.txt"), [&] {
+        b.font = font_within_limits(font_parse(read_text_file(path("font.txt")), path("font.txt")), path("font.txt"));
+    });
     // The texts and the pages need the font and the settings; without them their own
     // checks cannot run, and the refusal above already says why.
     // Without a readable board (already reported) the texts are checked with a number
@@ -46,10 +71,14 @@ ContentBlocks content_check(const ContentSet& set) {
     const BoardSettings& board = b.board ? *b.board : stand_in;
     if (b.font) {
         attempt(b, path("title.txt"), [&] {
-            b.title = scroll_text_compile(read_text_file(path("title.txt")), *b.font, path("title.txt"), board);
+            b.title = text_within_limits(
+                scroll_text_compile(read_text_file(path("title.txt")), *b.font, path("title.txt"), board),
+                path("title.txt"));
         });
         attempt(b, path("wave.txt"), [&] {
-            b.wave = scroll_text_compile(read_text_file(path("wave.txt")), *b.font, path("wave.txt"), board);
+            b.wave = text_within_limits(
+                scroll_text_compile(read_text_file(path("wave.txt")), *b.font, path("wave.txt"), board),
+                path("wave.txt"));
         });
     }
     if (b.board) {
@@ -62,10 +91,10 @@ ContentBlocks content_check(const ContentSet& set) {
     }
     const std::string tune = set.paths.count(set.tune) ? path(set.tune) : set.folder + "/" + set.tune;
     attempt(b, tune, [&] {
-        if (set.tune == "tune.rad")
-            b.tune = formats::rad_read(read_binary_file(tune));
-        else
-            b.tune = formats::rad_read(radtools::rad_compile(read_text_file(tune)));
+        std::vector<uint8_t> bytes =
+            set.tune == "tune.rad" ? read_binary_file(tune) : radtools::rad_compile(read_text_file(tune));
+        b.tune = formats::rad_read(bytes);
+        b.tune_bytes = std::move(bytes);
     });
     return b;
 }

@@ -23,7 +23,8 @@ struct ContentBlocks {
     std::optional<ScrollText> title, wave;
     std::optional<std::vector<uint8_t>> banner, end_page;
     std::optional<formats::RadModuleParts> tune;
-    std::vector<std::string> refusals;  // "<file>: <place>: <rule>", in source order
+    std::optional<std::vector<uint8_t>> tune_bytes;  // the module as it is embedded
+    std::vector<std::string> refusals;               // "<file>: <place>: <rule>", in source order
 };
 
 ContentBlocks content_check(const ContentSet& set);
