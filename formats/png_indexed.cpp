@@ -1,8 +1,13 @@
 #include "formats/png_indexed.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,13 +15,6 @@
 
 namespace formats {
 namespace {
-
-struct File {
-    std::FILE* f;
-    ~File() {
-        if (f) std::fclose(f);
-    }
-};
 
 // What libpng said about a failure; plain storage, so a jump past it loses nothing.
 struct PngMessage {
@@ -56,13 +54,31 @@ struct ImageView {
 // The libpng calls of a read. libpng reports an error by a longjmp back to the setjmp
 // here, so this frame holds no object with a destructor: the jump skips none, and the
 // caller's image and row table are freed as usual.
-const char* png_decode(png_structp png, png_infop info, std::FILE* f, IndexedImage* image,
+struct ByteSource {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+void png_take(png_structp png, png_bytep out, png_size_t size) {
+    ByteSource* from = static_cast<ByteSource*>(png_get_io_ptr(png));
+    if (size > from->size - from->at) png_error(png, "file ends early");
+    std::memcpy(out, from->data + from->at, size);
+    from->at += size;
+}
+
+const char* png_decode(png_structp png, png_infop info, ByteSource* from, IndexedImage* image,
                        std::vector<png_bytep>* rows) {
     if (setjmp(png_jmpbuf(png))) return "is not a readable PNG file";
-    png_init_io(png, f);
+    png_set_read_fn(png, from, png_take);
+    png_set_user_limits(png, PngPixelLimit, PngPixelLimit);
     png_read_info(png, info);
-    image->width = static_cast<int>(png_get_image_width(png, info));
-    image->height = static_cast<int>(png_get_image_height(png, info));
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    static_assert(PngPixelLimit == 16777216, "the refusal names the limit");
+    // The header alone can ask for gigabytes: it is held to the limit before anything is made.
+    if (static_cast<uint64_t>(width) * height > PngPixelLimit) return "holds more than 16777216 pixels";
+    image->width = static_cast<int>(width);
+    image->height = static_cast<int>(height);
     if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8)
         return "is not an 8-bit indexed image";
     png_colorp colours = nullptr;
@@ -76,10 +92,16 @@ const char* png_decode(png_structp png, png_infop info, std::FILE* f, IndexedIma
     return nullptr;
 }
 
-// The libpng calls of a write, under the same rule as png_decode.
-bool png_encode(png_structp png, png_infop info, std::FILE* f, const ImageView& image, int level) {
+void png_append(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+void png_flush_nothing(png_structp) {}
+
+// The libpng calls of a write, under the same rule as png_decode: the file's bytes into
+// `out`, so nothing is opened until they are all there.
+bool png_encode(png_structp png, png_infop info, std::string* out, const ImageView& image, int level) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, f);
+    png_set_write_fn(png, out, png_append, png_flush_nothing);
     png_set_compression_level(png, level);
     const bool rgb = image.colours.empty();
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
@@ -93,43 +115,99 @@ bool png_encode(png_structp png, png_infop info, std::FILE* f, const ImageView& 
     return true;
 }
 
-bool png_write_view(const std::string& path, const ImageView& image, int level) {
+bool png_encode_view(const ImageView& image, int level, std::string* out) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixel_count != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) ||
         image.colours.size() > 256 || level < 0 || level > 9)
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok;
-    {
-        WriteStruct write;
-        ok = write.png && write.info && png_encode(write.png, write.info, file, image, level);
+    out->clear();
+    WriteStruct write;
+    return write.png && write.info && png_encode(write.png, write.info, out, image, level);
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += static_cast<size_t>(n);
     }
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
+    return true;
+}
+
+// A device or FIFO is written as it is and never removed; only a regular file this
+// call opened is removed again after a failed write.
+bool png_write_view(const std::string& path, const ImageView& image, int level) {
+    std::string bytes;
+    if (!png_encode_view(image, level, &bytes)) return false;
+    struct stat before {};
+    const bool direct = lstat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (direct ? 0 : O_CREAT | O_TRUNC), 0666);
+    if (fd < 0) return false;
+    struct stat opened {};
+    const bool ours = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    bool ok = write_all(fd, bytes);
+    ok = ::close(fd) == 0 && ok;
+    struct stat now {};
+    if (!ok && ours && lstat(path.c_str(), &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino)
+        unlink(path.c_str());
     return ok;
 }
 
 }  // namespace
 
-IndexedImage png_read_indexed(const std::string& path) {
-    File file{std::fopen(path.c_str(), "rb")};
-    if (!file.f) throw FormatError(path, "open", "cannot be read");
+IndexedImage png_decode_indexed(const std::vector<uint8_t>& bytes, const std::string& name) {
     ReadStruct read;
     IndexedImage image;
     std::vector<png_bytep> rows;
-    const char* refusal = png_decode(read.png, read.info, file.f, &image, &rows);
+    ByteSource from{bytes.data(), bytes.size(), 0};
+    const char* refusal = png_decode(read.png, read.info, &from, &image, &rows);
     if (refusal && read.message.text[0])
-        throw FormatError(path, "header", std::string(refusal) + " (" + read.message.text + ")");
-    if (refusal) throw FormatError(path, "header", refusal);
+        throw FormatError(name, "header", std::string(refusal) + " (" + read.message.text + ")");
+    if (refusal) throw FormatError(name, "header", refusal);
     return image;
 }
 
-bool png_write_indexed(const std::string& path, const IndexedImage& image, int level) {
-    if (image.palette.empty()) return false;
+IndexedImage png_read_indexed(const std::string& path) {
+    // Non-blocking, so that a FIFO is refused rather than waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FormatError(path, "open", "cannot be read");
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::vector<uint8_t> bytes;
+    if (regular) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        for (ssize_t n; got < bytes.size() && (n = ::read(fd, bytes.data() + got, bytes.size() - got)) != 0;)
+            if (n > 0)
+                got += static_cast<size_t>(n);
+            else if (errno != EINTR)
+                break;
+        bytes.resize(got);
+    }
+    ::close(fd);
+    if (!regular) throw FormatError(path, "open", "is not a regular file");
+    return png_decode_indexed(bytes, path);
+}
+
+namespace {
+
+ImageView indexed_view(const IndexedImage& image) {
     ImageView view{image.width, image.height, image.pixels.data(), image.pixels.size(), {}};
     for (const auto& c : image.palette) view.colours.push_back({c[0], c[1], c[2]});
-    return png_write_view(path, view, level);
+    return view;
+}
+
+}  // namespace
+
+bool png_write_indexed(const std::string& path, const IndexedImage& image, int level) {
+    if (image.palette.empty()) return false;
+    return png_write_view(path, indexed_view(image), level);
+}
+
+bool png_encode_indexed(const IndexedImage& image, std::string* bytes, int level) {
+    if (image.palette.empty()) return false;
+    return png_encode_view(indexed_view(image), level, bytes);
 }
 
 bool png_write_indexed(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,

@@ -19,12 +19,21 @@ struct IndexedImage {
 // run to run; 6 is what every file so far was written with.
 constexpr int PngDefaultLevel = 6;
 
-// Refuses (FormatError) anything but an 8-bit palette image.
+// The most pixels a PNG read may hold (16 MB of indices); its header is checked against
+// it before anything is allocated.
+constexpr uint32_t PngPixelLimit = 1u << 24;
+
+// Refuses (FormatError) anything but an 8-bit palette image of at most PngPixelLimit
+// pixels.
 IndexedImage png_read_indexed(const std::string& path);
+// The same for a file already read; `name` names it in the refusal.
+IndexedImage png_decode_indexed(const std::vector<uint8_t>& bytes, const std::string& name);
 
 // Writes the image; false, leaving no file, when it cannot be written or the image is
 // not whole (no pixels, a pixel count that is not width x height, 0 or over 256 colours).
 bool png_write_indexed(const std::string& path, const IndexedImage& image, int level = PngDefaultLevel);
+// The bytes of the file png_write_indexed would write; false when the image is not whole.
+bool png_encode_indexed(const IndexedImage& image, std::string* bytes, int level = PngDefaultLevel);
 // The same for a frame of the emulated VGA: `pixels` row by row, a 256-entry palette.
 bool png_write_indexed(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
                        const std::array<uint8_t, 768>& palette, int level = PngDefaultLevel);

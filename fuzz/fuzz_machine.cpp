@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.time_limit = 50'000'000;  // 50 virtual ms: waits for a key end here
     emu::Machine machine(config);
     machine.on_frame = [](const emu::Frame&) {};       // the frames are drawn as for a host
-    machine.on_sound = [](const int16_t*, size_t) {};  // and the sound synthesised
+    machine.on_sound([](const int16_t*, size_t) {});  // and the sound synthesised
     for (size_t i = 2; i + 1 < size && i < 8; i += 2) machine.schedule_key(data[i] * 200'000ull, 0x1C0D);
     Stream stream(data + 2, size - 2);
     g_stream = &stream;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(module.get(), data, size);
 
     static emu::Machine machine(emu::Config{});
-    machine.on_sound = [](const int16_t*, size_t) {};  // someone listens: the chip synthesises
+    machine.on_sound([](const int16_t*, size_t) {});  // someone listens: the chip synthesises
     emu::Binding bind(machine);
     support::intro_state_reset();
     if (!rad_load(module.get())) __builtin_trap();  // the validator accepted it

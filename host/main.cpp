@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/intro.h"
+#include "formats/printable.h"
 #include "host/core/config_file.h"
 #include "host/core/content_option.h"
 #include "host/core/headless.h"
@@ -27,7 +28,7 @@ int fail(const std::string& message) {
     // A refused content folder gives one line a source.
     for (size_t at = 0; at <= message.size();) {
         const size_t end = std::min(message.find('\n', at), message.size());
-        std::fprintf(stderr, "lunagrove: %s\n", message.substr(at, end - at).c_str());
+        std::fprintf(stderr, "lunagrove: %s\n", formats::printable(message.substr(at, end - at)).c_str());
         at = end + 1;
     }
     return 2;
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     if (parsed.options && !parsed.options->no_config) {
         host::ConfigRead config = host::config_read(host::config_path());
         if (!config.error.empty())
-            std::fprintf(stderr, "lunagrove: %s; the settings file is not used\n", config.error.c_str());
+            std::fprintf(stderr, "lunagrove: %s; the settings file is not used\n",
+                         formats::printable(config.error).c_str());
         config.args.insert(config.args.end(), args.begin(), args.end());
         parsed = host::options_parse(config.args);
     }

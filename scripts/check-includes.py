@@ -25,6 +25,8 @@ LAYERS = [
     ("pc/pc.h", "pc"),
     ("pc/emu/", "emu"),
     ("pc/dos/", "dos"),
+    ("host/main.cpp", "host-main"),
+    ("host/sdl/", "host-sdl"),
     ("host/", "host"),
     ("web/", "web"),
     ("formats/", "formats"),
@@ -41,9 +43,13 @@ ALLOWED = {
     "pc": (),
     "emu": ("pc/emu/", "formats/") + PC_API,
     "dos": ("pc/dos/",) + PC_API + ENTRY_POINTS,
-    # --content compiles a folder with the content compiler, the kit's checks and all.
-    "host": ("host/", "pc/emu/", "formats/", "tools/content/") + PC_API + ENTRY_POINTS,
-    "web": ("web/", "host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
+    # The window's parts (host/sdl) use the rest of the host; the rest never uses them,
+    # so the page, which shares host/core, carries nothing of SDL. --content compiles a
+    # folder with the content compiler, the kit's checks and all.
+    "host-main": ("host/", "pc/emu/", "formats/", "tools/content/") + PC_API + ENTRY_POINTS,
+    "host-sdl": ("host/", "pc/emu/", "formats/", "tools/content/") + PC_API + ENTRY_POINTS,
+    "host": ("host/core/", "host/record/", "host/term/", "pc/emu/", "formats/", "tools/content/") + PC_API + ENTRY_POINTS,
+    "web": ("web/", "host/core/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
     # The player owns the RAD format's numbers, the intro the content image's layout;
     # the file tools read them from those headers of constants.
     "formats": ("formats/", "music/rad_format.h", "assets/content_layout.h"),
@@ -56,6 +62,14 @@ SHARED_TESTS = "tests/support/"
 
 # The intro is freestanding: of the standard headers only these.
 INTRO_SYSTEM = ("cstdint", "cstddef")
+# System headers a layer may not include: the machine owns no thread, lock or clock;
+# SDL is the window's alone.
+REFUSED_SYSTEM = {
+    "emu": ("thread", "mutex", "condition_variable", "chrono", "atomic", "SDL"),
+    "host": ("SDL",),
+    "host-main": ("SDL",),
+    "web": ("SDL",),
+}
 
 SOURCES = (".h", ".cpp", ".S", ".inc")
 SKIP = {".git", "build", "node_modules"}
@@ -127,6 +141,9 @@ def crossings(root):
                 if target is None:
                     if layer == "intro" and name not in INTRO_SYSTEM:
                         found.append(f"{includer}:{line}: the intro includes <{name}>")
+                    refused = REFUSED_SYSTEM.get(layer, ())
+                    if name in refused or name.split("/")[0].startswith("SDL") and "SDL" in refused:
+                        found.append(f"{includer}:{line}: {layer} includes <{name}>")
                     continue
                 allowed = ALLOWED.get(layer)
                 if allowed is not None and not target.startswith(allowed):
@@ -151,6 +168,20 @@ CASES = [
     ("host/main.cpp", '#include "app/intro.h"', True),
     ("host/main.cpp", '#include "app/show.h"', False),
     ("host/main.cpp", '#include "tools/rad/rad_write.h"', False),
+    ("host/main.cpp", '#include "host/sdl/window.h"', True),
+    ("host/sdl/window.cpp", "#include <SDL.h>", True),
+    ("host/sdl/window.cpp", '#include "host/core/run.h"', True),
+    ("host/core/keymap.h", "#include <SDL_keyboard.h>", False),
+    ("host/core/run.cpp", '#include "host/sdl/audio_out.h"', False),
+    ("host/record/session.cpp", '#include "host/record/capture.h"', True),
+    ("web/page_run.cpp", '#include "host/core/keymap.h"', True),
+    ("web/page_run.cpp", '#include "host/sdl/sdl_keys.h"', False),
+    ("web/page_run.cpp", '#include "host/record/session.h"', False),
+    ("web/page_run.cpp", "#include <SDL.h>", False),
+    ("pc/emu/clock.cpp", "#include <algorithm>", True),
+    ("pc/emu/clock.cpp", "#include <mutex>", False),
+    ("pc/emu/vga/vga.h", "#include <chrono>", False),
+    ("pc/emu/machine_impl.h", "#include <atomic>", False),
     ("host/core/content_option.cpp", '#include "tools/content/content_compile.h"', True),
     ("tools/rad_tool.cpp", '#include "formats/rad_file.h"', True),
     ("tools/rad_tool.cpp", '#include "pc/emu/machine.h"', False),

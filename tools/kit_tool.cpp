@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/printable.h"
 #include "formats/text_font.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
@@ -75,11 +76,10 @@ int check(const std::string& folder, const std::string& sheet) {
     const ContentSet set = content_resolve(folder, AssetsDir);
     ContentBlocks blocks = content_check(set);
     if (!name_refusal.empty()) blocks.refusals.insert(blocks.refusals.begin(), name_refusal);
-    for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", line.c_str());
-    if (!preview_sheet_write(sheet, set, blocks, formats::text_font_load(console_fonts()))) {
-        std::fprintf(stderr, "%s: write: cannot be written\n", sheet.c_str());
-        return 1;
-    }
+    for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", formats::printable(line).c_str());
+    write_file(sheet, preview_sheet_png(set, blocks, formats::text_font_load(console_fonts())));
+    // The sheet is kept beside the refusals: it shows what the build would get.
+    files_commit();
     if (!blocks.refusals.empty()) return 1;
     std::printf("%s: every check passed; preview in %s\n", folder.c_str(), sheet.c_str());
     return 0;

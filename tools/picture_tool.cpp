@@ -13,7 +13,7 @@ int body(int argc, char** argv) {
         std::fprintf(stderr, "usage: lunagrove_picture <picture.png> <out.cpp>\n");
         return 2;
     }
-    const auto block = picture_compile(formats::png_read_indexed(argv[1]), argv[1]);
+    const auto block = picture_compile(formats::png_decode_indexed(read_binary_file(argv[1]), argv[1]), argv[1]);
     write_file(argv[2], cpp_preamble("picture.png") + cpp_array("uint8_t Picture[64768]", block));
     return 0;
 }

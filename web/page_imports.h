@@ -14,7 +14,7 @@ void web_sound(const int16_t* samples, int count);
 int web_should_wait(double time_ms);
 // Gives control back until the page's clock reaches `time_ms` (Asyncify).
 void web_wait(double time_ms);
-// The next key the page saw: USB usage | modifiers << 16 (see page_keys.h), or -1.
+// The next key the page saw: USB usage | modifiers << 16 (the key table's modifier bits, host/core/keymap.h), or -1.
 int web_key();
 // A report for the page: "digest" (the digest window is complete) or "end".
 void web_report(const char* kind, const char* json);

@@ -6,6 +6,7 @@
 #include "app/intro.h"
 #include "host/core/keymap.h"
 #include "host/core/options.h"
+#include "host/core/run_steps.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/opl2/opl2.h"
 #include "web/page_imports.h"
@@ -15,21 +16,11 @@
 namespace web {
 namespace {
 
-constexpr emu::Nanos kAfterExit = 100000000;  // 100 ms: the prompt DOS puts back
-constexpr uint16_t kSpace = 0x3920;
+using host::run_seconds;
 
-emu::Nanos to_nanos(double seconds) { return static_cast<emu::Nanos>(std::llround(seconds * 1e9)); }
-
-// The page's key: a USB usage (what SDL's scan codes number) and its modifiers.
+// The page's key: a USB usage | the key table's modifier bits << 16 (keys.js).
 std::optional<uint16_t> key_translate(int key) {
-    static constexpr struct {
-        int bit;
-        uint16_t mod;
-    } kMods[] = {{1, KMOD_LSHIFT}, {2, KMOD_LCTRL}, {4, KMOD_LALT}, {8, KMOD_NUM}, {16, KMOD_CAPS}};
-    uint16_t mod = 0;
-    for (const auto& m : kMods)
-        if ((key >> 16) & m.bit) mod = static_cast<uint16_t>(mod | m.mod);
-    return host::keymap_translate(static_cast<SDL_Scancode>(key & 0xFFFF), mod);
+    return host::keymap_translate(static_cast<uint16_t>(key & 0xFFFF), static_cast<uint16_t>((key >> 16) & 0x1F));
 }
 
 class PageRun {
@@ -38,19 +29,15 @@ public:
         : options_(options),
           machine_(config()),
           show_from_us_(static_cast<uint64_t>(std::llround(page_show_from(options) * 1e6))),
-          digest_(to_nanos(options.digest_window) / 1000, show_from_us_) {
-        if (options.at) machine_.schedule_key(to_nanos(host::kAtStartKey), kSpace);
-        for (double t : options.keys) machine_.schedule_key(to_nanos(t), kSpace);
+          digest_(run_seconds(options.digest_window) / 1000, show_from_us_) {
+        if (options.at) machine_.schedule_key(run_seconds(host::kAtStartKey), host::kRunKey);
+        host::run_keys_schedule(machine_, options.keys);
         machine_.on_frame = [this](const emu::Frame& frame) { refresh(frame); };
-        machine_.on_sound = [this](const int16_t* samples, size_t count) { sound(samples, count); };
+        machine_.on_sound([this](const int16_t* samples, size_t count) { sound(samples, count); });
     }
 
     int run() {
-        std::optional<uint8_t> result = machine_.run(intro_main);
-        if (result) {
-            emu::Binding bind(machine_);
-            after_exit();
-        }
+        std::optional<uint8_t> result = host::run_program(machine_, intro_main, host::kAfterExit);
         machine_.sound_flush();
         // A run shorter than the window: the digests of all of it.
         if (options_.digest_window > 0 && !digest_reported_) web_report("digest", digest_.json().c_str());
@@ -65,15 +52,8 @@ private:
         c.ticks_at_power_on = options_.ticks;
         c.command_tail = options_.command_tail;
         c.clock = emu::ClockMode::deterministic;
-        if (options_.stop_at > 0) c.time_limit = to_nanos(options_.stop_at);
+        if (options_.stop_at > 0) c.time_limit = run_seconds(options_.stop_at);
         return c;
-    }
-
-    // Only Machine::run catches the machine's exceptions on the page (web_targets.cmake),
-    // so the prompt's refreshes run only when the stop time cannot fall inside them.
-    void after_exit() {
-        if (options_.stop_at > 0 && machine_.now() + 2 * kAfterExit >= to_nanos(options_.stop_at)) return;
-        machine_.run_for(kAfterExit);
     }
 
     // Before the moment shown the sound is made (the same run as a native one) but not
@@ -98,7 +78,7 @@ private:
         digest_.frame(frame.number, frame.time / 1000, frame.mode, frame.width, frame.height, frame.pixels.data(),
                       frame.palette);
         if (!digest_reported_ && options_.digest_window > 0 && digest_.complete() &&
-            frame.time >= to_nanos(options_.digest_window)) {
+            frame.time >= run_seconds(options_.digest_window)) {
             digest_reported_ = true;
             web_report("digest", digest_.json().c_str());
         }

@@ -2,11 +2,12 @@
 
 set(LUNAGROVE_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 
-# The page's host around the machine, and the native key table it shares with the window.
+# The page's host around the machine, and the native key table and run steps it shares
+# with the window (no SDL header: the table speaks USB usages).
 set(LUNAGROVE_WEB_HOST_SOURCES
     ${LUNAGROVE_WEB_DIR}/page_run.cpp ${LUNAGROVE_WEB_DIR}/page_entry.cpp ${LUNAGROVE_WEB_DIR}/page_params.cpp
     ${LUNAGROVE_WEB_DIR}/show_digest.cpp ${CMAKE_SOURCE_DIR}/host/core/keymap.cpp
-    ${CMAKE_SOURCE_DIR}/host/core/option_values.cpp
+    ${CMAKE_SOURCE_DIR}/host/core/option_values.cpp ${CMAKE_SOURCE_DIR}/host/core/run_steps.cpp
     # The content image's validator, for an image the page is handed.
     ${CMAKE_SOURCE_DIR}/formats/content_image.cpp ${CMAKE_SOURCE_DIR}/formats/rad_read.cpp
     ${CMAKE_SOURCE_DIR}/formats/rad_check.cpp ${CMAKE_SOURCE_DIR}/formats/rad_error.cpp)
@@ -33,11 +34,12 @@ find_program(LUNAGROVE_NODE_EXE NAMES node nodejs REQUIRED)
 find_program(LUNAGROVE_GZIP gzip REQUIRED)
 
 # The machine ends a program by throwing DosExit or StopRequested through the intro's
-# frames; only Machine::run (by its mangled name) catches them, so only there do calls
-# go through the exception trampolines: every other frame unwinds without cleanups.
-# The content image's validator catches its own refusals (formats::content_image_error).
+# frames; only Machine::run and Machine::linger (by their mangled names) catch them, so
+# only there do calls go through the exception trampolines: every other frame unwinds
+# without cleanups. The content image's validator catches its own refusals
+# (formats::content_image_error).
 set(LUNAGROVE_WEB_EH -fexceptions
-    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE,_ZN7formats19content_image_errorERKNSt3__26vectorIhNS0_9allocatorIhEEEERKNS0_12basic_stringIcNS0_11char_traitsIcEENS2_IcEEEE]")
+    "-sEXCEPTION_CATCHING_ALLOWED=[_ZN3emu7Machine3runEPFvvE,_ZN3emu7Machine6lingerEy,_ZN7formats19content_image_errorERKNSt3__26vectorIhNS0_9allocatorIhEEEERKNS0_12basic_stringIcNS0_11char_traitsIcEENS2_IcEEEE]")
 
 set(LUNAGROVE_WEB_LINK_FLAGS -O2 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createLunagrove
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0

@@ -1,7 +1,14 @@
 #include "host/core/config_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <sstream>
+#include <string>
 
 #include "host/core/options.h"
 
@@ -52,10 +59,55 @@ std::string config_path() {
     return {};
 }
 
+namespace {
+
+// Far more than every setting takes; a file that is no settings file is not read whole.
+constexpr size_t kConfigLimit = 65536;
+
+// The file's bytes, or false with `problem` set; a missing file is no problem.
+bool read_settings(const std::string& path, std::string* text, std::string* problem) {
+    // Non-blocking, so that a FIFO is refused rather than waited on.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) *problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *problem = "is not a regular file";
+    } else if (st.st_size > static_cast<off_t>(kConfigLimit)) {
+        *problem = "is larger than " + std::to_string(kConfigLimit) + " bytes";
+    } else {
+        text->resize(kConfigLimit + 1);
+        size_t got = 0;
+        for (ssize_t n; got < text->size() && (n = read(fd, &(*text)[got], text->size() - got)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                *problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        text->resize(got);
+        if (problem->empty() && got > kConfigLimit)
+            *problem = "is larger than " + std::to_string(kConfigLimit) + " bytes";
+    }
+    close(fd);
+    return problem->empty();
+}
+
+}  // namespace
+
 ConfigRead config_read(const std::string& path) {
     ConfigRead result;
-    std::ifstream file(path);
-    if (!file) return result;
+    std::string text, problem;
+    if (!read_settings(path, &text, &problem)) {
+        if (!problem.empty()) result.error = path + ": " + problem;
+        return result;
+    }
+    // A byte-order mark, as some editors write one.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    std::istringstream file(text);
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         line = trim(line.substr(0, line.find('#')));
@@ -73,7 +125,6 @@ ConfigRead config_read(const std::string& path) {
         }
         result.args.push_back(option);
     }
-    if (file.bad()) result = {{}, path + ": cannot be read"};
     return result;
 }
 

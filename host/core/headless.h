@@ -7,9 +7,6 @@
 
 namespace host {
 
-// The key every --keys time presses: Space (scan code 39h, character 20h).
-constexpr uint16_t kHeadlessKey = 0x3920;
-
 int headless_run(const Options& options, Session& session, void (*program)());
 
 }  // namespace host

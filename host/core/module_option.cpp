@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/printable.h"
 #include "formats/rad_file.h"
 #include "host/core/wait_io.h"
 
@@ -32,7 +33,8 @@ bool module_read(const std::string& path, std::vector<uint8_t>* bytes, std::stri
     std::vector<std::string> warnings;
     *error = module_check(*bytes, "module " + path, &warnings);
     if (!error->empty()) return false;
-    for (const std::string& w : warnings) std::fprintf(stderr, "lunagrove: warning: %s\n", w.c_str());
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "lunagrove: warning: %s\n", formats::printable(w).c_str());
     return true;
 }
 

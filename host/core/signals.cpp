@@ -10,11 +10,13 @@
 namespace host {
 namespace {
 
-// The signals whose default action ends the process without a core dump, and SIGQUIT.
-// SIGPIPE and SIGXFSZ raised by a write of this process stay pending on the writing
-// thread; the write then fails with EPIPE or EFBIG, which the writers check.
-constexpr int kEnding[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGALRM,   SIGTERM,
-                           SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+// Every signal whose default action ends the process and that comes from outside: the
+// ones that end it quietly (the real-time signals among them) and SIGQUIT. SIGPIPE and
+// SIGXFSZ raised by a write of this process stay pending on the writing thread; the
+// write then fails with EPIPE or EFBIG, which the writers check. The other core-dumping
+// signals are left alone: they come from faults of the process itself.
+constexpr int kEnding[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGALRM, SIGTERM,   SIGUSR1, SIGUSR2,
+                           SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR};
 
 std::mutex g_lock;
 std::function<void()> g_on_signal;
@@ -24,6 +26,8 @@ sigset_t watched() {
     sigset_t set;
     sigemptyset(&set);
     for (int number : kEnding) sigaddset(&set, number);
+    // Not constants: the C library keeps the first few real-time signals for itself.
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&set, number);
     return set;
 }
 

@@ -46,6 +46,27 @@ int wait_open_write(const std::string& path, int flags) {
     }
 }
 
+bool wait_write_all(int fd, const char* data, size_t size) {
+    // A pipe that polls writable takes this much without blocking.
+    constexpr size_t kPipeChunk = 4096;
+    while (size > 0) {
+        if (signals_caught()) {
+            errno = EINTR;
+            return false;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = poll(&p, 1, kSliceMs);
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        // POLLERR or POLLHUP: the write says what it is (EPIPE for a reader gone).
+        const ssize_t n = write(fd, data, size < kPipeChunk ? size : kPipeChunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool wait_read_all(const std::string& path, size_t most, std::vector<uint8_t>* bytes) {
     // Non-blocking, so that opening a FIFO does not wait for a writer.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

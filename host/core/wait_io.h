@@ -14,6 +14,10 @@ namespace host {
 // reader when it is a FIFO. The descriptor, or -1 with errno set (EINTR: a signal came).
 int wait_open_write(const std::string& path, int flags);
 
+// Writes all of `size` bytes to `fd`, waiting in slices while a pipe, FIFO or terminal
+// takes nothing; false with errno set (EINTR once a signal has come).
+bool wait_write_all(int fd, const char* data, size_t size);
+
 // Reads `path` to its end, at most `most` bytes (one more when the file is longer, so
 // that the caller can tell). False with errno set (EINTR: a signal came).
 bool wait_read_all(const std::string& path, size_t most, std::vector<uint8_t>* bytes);

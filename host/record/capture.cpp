@@ -1,5 +1,7 @@
 #include "host/record/capture.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,11 @@ bool Capture::open(const std::string& dir, uint32_t sample_rate, bool replace, s
         made_dirs_.push_back(folder);
     }
     if (!fs::is_directory(dir, ec)) return refuse("not a folder");
+    // Held to the end of the run, so that a second run cannot mix its files into ours.
+    lock_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock_ < 0) return refuse(std::strerror(errno));
+    if (flock(lock_, LOCK_EX | LOCK_NB) != 0)
+        return refuse(errno == EWOULDBLOCK ? "another run is recording into it" : std::strerror(errno));
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
         if (!is_capture_file(name)) continue;
@@ -118,26 +125,78 @@ bool Capture::close(const std::string& dos_output, std::string* error) {
     return !failed();
 }
 
+// Moves every file of `from` named in `names` into `to`; false with errno set at the
+// first that fails, `moved` then naming those that went.
+static bool move_files(const std::string& from, const std::string& to, const std::vector<std::string>& names,
+                       std::vector<std::string>* moved) {
+    for (const std::string& name : names) {
+        if (std::rename((from + "/" + name).c_str(), (to + "/" + name).c_str()) != 0) return false;
+        moved->push_back(name);
+    }
+    return true;
+}
+
 bool Capture::commit(std::string* error) {
     if (staging_.empty()) return true;
     std::error_code ec;
-    // The earlier capture goes first, so that the folder never holds a mixture.
+    std::vector<std::string> old, fresh;
     if (replace_)
         for (const auto& entry : fs::directory_iterator(dir_, ec))
             if (is_capture_file(entry.path().filename().string()) && entry.is_regular_file())
-                fs::remove(entry.path(), ec);
-    for (const auto& entry : fs::directory_iterator(staging_, ec)) {
-        const fs::path target = fs::path(dir_) / entry.path().filename();
-        if (std::rename(entry.path().c_str(), target.c_str()) != 0) {
-            fail(entry.path().filename().string(), errno);
-            *error = failure_;
-            return false;
-        }
+                old.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(staging_, ec)) fresh.push_back(entry.path().filename().string());
+    // The earlier capture goes first, into a hidden folder of its own, so that the folder
+    // never holds a mixture and a failure can put it back.
+    std::vector<std::string> moved_old, moved_new;
+    bool ok = true;
+    if (!old.empty()) {
+        backup_ = staging_ + "-old";
+        ok = mkdir(backup_.c_str(), 0700) == 0 && move_files(dir_, backup_, old, &moved_old);
     }
+    ok = ok && move_files(staging_, dir_, fresh, &moved_new);
+    if (!ok) {
+        const int saved = errno;
+        const std::string& failed_name =
+            moved_old.size() < old.size() ? old[moved_old.size()] : fresh[moved_new.size()];
+        std::vector<std::string> ignored;
+        move_files(dir_, staging_, moved_new, &ignored);
+        move_files(backup_, dir_, moved_old, &ignored);
+        if (!backup_.empty()) rmdir(backup_.c_str());
+        backup_.clear();
+        fail(failed_name, saved);
+        *error = failure_;
+        return false;
+    }
+    committed_ = std::move(fresh);
+    backed_up_ = std::move(old);
     fs::remove(staging_, ec);
     staging_.clear();
-    made_dirs_.clear();  // they hold the capture now
+    made_dirs_kept_ = std::move(made_dirs_);  // they hold the capture now
+    made_dirs_.clear();
     return true;
+}
+
+void Capture::undo() {
+    for (const std::string& name : committed_) unlink((dir_ + "/" + name).c_str());
+    std::vector<std::string> ignored;
+    if (!backup_.empty()) move_files(backup_, dir_, backed_up_, &ignored);
+    if (!backup_.empty()) rmdir(backup_.c_str());
+    for (auto it = made_dirs_kept_.rbegin(); it != made_dirs_kept_.rend(); ++it) rmdir(it->c_str());
+    committed_.clear();
+    backed_up_.clear();
+    backup_.clear();
+    made_dirs_kept_.clear();
+    unlock();
+}
+
+void Capture::settle() {
+    std::error_code ec;
+    if (!backup_.empty()) fs::remove_all(backup_, ec);
+    committed_.clear();
+    backed_up_.clear();
+    backup_.clear();
+    made_dirs_kept_.clear();
+    unlock();
 }
 
 void Capture::discard() {
@@ -151,6 +210,12 @@ void Capture::discard() {
     staging_.clear();
     for (auto it = made_dirs_.rbegin(); it != made_dirs_.rend(); ++it) rmdir(it->c_str());
     made_dirs_.clear();
+    settle();  // after a commit: the new capture stays
+}
+
+void Capture::unlock() {
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
 }
 
 }  // namespace host

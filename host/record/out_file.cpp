@@ -7,90 +7,140 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/core/signals.h"
 #include "host/core/wait_io.h"
 
 namespace host {
 namespace {
 
-std::string reason(int error_number) { return std::strerror(error_number); }
+using formats::OutTarget;
 
-std::string folder_of(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+std::string reason(int error_number) { return std::strerror(error_number ? error_number : EIO); }
+
+// stdio's writes to a device or FIFO, through wait_write_all.
+ssize_t cookie_write(void* cookie, const char* data, size_t size) {
+    const int fd = *static_cast<int*>(cookie);
+    return wait_write_all(fd, data, size) ? static_cast<ssize_t>(size) : -1;
+}
+int cookie_close(void* cookie) {
+    int* fd = static_cast<int*>(cookie);
+    const int result = ::close(*fd);
+    delete fd;
+    return result;
 }
 
-std::string name_of(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+std::FILE* open_waiting_stream(int fd) {
+    cookie_io_functions_t io{};
+    io.write = cookie_write;
+    io.close = cookie_close;
+    std::FILE* file = fopencookie(new int(fd), "wb", io);
+    if (!file) ::close(fd);
+    return file;
 }
 
-// Writes all of `size` bytes to `fd`; false with errno set.
-bool write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+// The descriptor a direct target is written through: a copy of the shell's own one,
+// or the device or FIFO opened without truncation (a FIFO waits for its reader).
+int open_direct(const OutTarget& t) {
+    if (t.fd >= 0) return fcntl(t.fd, F_DUPFD_CLOEXEC, 0);
+    return wait_open_write(t.real, 0);
 }
 
 }  // namespace
 
-bool out_replaceable(const std::string& path, const std::string& what, bool* replaceable, std::string* error) {
-    auto refuse = [&](const std::string& why) {
-        *error = "cannot write " + what + " " + path + ": " + why;
-        return false;
-    };
+bool Replacement::commit() {
+    if (temp_.empty()) return true;
     struct stat st {};
-    if (path.empty() || path.back() == '/') return refuse(reason(EISDIR));
-    if (lstat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) return refuse(reason(errno));
-        struct stat folder {};
-        if (stat(folder_of(path).c_str(), &folder) != 0) return refuse(reason(errno));
-        if (!S_ISDIR(folder.st_mode)) return refuse(reason(ENOTDIR));
-        if (access(folder_of(path).c_str(), W_OK | X_OK) != 0) return refuse(reason(errno));
-        *replaceable = true;
-        return true;
+    if (lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // A second name for the old file, so that undo() can put it back.
+        backup_ = formats::out_temp_name(target_, ".lunagrove-" + std::to_string(getpid()) + "-old-");
+        unlink(backup_.c_str());
+        if (link(target_.c_str(), backup_.c_str()) != 0) backup_.clear();
     }
-    if (S_ISDIR(st.st_mode)) return refuse(reason(EISDIR));
-    if (access(path.c_str(), W_OK) != 0) return refuse(reason(errno));
-    *replaceable = S_ISREG(st.st_mode);
-    if (*replaceable && access(folder_of(path).c_str(), W_OK | X_OK) != 0) return refuse(reason(errno));
+    struct stat ours {};
+    lstat(temp_.c_str(), &ours);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int saved = errno;
+        if (!backup_.empty()) unlink(backup_.c_str());
+        backup_.clear();
+        errno = saved;
+        return false;
+    }
+    temp_.clear();
+    committed_ = true;
+    device_ = ours.st_dev;
+    inode_ = ours.st_ino;
     return true;
 }
 
-std::string out_temp_beside(const std::string& path, const std::string& what, std::string* error) {
-    const std::string stem = path.substr(0, path.rfind('/') + 1) + ".lunagrove-" + std::to_string(getpid()) + "-";
+void Replacement::undo() {
+    if (!committed_) return;
+    struct stat now {};
+    const bool still_ours = lstat(target_.c_str(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_;
+    if (!backup_.empty())
+        std::rename(backup_.c_str(), target_.c_str());
+    else if (still_ours)
+        unlink(target_.c_str());  // a new name: it goes again, unless someone else's file took it
+    backup_.clear();
+    committed_ = false;
+}
+
+void Replacement::settle() {
+    if (!backup_.empty()) unlink(backup_.c_str());
+    backup_.clear();
+    committed_ = false;
+}
+
+void Replacement::discard() {
+    if (!temp_.empty()) unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool out_check(const std::string& path, const std::string& what, OutTarget* target, std::string* error) {
+    *target = formats::out_target_inspect(path);
+    auto refuse = [&](int error_number) {
+        *error = "cannot write " + what + " " + path + ": " + reason(error_number);
+        return false;
+    };
+    if (target->error) return refuse(target->error);
+    if (target->fd >= 0) return true;
+    if (target->exists && access(target->real.c_str(), W_OK) != 0) return refuse(errno);
+    // A regular file or a new name is replaced by a rename in its folder.
+    if (!target->direct() && access(formats::out_folder_of(target->real).c_str(), W_OK | X_OK) != 0)
+        return refuse(errno);
+    return true;
+}
+
+std::string out_temp_beside(const OutTarget& target, const std::string& what, std::string* error) {
+    const std::string stem = ".lunagrove-" + std::to_string(getpid()) + "-";
     for (int n = 0; n < 1000; ++n) {
-        std::string temp = stem + std::to_string(n) + "-" + name_of(path);
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string temp = formats::out_temp_name(target.real, stem + std::to_string(n) + "-");
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            close(fd);
+            formats::out_keep_owner_mode(fd, target);
+            ::close(fd);
             return temp;
         }
         if (errno != EEXIST) {
-            *error = "cannot write " + what + " " + path + ": " + reason(errno);
+            *error = "cannot write " + what + " " + target.path + ": " + reason(errno);
             return {};
         }
     }
-    *error = "cannot write " + what + " " + path + ": " + reason(EEXIST);
+    *error = "cannot write " + what + " " + target.path + ": " + reason(EEXIST);
     return {};
 }
 
 bool OutFile::open(const std::string& path, const std::string& what, bool needs_seek, std::string* error) {
     path_ = path;
     what_ = what;
-    bool replaceable = false;
-    if (!out_replaceable(path, what, &replaceable, error)) return false;
-    if (replaceable) {
-        temp_ = out_temp_beside(path, what, error);
-        if (temp_.empty()) return false;
-        file_ = std::fopen(temp_.c_str(), "r+b");
+    OutTarget target;
+    if (!out_check(path, what, &target, error)) return false;
+    if (!target.direct()) {
+        const std::string temp = out_temp_beside(target, what, error);
+        if (temp.empty()) return false;
+        replacement_ = Replacement(temp, target.real);
+        file_ = std::fopen(temp.c_str(), "r+b");
     } else {
-        int fd = wait_open_write(path, O_TRUNC);
+        int fd = open_direct(target);
         if (fd < 0) {
             // A signal while waiting for the FIFO's reader: the caller ends quietly.
             *error = errno == EINTR ? std::string() : "cannot write " + what + " " + path + ": " + reason(errno);
@@ -101,8 +151,9 @@ bool OutFile::open(const std::string& path, const std::string& what, bool needs_
             staged_ = true;
             file_ = std::tmpfile();
         } else {
-            file_ = fdopen(fd, "wb");
-            if (!file_) ::close(fd);
+            waiting_ = !target.regular;
+            file_ = waiting_ ? open_waiting_stream(fd) : fdopen(fd, "wb");
+            if (!file_ && target.regular) ::close(fd);
         }
     }
     if (!file_) {
@@ -117,13 +168,16 @@ bool OutFile::open(const std::string& path, const std::string& what, bool needs_
 
 void OutFile::fail(int error_number) {
     if (!failure_.empty()) return;
+    // A wait that a signal ended is the run's end, not a failed write (stdio does not
+    // always keep the EINTR of its cookie's write).
+    if ((error_number == EINTR || waiting_ || staged_) && signals_caught()) return;
     failure_ = "cannot write " + what_ + " " + path_ + ": " + reason(error_number);
     reader_gone_ = error_number == EPIPE;
 }
 
 bool OutFile::wrote(bool ok) {
     if (!ok) fail(errno ? errno : EIO);
-    return failure_.empty();
+    return ok && failure_.empty();
 }
 
 bool OutFile::close(std::string* error) {
@@ -136,7 +190,7 @@ bool OutFile::close(std::string* error) {
             char buffer[1 << 16];
             std::rewind(file_);
             size_t n;
-            while (ok && (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) ok = write_all(device_, buffer, n);
+            while (ok && (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) ok = wait_write_all(device_, buffer, n);
             if (!ok) fail(errno ? errno : EIO);
         }
         if (std::fclose(file_) != 0 && failure_.empty()) fail(errno ? errno : EIO);
@@ -149,15 +203,11 @@ bool OutFile::close(std::string* error) {
 }
 
 bool OutFile::commit(std::string* error) {
-    if (temp_.empty()) return true;
-    if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
-        fail(errno);
-        *error = failure_;
-        discard();
-        return false;
-    }
-    temp_.clear();
-    return true;
+    if (replacement_.commit()) return true;
+    fail(errno);
+    *error = failure_;
+    discard();
+    return false;
 }
 
 void OutFile::discard() {
@@ -165,8 +215,7 @@ void OutFile::discard() {
     file_ = nullptr;
     if (device_ >= 0) ::close(device_);
     device_ = -1;
-    if (!temp_.empty()) std::remove(temp_.c_str());
-    temp_.clear();
+    replacement_.discard();
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "host/core/signals.h"
+#include "host/record/out_clash.h"
 #include "pc/emu/opl2/opl2.h"
 
 namespace host {
@@ -18,6 +19,8 @@ bool Session::open(std::string* error) {
         discard();
         return false;
     };
+    // Before anything is opened: no output may be the module or another output.
+    if (!outputs_check(options_, error)) return false;
     if (!options_.trace_file.empty() && !trace_.open(options_.trace_file, options_.trace_ports, error)) return refuse();
     if (!options_.vgm_file.empty()) {
         if (!vgm_file_.open(options_.vgm_file, "the VGM file", true, error)) return refuse();
@@ -68,10 +71,10 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
         };
     }
     if (recording || sound_sink_) {
-        machine.on_sound = [this](const int16_t* samples, size_t count) {
+        machine.on_sound([this](const int16_t* samples, size_t count) {
             record_sound(samples, count);
             if (sound_sink_) sound_sink_(samples, count);
-        };
+        });
     }
 }
 
@@ -125,17 +128,32 @@ bool Session::finish(emu::Machine& machine, std::string* error) {
         reader_gone_ = true;
         signals_note(SIGPIPE);
     }
-    if (failure.empty()) {
-        note(trace_.commit(&why), why);
-        note(vgm_file_.commit(&why), why);
-        note(capture_.commit(&why), why);
-        note(video_.commit(&why), why);
-    }
+    if (failure.empty() && !commit_all(&why)) note(false, why + "; every recording is as it was before the run");
     if (failure.empty()) return true;
     // One recording could not be written: none of this run's files is kept.
     discard();
     *error = failure;
     return false;
+}
+
+// All or nothing: each step can be undone until every one has succeeded; the capture,
+// the step with the most files, comes last.
+bool Session::commit_all(std::string* error) {
+    const std::function<bool(std::string*)> commits[] = {
+        [this](std::string* e) { return trace_.commit(e); }, [this](std::string* e) { return vgm_file_.commit(e); },
+        [this](std::string* e) { return video_.commit(e); }, [this](std::string* e) { return capture_.commit(e); }};
+    const std::function<void()> undos[] = {[this] { trace_.file_undo(); }, [this] { vgm_file_.undo(); },
+                                           [this] { video_.undo(); }, [this] { capture_.undo(); }};
+    for (size_t step = 0; step < 4; ++step)
+        if (!commits[step](error)) {
+            while (step-- > 0) undos[step]();
+            return false;
+        }
+    trace_.file_settle();
+    vgm_file_.settle();
+    video_.settle();
+    capture_.settle();
+    return true;
 }
 
 void Session::discard() {

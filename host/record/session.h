@@ -46,6 +46,7 @@ private:
     // After a failed write: the first failure ends the run. A recording whose reader
     // went away ends it as SIGPIPE would.
     void check_writes();
+    bool commit_all(std::string* error);
     void record_sound(const int16_t* samples, size_t count);
 
     const Options& options_;

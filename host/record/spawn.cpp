@@ -26,7 +26,7 @@ std::string spawn_find(const std::string& program) {
     return {};
 }
 
-Child spawn_start(const std::vector<std::string>& argv, bool pipe_input) {
+Child spawn_start(const std::vector<std::string>& argv, bool pipe_input, int error_fd) {
     Child child;
     int fds[2] = {-1, -1};
     if (pipe_input && pipe2(fds, O_CLOEXEC) != 0) return child;
@@ -42,6 +42,7 @@ Child spawn_start(const std::vector<std::string>& argv, bool pipe_input) {
     pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
     pid_t pid = fork();
     if (pid == 0) {
+        if (error_fd >= 0) dup2(error_fd, STDERR_FILENO);
         if (pipe_input)
             dup2(fds[0], STDIN_FILENO);
         else {

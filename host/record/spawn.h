@@ -18,8 +18,9 @@ struct Child {
 };
 
 // Starts `argv` (argv[0] a path) without a shell; with `pipe_input` its standard input
-// is a pipe. pid -1 when it cannot start.
-Child spawn_start(const std::vector<std::string>& argv, bool pipe_input);
+// is a pipe, and its standard error goes to `error_fd` when one is given. pid -1 when
+// it cannot start.
+Child spawn_start(const std::vector<std::string>& argv, bool pipe_input, int error_fd = -1);
 // Closes the pipe and waits; the child's exit status (-1 when it did not exit normally).
 int spawn_wait(Child& child);
 

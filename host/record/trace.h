@@ -26,6 +26,8 @@ public:
     bool write(const emu::PortAccess& access);
     bool close(std::string* error) { return file_.close(error); }
     bool commit(std::string* error) { return file_.commit(error); }
+    void file_undo() { file_.undo(); }
+    void file_settle() { file_.settle(); }
     void discard() { file_.discard(); }
     const OutFile& file() const { return file_; }
 

@@ -35,25 +35,31 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSe
         return false;
     }
     // The file is made beside the target and takes its place when the run succeeds.
-    bool replaceable = false;
-    if (!out_replaceable(path, "the video file", &replaceable, error)) return false;
-    if (!replaceable) {
+    formats::OutTarget target;
+    if (!out_check(path, "the video file", &target, error)) return false;
+    if (target.direct()) {
         *error = "cannot write the video file " + path + ": ffmpeg writes only regular files";
         return false;
     }
-    out_tmp_ = out_temp_beside(path, "the video file", error);
+    out_tmp_ = out_temp_beside(target, "the video file", error);
     if (out_tmp_.empty()) return false;
+    replacement_ = Replacement(out_tmp_, target.real);
     path_ = path;
     rate_ = sample_rate;
     settings_ = settings;
     // Hidden and made exclusively beside the target, as the target's own temporary file.
-    video_tmp_ = out_temp_beside(path + ".video.mkv", "the video file", error);
-    if (!video_tmp_.empty()) audio_tmp_ = out_temp_beside(path + ".sound.raw", "the video file", error);
+    formats::OutTarget part = target;
+    part.exists = part.regular = false;  // new files: nothing of the target's to keep
+    part.real = target.real + ".video.mkv";
+    video_tmp_ = out_temp_beside(part, "the video file", error);
+    part.real = target.real + ".sound.raw";
+    if (!video_tmp_.empty()) audio_tmp_ = out_temp_beside(part, "the video file", error);
     if (audio_tmp_.empty()) {
         discard();
         return false;
     }
     audio_ = std::fopen(audio_tmp_.c_str(), "wb");
+    if (!messages_) messages_ = std::tmpfile();
     std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
     if (audio_)
         encoder_ = spawn_start({ffmpeg_,
@@ -87,7 +93,7 @@ bool VideoOut::open(const std::string& path, uint32_t sample_rate, const VideoSe
                                 "-color_range",
                                 "tv",
                                 ffmpeg_file(video_tmp_)},
-                               true);
+                               true, messages_ ? fileno(messages_) : -1);
     // A pipe that holds most of a frame lets the show run on while ffmpeg reads (where
     // the system allows it; the default works too, only slower).
     if (encoder_.input) fcntl(fileno(encoder_.input), F_SETPIPE_SZ, 1 << 20);
@@ -108,9 +114,36 @@ void VideoOut::frame(const emu::Frame& frame) {
 }
 
 void VideoOut::write_frame(const std::vector<uint8_t>& rgb) {
-    if (std::fwrite(rgb.data(), 1, rgb.size(), encoder_.input) != rgb.size() && !failed())
-        failure_ = "ffmpeg took no more frames for the video file " + path_ + ": " + std::strerror(errno);
+    if (!encoder_.input) return;
+    if (std::fwrite(rgb.data(), 1, rgb.size(), encoder_.input) != rgb.size() && !failed()) encoder_failed(errno);
     ++frames_;
+}
+
+// The reason in ffmpeg's last message ("...: File too large"), which names only our
+// temporary files; empty when it said nothing.
+std::string VideoOut::encoder_reason() {
+    if (!messages_) return {};
+    std::fflush(messages_);
+    std::string text;
+    std::rewind(messages_);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, messages_)) > 0;) {
+        text.append(buffer, n);
+        if (text.size() > 65536) text.erase(0, text.size() - 4096);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const std::string line = text.substr(text.rfind('\n') + 1);
+    const size_t colon = line.rfind(": ");
+    return colon == std::string::npos ? line : line.substr(colon + 2);
+}
+
+// ffmpeg stopped taking frames: it has ended, and its own reason is the one to give.
+void VideoOut::encoder_failed(int error_number) {
+    spawn_wait(encoder_);
+    const std::string reason = encoder_reason();
+    failure_ =
+        "cannot write the video file " + path_ + ": " +
+        (reason.empty() ? std::string("ffmpeg took no more frames (") + std::strerror(error_number) + ")" : reason);
 }
 
 void VideoOut::sound(const int16_t* samples, size_t count) {
@@ -120,7 +153,7 @@ void VideoOut::sound(const int16_t* samples, size_t count) {
 
 void VideoOut::write_sound(const int16_t* samples, size_t count) {
     if (std::fwrite(samples, sizeof(int16_t), count, audio_) != count && !failed())
-        failure_ = "cannot write " + audio_tmp_ + ": " + std::strerror(errno);
+        failure_ = "cannot write the video file " + path_ + ": " + std::strerror(errno);
     samples_ += count;
 }
 
@@ -139,11 +172,12 @@ void VideoOut::hold_last() {
 }
 
 bool VideoOut::close(std::string* error) {
-    if (encoder_.pid < 0) return true;
+    // An encoder that ended early (encoder_failed) still leaves its files to clean up.
+    if (encoder_.pid < 0 && !audio_) return true;
     hold_last();
     bool ok = spawn_wait(encoder_) == 0 && !failed();
-    ok = std::fflush(audio_) == 0 && ok;
-    ok = std::fclose(audio_) == 0 && ok;
+    ok = audio_ && std::fflush(audio_) == 0 && ok;
+    ok = audio_ && std::fclose(audio_) == 0 && ok;
     audio_ = nullptr;
     if (ok) {
         Child mux = spawn_start({ffmpeg_,
@@ -169,13 +203,16 @@ bool VideoOut::close(std::string* error) {
                                  "-b:a",
                                  "192k",
                                  ffmpeg_file(out_tmp_)},
-                                false);
+                                false, messages_ ? fileno(messages_) : -1);
         ok = spawn_wait(mux) == 0;
     }
     std::remove(video_tmp_.c_str());
     std::remove(audio_tmp_.c_str());
     if (!ok) {
-        *error = failed() ? failure_ : "ffmpeg could not write the video file " + path_;
+        const std::string reason = encoder_reason();
+        *error = failed()         ? failure_
+                 : reason.empty() ? "ffmpeg could not write the video file " + path_
+                                  : "cannot write the video file " + path_ + ": " + reason;
         discard();
     }
     return ok;
@@ -183,7 +220,7 @@ bool VideoOut::close(std::string* error) {
 
 bool VideoOut::commit(std::string* error) {
     if (out_tmp_.empty()) return true;
-    if (std::rename(out_tmp_.c_str(), path_.c_str()) != 0) {
+    if (!replacement_.commit()) {
         *error = "cannot write the video file " + path_ + ": " + std::strerror(errno);
         discard();
         return false;
@@ -194,6 +231,8 @@ bool VideoOut::commit(std::string* error) {
 
 void VideoOut::discard() {
     if (encoder_.pid >= 0) spawn_wait(encoder_);
+    if (messages_) std::fclose(messages_);
+    messages_ = nullptr;
     if (audio_) std::fclose(audio_);
     audio_ = nullptr;
     if (!video_tmp_.empty()) std::remove(video_tmp_.c_str());

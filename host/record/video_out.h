@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/core/options.h"
+#include "host/record/out_file.h"
 #include "host/record/spawn.h"
 #include "pc/emu/machine.h"
 
@@ -34,6 +35,8 @@ public:
     // Encodes into a temporary file beside the target; commit() puts it in place.
     bool close(std::string* error);
     bool commit(std::string* error);
+    void undo() { replacement_.undo(); }
+    void settle() { replacement_.settle(); }
     // Removes the temporary files, never the target.
     void discard();
     ~VideoOut();
@@ -41,6 +44,7 @@ public:
 private:
     std::string path_;
     std::string out_tmp_;
+    Replacement replacement_;  // out_tmp_ onto the target
     std::string failure_;
     std::string ffmpeg_;
     std::string video_tmp_;
@@ -56,6 +60,10 @@ private:
     void hold_last();
     Child encoder_;
     std::FILE* audio_ = nullptr;
+    // ffmpeg's own messages, which name our temporary files: only their reason is shown.
+    std::FILE* messages_ = nullptr;
+    std::string encoder_reason();
+    void encoder_failed(int error_number);
 };
 
 }  // namespace host

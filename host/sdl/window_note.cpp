@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "pc/emu/font.h"
+#include "pc/emu/firmware/font.h"
 
 namespace host {
 namespace {

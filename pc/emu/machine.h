@@ -12,13 +12,17 @@
 //   BIOS or DOS service call              20 us    (kServiceCost)
 //   entering an interrupt handler         2 us     (kInterruptCost)
 // An access takes effect at the time it starts; the clock then moves on by its cost.
-// Waits (INT 16h 00h with an empty buffer) let the clock run on to the next event: in
-// the deterministic mode it jumps there, in the realtime mode the host thread sleeps.
+// Waits (INT 16h 00h with an empty buffer) let the clock jump on to the next event.
 //
 // Events, in time order, are handled at the start of every pc:: call: the display is
 // sampled (on_frame), PIT edges raise IRQ 0, scheduled and host keys enter the BIOS
-// buffer. A pending IRQ 0 is then delivered while the interrupt flag is set, IRQ 0 is
-// unmasked and not in service.
+// buffer, the sound is pumped, the host's grant runs out (HostPort::yield). A pending
+// IRQ 0 is then delivered while the interrupt flag is set, IRQ 0 is unmasked and not
+// in service.
+//
+// The machine owns no thread, lock or wall clock: every member is called on the thread
+// that runs it. A host that paces it, takes keys from elsewhere or stops it from
+// elsewhere does so inside its HostPort::yield (host_port.h).
 //
 // Display timing: both modes refresh with 449 lines of 800 dots at 25.175 MHz
 // (70.086 Hz). Lines 0-399 are active; the frame is sampled when line 400 begins;
@@ -42,9 +46,12 @@
 namespace emu {
 
 class Opl2;
+class HostPort;
 
 enum class CpuClass { i8086, i286, i386 };
 enum class VideoCard { vga, ega };
+// realtime: a host paces the machine against a clock, so a poll of 3DAh that repeats
+// the one before may skip to the status's next change (fewer reads, the same values).
 enum class ClockMode { deterministic, realtime };
 
 struct Config {
@@ -127,15 +134,20 @@ public:
 
     // ---- clock and events ----
     Nanos now() const;
-    // Into the BIOS buffer at virtual time `at` (before or during run(), from the
-    // machine's own thread). A key meeting a full buffer (15 keys) is lost.
+    // Into the BIOS buffer at virtual time `at`. A key meeting a full buffer (15 keys)
+    // is lost.
     void schedule_key(Nanos at, uint16_t scan_and_char);
-    // Thread-safe: the key enters the buffer at the next pc:: call, and wakes a
-    // realtime key wait.
+    // The key enters the buffer at the next pc:: call.
     void press_key(uint16_t scan_and_char);
-    // Thread-safe; the next pc:: call throws StopRequested (a sleeping realtime wait
-    // wakes at once). The request stays: later runs stop at once too.
+    // The next pc:: call throws StopRequested. The request stays: later runs stop at
+    // once too.
     void request_stop();
+    // The host that grants virtual time: yield() is called when virtual time reaches
+    // `first_grant`, and again at every grant it returns. nullptr: time runs unpaced.
+    void host_attach(HostPort* host, Nanos first_grant);
+    // The final screen: lets virtual time run for `duration` as an idle CPU would, as
+    // run_for does, binding itself; false when a stop or the time limit ended it early.
+    bool linger(Nanos duration);
 
     // ---- observers (host and tests) ----
     // All observers run on the machine's thread, inside the pc:: call that reached the
@@ -151,9 +163,11 @@ public:
     // The sound, mono signed 16-bit at Opl2::kSampleRate (silence without a card), in
     // blocks: every kSoundInterval of virtual time the samples up to that time arrive,
     // so a host consumes them as they come whatever the program does with the display.
-    // Without on_sound (as it stands when run(), run_for() or a Binding starts) the
-    // OPL2 synthesises nothing: its timers, status and registers still run exactly.
-    std::function<void(const int16_t*, size_t)> on_sound;
+    // Setting a sink switches the OPL2's synthesis on, an empty one off: without a sink
+    // it synthesises nothing, while its timers, status and registers still run exactly.
+    using SoundSink = std::function<void(const int16_t*, size_t)>;
+    void on_sound(SoundSink sink);
+    const SoundSink& sound_sink() const;
     // Hands every sample up to now() to on_sound (after a run, before closing a file).
     void sound_flush();
 

@@ -3,22 +3,19 @@
 #pragma once
 
 #include <array>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "pc/emu/host_port.h"
 #include "pc/emu/machine.h"
 #include "pc/emu/opl2/opl2.h"
 #include "pc/emu/pic.h"
 #include "pc/emu/pit.h"
-#include "pc/emu/vga.h"
+#include "pc/emu/vga/vga.h"
 #include "pc/pc.h"
 
 namespace emu {
@@ -50,55 +47,46 @@ struct Machine::Impl {
     // Sound (sound.cpp).
     std::vector<int16_t> sound_block = std::vector<int16_t>(4096);
     uint64_t silence_out = 0;  // samples of silence handed out (no card)
-    void sound_pump(Nanos t);  // the samples before `t` to on_sound
-    void sound_listeners();    // synthesis on while on_sound is set
+    SoundSink sink;            // Machine::on_sound
+    void sound_pump(Nanos t);  // the samples before `t` to the sink
 
-    // Host side: keys from another thread, the stop request, the realtime pacing.
-    std::mutex host_mutex;
-    std::condition_variable host_wake;
+    // The host: keys it pressed, its stop request, and the virtual time it granted.
     std::vector<uint16_t> host_keys;
-    std::atomic<bool> host_keys_pending{false};
-    std::atomic<bool> stop{false};
-    std::chrono::steady_clock::time_point host_origin;
-    Nanos virtual_origin = 0;
-    Nanos next_pace = 0;
+    bool stop = false;
+    HostPort* host = nullptr;
+    Nanos granted = kNever;
+    bool limit_reached = false;
 
-    // ---- clock (clock.cpp) ----
+    // ---- scheduler (scheduler.cpp) ----
     // Every pc:: call brackets its access with these: enter() stops on request, runs
     // the due events and delivers a pending interrupt; leave() charges the cost.
-    // Most accesses find nothing due before `next_due` and nothing asked: one compare.
+    // Most accesses find nothing due before `next_due`: one compare.
     void enter() {
-        if (now >= next_due || stop.load(std::memory_order_relaxed) ||
-            host_keys_pending.load(std::memory_order_relaxed) || irq0_deliverable()) {
+        if (now >= next_due || irq0_deliverable()) {
             enter_slow();
         }
     }
     void enter_slow();
-    void leave(Nanos cost) {
-        now += cost;
-        if (config.clock == ClockMode::realtime && now >= next_pace) {
-            pace();
-        }
-    }
-    // No event comes before this time (it may be earlier than the next event, never
-    // later): events_run() sets it, anything that brings an event forward lowers it.
+    void leave(Nanos cost) { now += cost; }
+    // No event comes before this time: events_run() sets it from the event sources;
+    // anything that may move an event (a port write, a key, a grant, a stop request)
+    // calls events_moved(), so the next access asks the sources afresh.
     Nanos next_due = 0;
+    void events_moved() { next_due = 0; }
     // Block operations (a copy, a fill) are interrupted as a string instruction is:
     // interrupt_due() is when IRQ 0 would next be taken (kNever while it cannot be);
     // interrupt_take() raises the timer's edges up to now and runs the handler. Other
     // events wait for the block's end.
     Nanos interrupt_due() const;
     void interrupt_take();
-    void events_run();         // every event due at `now`
-    Nanos next_event() const;  // earliest pending event after `now`
+    void events_run();         // every event due at `now`, in time order
+    Nanos next_event() const;  // earliest pending event
     // A CPU looping until done() or `target`; with force_if it runs with interrupts
     // enabled, as the BIOS's own waits do.
     void idle_until(Nanos target, bool (*done)(const Impl&), bool force_if);
-    Nanos host_virtual_now() const;
-    void pace();
-    void pace_reset();
     void check_stop();
     void host_keys_take();
+    void host_yield();  // the grant is used up: the host paces and grants more
 
     // ---- memory (memory.cpp) ----
     uint8_t mem_read(uint32_t linear);
@@ -107,7 +95,10 @@ struct Machine::Impl {
     void bda16_set(uint16_t offset, uint16_t value);
 
     // ---- ports (ports.cpp) ----
-    uint8_t port_in(uint16_t port);
+    // The bus's one port map; input status 1 is its first entry and is read here inline:
+    // a retrace wait reads nothing else, hundreds of thousands of times a second.
+    uint8_t port_in(uint16_t port) { return port == 0x3DA ? status_in() : port_in_mapped(port); }
+    uint8_t port_in_mapped(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
     void port_report(uint16_t port, bool is_out, uint16_t value, uint8_t width) {
         if (owner.on_port) {
@@ -116,10 +107,10 @@ struct Machine::Impl {
     }
 
     bool irq0_deliverable() const { return (flags & kFlagIf) && pic.irq0_pending(); }
-    void status_poll(uint8_t status);  // realtime: a 3DAh poll sleeps (clock.cpp)
+    void status_poll(uint8_t status);  // realtime: a repeated 3DAh poll skips ahead (clock.cpp)
     Nanos status_poll_time = kNever;   // when the last 3DAh read started
     uint8_t status_poll_value = 0;
-    // 3DAh, read first: a retrace wait reads nothing else.
+    // 3DAh: a retrace wait reads nothing else.
     uint8_t status_in() {
         uint8_t value = vga.read_status(now);
         if (config.clock == ClockMode::realtime) {

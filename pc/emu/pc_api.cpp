@@ -72,7 +72,7 @@ namespace pc {
 
 uint8_t in8(uint16_t port) {
     return access(emu::kPortCost, [port](Machine::Impl& m) {
-        uint8_t v = port == 0x3DA ? m.status_in() : m.port_in(port);
+        uint8_t v = m.port_in(port);
         m.port_report(port, false, v, 8);
         return v;
     });

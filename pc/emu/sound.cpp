@@ -19,26 +19,29 @@ void Machine::Impl::sound_pump(Nanos t) {
     if (opl) {
         opl->advance_to(t);
         // Nobody listening: the samples stay queued for a caller that drains the chip.
-        if (!owner.on_sound) return;
+        if (!sink) return;
         while (size_t n = opl->drain(sound_block.data(), sound_block.size())) {
-            owner.on_sound(sound_block.data(), n);
+            sink(sound_block.data(), n);
         }
         return;
     }
-    if (!owner.on_sound) return;
+    if (!sink) return;
     std::fill(sound_block.begin(), sound_block.end(), int16_t{0});
     for (uint64_t due = sample_periods(t); silence_out < due;) {
         size_t n = static_cast<size_t>(std::min<uint64_t>(sound_block.size(), due - silence_out));
         silence_out += n;
-        owner.on_sound(sound_block.data(), n);
+        sink(sound_block.data(), n);
     }
 }
 
-void Machine::Impl::sound_listeners() {
-    if (opl) {
-        opl->set_synthesis(static_cast<bool>(owner.on_sound));
+void Machine::on_sound(SoundSink sink) {
+    impl_->sink = std::move(sink);
+    if (impl_->opl) {
+        impl_->opl->set_synthesis(static_cast<bool>(impl_->sink));
     }
 }
+
+const Machine::SoundSink& Machine::sound_sink() const { return impl_->sink; }
 
 void Machine::sound_flush() { impl_->sound_pump(impl_->now); }
 

@@ -19,8 +19,10 @@ bool own_content();
 std::string scratch_file(const std::string& name, const std::string& content);
 
 // The score of a tiny module: two instruments (1 and 17), order 0 >0, pattern 0 with
-// entries on lines 0 and 5.
+// entries on lines 0 and 5 (and its empty line 63, where every grid ends).
 std::string tiny_score();
+// "NN | ... .. ... | ...": a grid line without entries.
+std::string empty_line(int number);
 
 // Runs a command line; returns its exit code and what it wrote to stderr.
 struct RunResult {

@@ -162,7 +162,8 @@ TEST(Kit, TuneLengthFollowsSpeedBreaksAndTheFirstJump) {
     const std::string head =
         "signature \"RAD tiny module \"\nspeed 6\ninstrument 01  01 01 10 1F F2 F2 45 56 0E 00 00\n";
     const std::string cells =
-        " | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...\n";
+        " | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...\n" +
+        assettest::empty_line(63);
     const LengthCase cases[] = {
         {"one pattern", head + "order 0 >0\npattern 0\n00 | C-5 01 ---" + cells, 64 * 6 / 50.0},
         {"two passes before the jump", head + "order 0 0 >1\npattern 0\n00 | C-5 01 ---" + cells, 2 * 64 * 6 / 50.0},

@@ -162,7 +162,7 @@ TEST(RadScoreReader, NoteWithoutPitchAndEmptyNamedPatternComeBack) {
     std::string text = assettest::tiny_score();
     text.replace(text.find("C-5 01"), 6, "?4D 01");
     text.replace(text.find("order 0 >0"), 10, "order 0 2 >0");
-    text += "pattern 2\n";
+    text += "pattern 2\n" + assettest::empty_line(63);
     const RadModuleParts parts = rad_text_read(text);
     EXPECT_EQ(parts.patterns[0].lines[0].entries[0].note, 0x4D);
     const std::string written = rad_text_write(parts);
@@ -174,6 +174,8 @@ TEST(RadScoreReader, NoteWithoutPitchAndEmptyNamedPatternComeBack) {
 
 constexpr const char* Line8 =
     "05 | ==4 -- --- | D#2 01 205 | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...";
+
+const std::string Line63 = assettest::empty_line(63);
 
 struct ScoreCase {
     const char* from;
@@ -205,7 +207,11 @@ TEST(RadScoreReader, RefusesEachBrokenRuleOnItsLine) {
         {"| A-4 17 ---", "", "score.txt:7: grid line needs a line number and 9 cells"},
         {"C40 |", "040 |", "score.txt:7: effect \"040\" is not an effect 1..F with a decimal parameter"},
         {"speed 6", "tempo 6", "score.txt:2: unknown keyword \"tempo\""},
-        {"order 0 >0\n", "", "score.txt:8: no order list"},
+        {"order 0 >0\n", "", "score.txt:9: no order list"},
+        {Line63.c_str(), "",
+         "score.txt:9: pattern 0 ends at line 5; its grid runs to line 63 (is the score cut short?)"},
+        {"order 0 >0\n", "order 0 >0\npattern 1\n",
+         "score.txt:7: pattern 1 ends without a grid line; its grid runs to line 63 (is the score cut short?)"},
         {"pattern 0\n", "", "score.txt:6: grid line outside a pattern"},
         {Line8, "05 ! 0 ==4 -- --- ! 9 D#2 01 205", "score.txt:8: channel \"9\" is not 0..8"},
         {Line8, "05 ! 0 ==4 -- --- ! 1 D#2 01",

@@ -38,7 +38,7 @@ TEST(ToolRuns, RefusedSourceFailsWithOneLineNamingTheFile) {
     const std::string phone_title = scratch_file("phone_title.txt", "CALL {PHONE}\n");
     const ToolCase cases[] = {
         {"score", std::string(LUNAGROVE_RAD_TOOL) + " compile " + bad_score + " " + out + " " + sizes,
-         bad_score + ":9: pattern 0 is written twice"},
+         bad_score + ":10: pattern 0 is written twice"},
         {"module", std::string(LUNAGROVE_RAD_TOOL) + " check " + bad_module,
          bad_module + ": offset 0x0010: version is not 10h"},
         {"picture", std::string(LUNAGROVE_PICTURE_TOOL) + " " + bad_png + " " + out,

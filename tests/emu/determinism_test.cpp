@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/emu/host_port.h"
 #include "pc/emu/opl2/opl2.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
@@ -59,11 +60,22 @@ struct Record {
     std::vector<int16_t> samples;
 };
 
-Record run_once() {
+// A host that grants time in slices and does nothing at its yields.
+class SliceHost : public emu::HostPort {
+public:
+    emu::Nanos yield(emu::Nanos now, emu::Nanos) override {
+        ++yields;
+        return now + 3'000'000;
+    }
+    int yields = 0;
+};
+
+Record run_once(emu::HostPort* host = nullptr) {
     tick_count = 0;
     emu::Config config;
     config.ticks_at_power_on = 1234;
     emu::Machine m(config);
+    m.host_attach(host, 1'500'000);
     m.schedule_key(700'000'000, 0x1C0D);
     Record r;
     m.on_port = [&](const emu::PortAccess& a) {
@@ -75,7 +87,7 @@ Record run_once() {
         r.palettes.push_back(f.palette);
         r.times.push_back(f.time);
     };
-    m.on_sound = [&](const int16_t* block, size_t n) { r.samples.insert(r.samples.end(), block, block + n); };
+    m.on_sound([&](const int16_t* block, size_t n) { r.samples.insert(r.samples.end(), block, block + n); });
     EXPECT_EQ(m.run(small_show), 0);
     return r;
 }
@@ -90,6 +102,18 @@ TEST(Determinism, IdenticalInputsGiveIdenticalFramesAndTraces) {
     EXPECT_TRUE(a.palettes == b.palettes);
     EXPECT_EQ(a.times, b.times);
     EXPECT_GT(a.samples.size(), 49716u);  // the sound kept up with the run
+    EXPECT_TRUE(a.samples == b.samples);
+}
+
+// The host's yields are events that change nothing: the same frames, trace and sound.
+TEST(Determinism, AHostYieldingInSlicesChangesNothing) {
+    SliceHost host;
+    Record a = run_once();
+    Record b = run_once(&host);
+    EXPECT_GT(host.yields, 300);
+    EXPECT_TRUE(a.ports == b.ports);
+    EXPECT_TRUE(a.pixels == b.pixels);
+    EXPECT_EQ(a.times, b.times);
     EXPECT_TRUE(a.samples == b.samples);
 }
 

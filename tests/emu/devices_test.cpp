@@ -4,7 +4,7 @@
 
 #include "pc/emu/pic.h"
 #include "pc/emu/pit.h"
-#include "pc/emu/vga.h"
+#include "pc/emu/vga/vga.h"
 
 namespace emutest {
 namespace {

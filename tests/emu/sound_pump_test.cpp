@@ -28,10 +28,10 @@ TEST_P(SoundPump, BlocksComeEveryIntervalWithoutFramesAndAFlushEndsAtNow) {
     emu::Binding bind(m);
     std::vector<Block> blocks;
     std::vector<int16_t> samples;
-    m.on_sound = [&](const int16_t* s, size_t n) {
+    m.on_sound([&](const int16_t* s, size_t n) {
         blocks.push_back({m.now(), n});
         samples.insert(samples.end(), s, s + n);
-    };
+    });
     m.run_for(100'000'000);
     ASSERT_EQ(blocks.size(), 20u);  // one each 5 ms, nobody took a frame
     for (size_t i = 0; i < blocks.size(); ++i) {
@@ -55,7 +55,7 @@ TEST(SoundPumpTiming, TheBlocksCarryTheChipsOwnSamples) {
     emu::Binding bind(m);
     emu::Opl2 alone;
     std::vector<int16_t> pumped;
-    m.on_sound = [&](const int16_t* s, size_t n) { pumped.insert(pumped.end(), s, s + n); };
+    m.on_sound([&](const int16_t* s, size_t n) { pumped.insert(pumped.end(), s, s + n); });
     m.opl()->add_write_observer([&](emu::Nanos t, uint8_t reg, uint8_t value) {
         alone.write_address(t, reg);
         alone.write_data(t, value);

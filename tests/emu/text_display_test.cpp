@@ -1,6 +1,6 @@
 // The text mode as displayed: attributes through the attribute controller to the DAC,
 // the CP437 glyphs in 9-dot cells, blinking, and the cursor.
-#include "pc/emu/font.h"
+#include "pc/emu/firmware/font.h"
 #include "pc/emu/probe.h"
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"

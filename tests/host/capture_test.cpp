@@ -90,6 +90,7 @@ TEST_F(CaptureTest, EarlierCaptureIsRefusedOrReplacedWhole) {
         if (c.commit) {
             ASSERT_TRUE(capture.close("", &error)) << error;
             ASSERT_TRUE(capture.commit(&error)) << error;
+            capture.settle();
         } else {
             capture.discard();
         }

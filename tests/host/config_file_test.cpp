@@ -1,6 +1,7 @@
 #include "host/core/config_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +63,40 @@ TEST(ConfigFile, BrokenFileNamesFileLineAndProblemAndGivesNothing) {
         fs::remove(path);
     }
     EXPECT_EQ(host::config_read("/nonexistent/lunagrove.conf").error, "");  // no file: no settings
+}
+
+// What is not a settings file is one line and no settings, at once: a FIFO without a
+// writer, a link to a device that never ends, a loop of links, a folder, a huge file.
+TEST(ConfigFile, NoSettingsFileIsOneLineAndNeverReadForEver) {
+    const fs::path dir = support::temp_path("config_test_kinds");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    mkfifo((dir / "fifo").c_str(), 0644);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    std::ofstream(dir / "huge") << std::string(100000, '#');
+    const std::pair<const char*, const char*> cases[] = {
+        {"fifo", ": is not a regular file"},
+        {"zero", ": is not a regular file"},
+        {"loop-a", ": cannot be read (Too many levels of symbolic links)"},
+        {"folder", ": is not a regular file"},
+        {"huge", ": is larger than 65536 bytes"},
+    };
+    for (const auto& [name, line] : cases) {
+        const host::ConfigRead read = host::config_read((dir / name).string());
+        EXPECT_TRUE(read.args.empty()) << name;
+        EXPECT_EQ(read.error, (dir / name).string() + line);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(ConfigFile, ByteOrderMarkIsAccepted) {
+    const fs::path path = write_config("\xEF\xBB\xBFvolume = 40\n");
+    const host::ConfigRead read = host::config_read(path.string());
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.args, std::vector<std::string>{"--volume=40"});
+    fs::remove(path);
 }
 
 TEST(ConfigFile, PathFollowsXdgConfigHomeThenHome) {

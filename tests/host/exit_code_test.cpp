@@ -51,4 +51,14 @@ TEST(Progress, ALineOnATerminalsStderrDuringAHeadlessRender) {
     EXPECT_NE(o.out.find("\r\x1b[Klunagrove: stopped at the time limit"), std::string::npos) << o.out;
 }
 
+// A terminal without escape codes gets the line cleared with blanks.
+TEST(Progress, NoEscapeCodesOnADumbTerminal) {
+    support::Outcome o = support::run_on_terminal({"--headless", "--ticks", "0", "--limit", "2"}, true, "dumb");
+    EXPECT_EQ(o.exit_code, 3);
+    const std::string line = "\rlunagrove: rendering 1 of 2 virtual seconds";
+    EXPECT_EQ(o.out.find('\x1b'), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(line + "\r" + std::string(line.size() - 1, ' ') + "\rlunagrove: stopped"), std::string::npos)
+        << o.out;
+}
+
 }  // namespace

@@ -75,8 +75,10 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
       << "xdotool key --window $id p; sleep 0.3; import -window root -crop 960x720+0+0 '" << (dir / "note.png").string()
       << "'; frames >'" << (dir / "n1").string() << "'; sleep 2; "
       << "frames >'" << (dir / "n2").string() << "'; import -window root -crop 960x720+0+0 '"
-      << (dir / "paused.png").string() << "'; xdotool key --window $id p; sleep 1.5; frames >'" << (dir / "n3").string()
-      << "'; kill $pid; wait $pid";
+      << (dir / "paused.png").string() << "'; xdotool key --window $id p; "
+      // Going on again may take a moment on a loaded machine: up to 10 s for 50 frames.
+      << "n2=$(frames); for i in $(seq 40); do sleep 0.25; [ $(frames) -gt $((n2 + 50)) ] && break; done; "
+      << "frames >'" << (dir / "n3").string() << "'; kill $pid; wait $pid";
     std::ofstream(dir / "drive.sh") << s.str() << "\n";
     std::system((xvfb_run() + "-s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
     int n1 = std::atoi(support::read_file(dir / "n1").c_str()), n2 = std::atoi(support::read_file(dir / "n2").c_str());

@@ -63,9 +63,17 @@ struct SignalCase {
 
 TEST(CleanEnding, SignalFinishesTheRecordings) {
     const std::vector<SignalCase> cases = {
-        {"SIGINT headless", SIGINT, 130, false},     {"SIGTERM headless", SIGTERM, 143, false},
-        {"SIGHUP headless", SIGHUP, 129, false},     {"SIGPIPE headless", SIGPIPE, 141, false},
-        {"SIGQUIT headless", SIGQUIT, 131, false},   {"SIGINT in a window", SIGINT, 130, true},
+        {"SIGINT headless", SIGINT, 130, false},
+        {"SIGTERM headless", SIGTERM, 143, false},
+        {"SIGHUP headless", SIGHUP, 129, false},
+        {"SIGPIPE headless", SIGPIPE, 141, false},
+        {"SIGQUIT headless", SIGQUIT, 131, false},
+        {"SIGIO headless", SIGIO, 128 + SIGIO, false},
+        {"SIGPWR headless", SIGPWR, 128 + SIGPWR, false},
+        {"SIGSTKFLT headless", SIGSTKFLT, 128 + SIGSTKFLT, false},
+        {"SIGRTMIN headless", SIGRTMIN, 128 + SIGRTMIN, false},
+        {"SIGRTMAX headless", SIGRTMAX, 128 + SIGRTMAX, false},
+        {"SIGINT in a window", SIGINT, 130, true},
         {"SIGTERM in a window", SIGTERM, 143, true},
     };
     for (const SignalCase& c : cases) {

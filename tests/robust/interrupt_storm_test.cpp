@@ -1,10 +1,12 @@
 // A program that sets the PIT faster than its interrupts can be taken stays inside one
-// pc:: call for ever; the time limit and a stop request from another thread end it.
+// pc:: call for ever; the time limit and a stop request from another thread (through
+// the host's gate, at the machine's yield) end it.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include "host/core/run_gate.h"
 #include "pc/emu/machine.h"
 #include "pc/pc.h"
 
@@ -33,10 +35,11 @@ TEST(InterruptStorm, TimeLimitEndsIt) {
 
 TEST(InterruptStorm, StopRequestFromAnotherThreadEndsIt) {
     emu::Machine machine(emu::Config{});
+    host::RunGate gate(machine, host::Pacing::none);
     g_storm_started = false;
     std::thread stopper([&] {
         while (!g_storm_started) std::this_thread::yield();
-        machine.request_stop();
+        gate.stop();
     });
     EXPECT_EQ(machine.run(storm_program), std::nullopt);
     stopper.join();

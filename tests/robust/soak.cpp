@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/intro.h"
-#include "host/core/headless.h"
+#include "host/core/run_steps.h"
 #include "host/core/options.h"
 #include "host/record/session.h"
 #include "music/rad.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!session.open(&error)) return 2;
     emu::Machine machine(session.machine_config());
-    machine.schedule_key(kShowKey, host::kHeadlessKey);
+    machine.schedule_key(kShowKey, host::kRunKey);
 
     Sample start, end;
     uint64_t seen = 0;

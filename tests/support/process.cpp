@@ -100,9 +100,9 @@ Outcome run(const std::vector<std::string>& args, const std::vector<std::string>
     return outcome;
 }
 
-Outcome run_on_terminal(const std::vector<std::string>& args, bool with_stderr) {
+Outcome run_on_terminal(const std::vector<std::string>& args, bool with_stderr, const std::string& term) {
     std::vector<std::string> argv = command(args);
-    std::vector<std::string> env = environment({}, {"TERM=xterm"});
+    std::vector<std::string> env = environment({}, {"TERM=" + term});
     auto argp = pointers(argv);
     auto envp = pointers(env);
     int master = -1;

@@ -27,9 +27,10 @@ struct Child {
 Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& unset = {},
             const std::vector<std::string>& set = {});
 
-// Runs lunagrove on a pseudo-terminal (TERM=xterm) and returns what the terminal got;
-// standard error goes to the terminal too with `with_stderr`, nowhere otherwise.
-Outcome run_on_terminal(const std::vector<std::string>& args, bool with_stderr = false);
+// Runs lunagrove on a pseudo-terminal (TERM=xterm, or `term`) and returns what the
+// terminal got; standard error goes to the terminal too with `with_stderr`, nowhere otherwise.
+Outcome run_on_terminal(const std::vector<std::string>& args, bool with_stderr = false,
+                        const std::string& term = "xterm");
 
 // Starts lunagrove with `args`; `set` adds environment variables (name=value).
 Child child_start(const std::vector<std::string>& args, const std::vector<std::string>& set = {});

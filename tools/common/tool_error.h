@@ -7,4 +7,11 @@ namespace assettools {
 
 using ToolError = formats::FormatError;
 
+// An output named as one of the tool's inputs or as another output: a mistake in the
+// command line (exit code 2), found before anything is written.
+class OutputClash : public ToolError {
+public:
+    using ToolError::ToolError;
+};
+
 }  // namespace assettools

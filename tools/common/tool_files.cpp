@@ -1,89 +1,190 @@
 #include "tools/common/tool_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "formats/out_target.h"
+#include "formats/printable.h"
 #include "tools/common/tool_error.h"
 
 namespace assettools {
-
-std::string read_text_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ToolError(path, "open", "cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<uint8_t> read_binary_file(const std::string& path) {
-    const std::string s = read_text_file(path);
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
-
 namespace {
 
-// Outputs written so far, each in a temporary file beside its target: they take their
-// places only when the whole tool has succeeded, so a failed tool leaves none.
-struct Staged {
-    std::string temp;
-    std::string path;
+using formats::OutTarget;
+
+std::string reason(int error_number) { return std::strerror(error_number ? error_number : EIO); }
+
+// Every source read so far: an output may replace none of them.
+std::vector<OutTarget> g_inputs;
+
+// Outputs waiting for the end of the tool, each checked against the inputs and the
+// outputs before it when it was named.
+struct Pending {
+    OutTarget target;
+    std::string content;
+    std::string temp;   // made at the commit, beside target.real
+    bool kept = false;  // already holds `content`: left alone, its time stamp too
 };
-std::vector<Staged> g_staged;
+std::vector<Pending> g_pending;
+std::vector<std::string> g_made_folders;
 bool g_in_tool = false;  // outside run_tool a file takes its place at once
 
-void discard_staged() {
-    for (const Staged& s : g_staged) std::remove(s.temp.c_str());
-    g_staged.clear();
+bool write_all(int fd, const std::string& content) {
+    const char* data = content.data();
+    size_t size = content.size();
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
-void commit_staged() {
-    for (const Staged& s : g_staged)
-        if (std::rename(s.temp.c_str(), s.path.c_str()) != 0) throw ToolError(s.path, "write", std::strerror(errno));
-    g_staged.clear();
+// Writes and closes `fd`; the close is checked too (a full disk may show only there).
+void write_checked(int fd, const Pending& p) {
+    errno = 0;
+    bool ok = write_all(fd, p.content);
+    int error = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) throw ToolError(p.target.path, "write", reason(error));
+}
+
+void make_temp(Pending& p) {
+    const std::string prefix = "." + std::to_string(getpid()) + "-tmp-";
+    p.temp = formats::out_temp_name(p.target.real, prefix);
+    const int fd = open(p.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        p.temp.clear();
+        throw ToolError(p.target.path, "write", reason(error));
+    }
+    formats::out_keep_owner_mode(fd, p.target);
+    write_checked(fd, p);
+}
+
+void write_direct(const Pending& p) {
+    // A descriptor the shell opened (/dev/stdout) is written as it was opened: a file
+    // opened for appending is appended to.
+    const int fd =
+        p.target.fd >= 0 ? fcntl(p.target.fd, F_DUPFD_CLOEXEC, 0) : open(p.target.real.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) throw ToolError(p.target.path, "write", reason(errno));
+    write_checked(fd, p);
+}
+
+void discard_pending() {
+    for (const Pending& p : g_pending)
+        if (!p.temp.empty()) unlink(p.temp.c_str());
+    g_pending.clear();
+    for (auto it = g_made_folders.rbegin(); it != g_made_folders.rend(); ++it) rmdir(it->c_str());
+    g_made_folders.clear();
+}
+
+// The devices and FIFOs first (a FIFO may wait for its reader, and a tool ended there
+// leaves no temporary file), then the temporary files, then the renames: until the
+// renames nothing named has changed but a device, which cannot be undone anyway.
+void commit_pending() {
+    try {
+        for (const Pending& p : g_pending)
+            if (!p.kept && p.target.direct()) write_direct(p);
+        for (Pending& p : g_pending)
+            if (!p.kept && !p.target.direct()) make_temp(p);
+        for (Pending& p : g_pending)
+            if (!p.temp.empty()) {
+                if (std::rename(p.temp.c_str(), p.target.real.c_str()) != 0)
+                    throw ToolError(p.target.path, "write", reason(errno));
+                p.temp.clear();
+            }
+    } catch (...) {
+        discard_pending();
+        throw;
+    }
+    g_pending.clear();
+    g_made_folders.clear();
+}
+
+// A regular file whose bytes are already `content`.
+bool unchanged(const OutTarget& t, const std::string& content) {
+    if (!t.regular || t.direct()) return false;
+    const int fd = open(t.real.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string old(content.size() + 1, '\0');
+    size_t got = 0;
+    for (ssize_t n; got < old.size() && (n = read(fd, &old[got], old.size() - got)) > 0;) got += static_cast<size_t>(n);
+    close(fd);
+    return got == content.size() && old.compare(0, got, content) == 0;
 }
 
 }  // namespace
 
-void write_file(const std::string& path, const std::string& content) {
-    // A device, FIFO or link is written as it is, never replaced (nor read: /dev/full
-    // and a FIFO never end).
+std::vector<uint8_t> read_binary_file(const std::string& path) {
+    // Non-blocking: opening a FIFO must not wait for a writer before it is refused.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw ToolError(path, "open", "cannot be read (" + reason(errno) + ")");
     struct stat st {};
-    const bool exists = lstat(path.c_str(), &st) == 0;
-    const bool direct = exists && !S_ISREG(st.st_mode);
-    // Unchanged output keeps its time stamp, so nothing that includes it is rebuilt.
-    if (exists && !direct) {
-        std::ifstream old(path, std::ios::binary);
-        std::ostringstream s;
-        s << old.rdbuf();
-        if (old && s.str() == content) return;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        throw ToolError(path, "open", "is not a regular file");
     }
-    const size_t slash = path.rfind('/');
-    const std::string temp =
-        direct ? path : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".tmp-" + std::to_string(getpid());
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) throw ToolError(path, "write", std::strerror(errno));
-    // Checked after the flush and the close too: a full disk shows only there.
-    errno = 0;
-    bool ok = std::fwrite(content.data(), 1, content.size(), out) == content.size();
-    ok = ok && std::fflush(out) == 0;
-    int error = errno;
-    if (std::fclose(out) != 0 && ok) {
-        ok = false;
-        error = errno;
+    if (static_cast<uint64_t>(st.st_size) > SourceLimit) {
+        close(fd);
+        throw ToolError(path, "open", "is larger than " + std::to_string(SourceLimit) + " bytes");
     }
-    if (!ok) {
-        if (!direct) std::remove(temp.c_str());
-        throw ToolError(path, "write", std::strerror(error ? error : EIO));
+    // One byte more than the size said: a file that grows while read is still bounded.
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
+    size_t got = 0;
+    for (ssize_t n; got < bytes.size() && (n = read(fd, bytes.data() + got, bytes.size() - got)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            close(fd);
+            throw ToolError(path, "read", reason(error));
+        }
+        got += static_cast<size_t>(n);
     }
-    if (!direct) g_staged.push_back({temp, path});
-    if (!g_in_tool) commit_staged();
+    close(fd);
+    if (got > static_cast<size_t>(st.st_size)) throw ToolError(path, "read", "changed while it was read");
+    bytes.resize(got);
+    OutTarget input = formats::out_target_inspect(path);
+    input.device = st.st_dev;
+    input.inode = st.st_ino;
+    input.exists = true;
+    g_inputs.push_back(input);
+    return bytes;
 }
+
+std::string read_text_file(const std::string& path) {
+    const std::vector<uint8_t> bytes = read_binary_file(path);
+    const size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end());
+}
+
+void write_file(const std::string& path, const std::string& content) {
+    Pending p{formats::out_target_inspect(path), content, {}, false};
+    if (p.target.error) throw ToolError(path, "write", reason(p.target.error));
+    for (const OutTarget& input : g_inputs)
+        if (p.target.same_as(input)) throw OutputClash(path, "write", "is also an input (" + input.path + ")");
+    for (const Pending& other : g_pending)
+        if (p.target.same_as(other.target)) throw OutputClash(path, "write", "is named twice as an output");
+    // Unchanged output keeps its time stamp, so nothing that includes it is rebuilt.
+    p.kept = unchanged(p.target, content);
+    g_pending.push_back(std::move(p));
+    if (!g_in_tool) files_commit();
+}
+
+void files_commit() { commit_pending(); }
+
+void folder_made(const std::string& path) { g_made_folders.push_back(path); }
 
 std::string cpp_array(const std::string& declaration, const std::vector<unsigned>& values) {
     std::string out = declaration + " = {";
@@ -109,14 +210,18 @@ int run_tool(int (*body)(int, char**), int argc, char** argv) {
     try {
         const int code = body(argc, argv);
         if (code != 0) {
-            discard_staged();
+            discard_pending();
             return code;
         }
-        commit_staged();
+        files_commit();
         return 0;
+    } catch (const OutputClash& e) {
+        discard_pending();
+        std::fprintf(stderr, "%s\n", formats::printable(e.what()).c_str());
+        return 2;
     } catch (const std::exception& e) {
-        discard_staged();
-        std::fprintf(stderr, "%s\n", e.what());
+        discard_pending();
+        std::fprintf(stderr, "%s\n", formats::printable(e.what()).c_str());
         return 1;
     }
 }

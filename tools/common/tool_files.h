@@ -7,11 +7,29 @@
 
 namespace assettools {
 
-std::string read_text_file(const std::string& path);
+// The largest source a tool reads; every source of the intro is far below it.
+constexpr size_t SourceLimit = 16 << 20;
+
+// A source: a regular file (also through a link) of at most SourceLimit bytes, refused
+// (ToolError) otherwise, so a FIFO or a device never keeps a tool waiting. Every file
+// read is remembered, so that no output can replace it.
 std::vector<uint8_t> read_binary_file(const std::string& path);
-// Writes `content` to a temporary file beside `path` (every write, the flush and the
-// close checked); run_tool puts the files in place when the tool succeeds.
+// The same, less a UTF-8 byte-order mark at its start.
+std::string read_text_file(const std::string& path);
+
+// The one output path of every tool: `content` for `path`, put in place when the tool
+// has succeeded (at once outside run_tool). A regular file (also through a link) or a
+// new name gets a temporary file beside it, renamed onto it at the end with the old
+// file's owner and mode; a device or FIFO is written directly and never removed or
+// replaced. Refused at once (ToolError, exit code 2) when `path` is one of the files
+// read or another output; a folder or a missing folder is refused as it is named.
 void write_file(const std::string& path, const std::string& content);
+// Puts every file written so far in place now, for a tool that reports refusals and
+// still keeps its output (the kit's preview sheet).
+void files_commit();
+// A folder the tool made for its outputs: removed again (when empty) if the tool fails.
+void folder_made(const std::string& path);
+
 // The lines of a text, without their line ends (LF or CR LF).
 std::vector<std::string> split_lines(const std::string& text);
 
@@ -21,7 +39,8 @@ std::string cpp_array(const std::string& declaration, const std::vector<uint8_t>
 // The opening of a generated source: a note that it is generated, and its includes.
 std::string cpp_preamble(const std::string& source_name);
 
-// Runs a tool's main body; a ToolError or any other failure prints one line and gives 1.
+// Runs a tool's main body; a ToolError or any other failure prints one line and gives 1
+// (2 for an output that clashes with an input or another output).
 // The files written take their places only when the body returns 0; otherwise none is left.
 int run_tool(int (*body)(int, char**), int argc, char** argv);
 

@@ -70,4 +70,6 @@ std::optional<std::vector<uint8_t>> content_compile(const fs::path& dir, const f
     return bytes;
 }
 
+const std::vector<std::string>& content_source_names() { return content_names(); }
+
 }  // namespace assettools

@@ -18,6 +18,9 @@ namespace assettools {
 std::optional<std::vector<uint8_t>> content_compile(const std::filesystem::path& dir,
                                                     const std::filesystem::path& stock_dir, std::string& error);
 
+// The names of the sources a content folder may hold (board.txt, picture.png...).
+const std::vector<std::string>& content_source_names();
+
 // The effects' fixed tables, the same for every board: tint, wave colours, the balls'
 // width and sheet offset by orbit angle.
 void content_fixed_tables(formats::ContentImage& image);

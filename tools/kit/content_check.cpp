@@ -56,8 +56,11 @@ ContentBlocks content_check(const ContentSet& set) {
     ContentBlocks b;
     const auto path = [&](const std::string& name) { return set.paths.at(name); };
     attempt(b, path("board.txt"), [&] { b.board = board_read(read_text_file(path("board.txt")), path("board.txt")); });
-    attempt(b, path("picture.png"),
-            [&] { b.picture = picture_compile(formats::png_read_indexed(path("picture.png")), path("picture.png")); });
+    attempt(b, path("picture.png"), [&] {
+        b.picture =
+            picture_compile(formats::png_decode_indexed(read_binary_file(path("picture.png")), path("picture.png")),
+                            path("picture.png"));
+    });
     attempt(b, path("sprites.txt"),
             [&] { b.sprites = sprites_compile(read_text_file(path("sprites.txt")), path("sprites.txt")); });
     attempt(b, path("font.txt"), [&] {

@@ -1,6 +1,7 @@
 #include "tools/kit/content_new.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
@@ -58,11 +59,20 @@ void content_new(const std::string& folder, const std::string& defaults) {
     std::error_code error;
     if (fs::exists(folder, error) && !fs::is_empty(folder, error))
         throw ToolError(folder, "name", "exists and is not empty; name a new folder");
+    // The folders made here go again when a file cannot be written (a full disk).
+    std::vector<fs::path> missing;
+    for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !fs::exists(fs::symlink_status(p, error));
+         p = p.parent_path())
+        missing.insert(missing.begin(), p);
     fs::create_directories(folder, error);
     if (error) throw ToolError(folder, "name", "cannot be made (" + error.message() + ")");
+    for (const fs::path& made : missing) folder_made(made.string());
     for (const std::string& name : content_names()) {
         const std::string from = defaults + "/" + name;
-        if (fs::exists(from)) write_file(folder + "/" + name, read_text_file(from));
+        if (fs::exists(from)) {
+            const std::vector<uint8_t> bytes = read_binary_file(from);
+            write_file(folder + "/" + name, std::string(bytes.begin(), bytes.end()));
+        }
     }
     write_file(folder + "/README.txt", Readme);
 }

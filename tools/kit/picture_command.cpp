@@ -67,8 +67,10 @@ int picture_command(const std::vector<std::string>& words) {
     std::error_code error;
     if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
         throw ToolError(folder, "name", "is not a folder");
+    const bool made = !std::filesystem::exists(folder, error);
     std::filesystem::create_directories(folder, error);
     if (error) throw ToolError(folder, "name", "cannot be made: " + error.message());
+    if (made) folder_made(folder);  // taken away again should the writes fail
     // The picture it replaces stays beside it as a backup, which the build lets be.
     const std::optional<std::string> before = file_before(target);
     const bool replaced = before.has_value();

@@ -174,8 +174,7 @@ std::vector<std::array<uint8_t, 3>> sheet_palette(const ContentBlocks& b) {
 
 }  // namespace
 
-bool preview_sheet_write(const std::string& path, const ContentSet& set, const ContentBlocks& b,
-                         const formats::TextGlyphs& glyphs) {
+std::string preview_sheet_png(const ContentSet& set, const ContentBlocks& b, const formats::TextGlyphs& glyphs) {
     Canvas s{0, {}, glyphs};
     std::string own;
     for (const auto& [name, file] : set.paths)
@@ -197,7 +196,9 @@ bool preview_sheet_write(const std::string& path, const ContentSet& set, const C
     b.tune ? draw_tune(s, set, *b.tune) : refused(set.tune.c_str());
     s.grow(8);
     formats::IndexedImage image{SheetWidth, s.height, s.pixels, sheet_palette(b)};
-    return formats::png_write_indexed(path, image);
+    std::string bytes;
+    formats::png_encode_indexed(image, &bytes);  // always whole: 720 columns, rows, 256 colours
+    return bytes;
 }
 
 }  // namespace assettools

@@ -11,8 +11,7 @@
 
 namespace assettools {
 
-// False when the file cannot be written.
-bool preview_sheet_write(const std::string& path, const ContentSet& set, const ContentBlocks& blocks,
-                         const formats::TextGlyphs& glyphs);
+// The sheet's PNG file, for the tools' output path (write_file).
+std::string preview_sheet_png(const ContentSet& set, const ContentBlocks& blocks, const formats::TextGlyphs& glyphs);
 
 }  // namespace assettools

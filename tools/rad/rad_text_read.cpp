@@ -10,6 +10,8 @@
 namespace radtools {
 namespace {
 
+constexpr int RadLastLine = 63;
+
 struct TextReader {
     RadModuleParts parts;
     uint32_t line_number = 0;
@@ -108,7 +110,17 @@ struct TextReader {
         if (parts.orders.empty()) fail("order list is empty");
     }
 
+    // A grid runs to its line 63 (the writer gives every line): one that stops short is
+    // a score cut inside it.
+    void end_pattern() const {
+        if (pattern < 0 || previous_line == RadLastLine) return;
+        fail("pattern " + std::to_string(pattern) + " ends " +
+             (previous_line < 0 ? std::string("without a grid line") : "at line " + std::to_string(previous_line)) +
+             "; its grid runs to line 63 (is the score cut short?)");
+    }
+
     void begin_pattern(const std::vector<std::string>& w) {
+        end_pattern();
         if (w.size() != 2) fail("pattern needs its number");
         pattern = number(w[1], 0, 31, "pattern number");
         if (seen_pattern[pattern]) fail("pattern " + w[1] + " is written twice");
@@ -252,6 +264,7 @@ RadModuleParts rad_text_read(std::string_view text) {
         start = end + 1;
     }
     ++r.line_number;
+    r.end_pattern();
     for (size_t i = 0; i < r.parts.orders.size(); ++i) {
         const uint8_t o = r.parts.orders[i];
         if (!(o & RadJumpMarker) && o < RadPatternCount && !r.seen_pattern[o])

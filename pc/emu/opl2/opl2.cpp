@@ -20,8 +20,8 @@ struct Opl2::Impl {
     int next_observer = 0;
 };
 
-Opl2::Opl2() : impl_(new Impl) {}
-Opl2::~Opl2() { delete impl_; }
+Opl2::Opl2() : impl_(std::make_unique<Impl>()) {}
+Opl2::~Opl2() = default;
 
 // Sample n sounds at n * 1e9 / 49716 ns; the samples below t are the first
 // ceil(t * 49716 / 1e9), computed wide so no rounding accumulates.

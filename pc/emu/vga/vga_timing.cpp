@@ -1,6 +1,6 @@
 // Input status 1 from the 400-line timing: where the retrace pulse and the blanking
 // fall in a refresh of 449 lines of 800 dots.
-#include "pc/emu/vga.h"
+#include "pc/emu/vga/vga.h"
 
 namespace emu {
 

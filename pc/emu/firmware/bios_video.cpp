@@ -59,8 +59,7 @@ void Machine::Impl::video_set_cursor(uint8_t page, uint8_t row, uint8_t column) 
     ram[0x400 + kCursorPositions + page * 2 + 1] = row;
     if (page == ram[0x400 + kActivePage] && vga.mode() == 0x03) {
         uint16_t at = static_cast<uint16_t>(bda16(kPageOffset) / 2 + row * bda16(kColumns) + column);
-        vga.crtc[0x0E] = static_cast<uint8_t>(at >> 8);
-        vga.crtc[0x0F] = static_cast<uint8_t>(at);
+        vga.crtc.cursor_location_set(at);
     }
 }
 

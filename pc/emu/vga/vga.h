@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "pc/emu/machine.h"
-#include "pc/emu/vga_registers.h"
+#include "pc/emu/vga/vga_registers.h"
 
 namespace emu {
 
@@ -34,9 +34,7 @@ class Vga {
 public:
     Vga();
 
-    static bool decodes(uint16_t port) {
-        return (port >= 0x3C0 && port <= 0x3CF) || port == 0x3D4 || port == 0x3D5 || port == 0x3DA;
-    }
+    // The ports the bus maps here (ports.cpp); 3DAh is read through read_status.
     uint8_t read(uint16_t port, Nanos now);
     // 3DAh: input status 1; the read also puts the 3C0h flip-flop back to the index.
     uint8_t read_status(Nanos now) {

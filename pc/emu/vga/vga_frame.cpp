@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "formats/dac_colour.h"
-#include "pc/emu/font.h"
-#include "pc/emu/vga.h"
+#include "pc/emu/firmware/font.h"
+#include "pc/emu/vga/vga.h"
 
 namespace emu {
 
@@ -13,42 +13,39 @@ namespace {
 constexpr uint64_t kCursorBlinkFrames = 8;  // the cursor toggles every 8 refreshes
 constexpr uint64_t kCharBlinkFrames = 16;   // blinking characters every 16
 
-uint32_t crtc_start(const Vga& v) { return static_cast<uint32_t>(v.crtc[0x0C] << 8 | v.crtc[0x0D]); }
-uint32_t crtc_stride(const Vga& v) { return static_cast<uint32_t>(v.crtc[0x13]) * 2; }
+uint32_t crtc_start(const Vga& v) { return v.crtc.start_address(); }
+uint32_t crtc_stride(const Vga& v) { return v.crtc.offset() * 2; }
 
-uint32_t crtc_display_lines(const Vga& v) {
-    uint32_t end = v.crtc[0x12] | ((v.crtc[7] & 0x02) << 7) | ((v.crtc[7] & 0x40) << 3);
-    return end + 1;
-}
+uint32_t crtc_display_lines(const Vga& v) { return v.crtc.vertical_display_end() + 1; }
 
-uint32_t crtc_scan_lines_per_row(const Vga& v) { return ((v.crtc[9] & 0x1Fu) + 1) * ((v.crtc[9] & 0x80) ? 2 : 1); }
+uint32_t crtc_scan_lines_per_row(const Vga& v) { return (v.crtc.max_scan_line() + 1) * (v.crtc.double_scan() ? 2 : 1); }
 
 // The CRTC's address counter to a plane offset: doubleword, byte or word addressing.
 uint32_t crtc_address(const Vga& v, uint32_t counter) {
     counter &= 0xFFFF;
-    if (v.crtc[0x14] & 0x40) {
+    if (v.crtc.doubleword_mode()) {
         return ((counter << 2) | (counter >> 14)) & 0xFFFF;
     }
-    if (v.crtc[0x17] & 0x40) {
+    if (v.crtc.byte_mode()) {
         return counter;
     }
-    uint32_t wrap_bit = (v.crtc[0x17] & 0x20) ? (counter >> 15) & 1 : (counter >> 13) & 1;
+    uint32_t wrap_bit = v.crtc.address_wrap_bit15() ? (counter >> 15) & 1 : (counter >> 13) & 1;
     return ((counter << 1) | wrap_bit) & 0xFFFF;
 }
 
 // A 4-bit text colour through the attribute controller's palette to a DAC index.
 uint8_t ac_colour(const Vga& v, uint8_t colour) {
-    uint8_t p = v.ac[colour & v.ac[0x12] & 0x0F];
-    uint8_t high = static_cast<uint8_t>((v.ac[0x14] & 0x0C) << 4);
-    if (v.ac[0x10] & 0x80) {
-        return static_cast<uint8_t>((p & 0x0F) | ((v.ac[0x14] & 0x03) << 4) | high);
+    uint8_t p = v.ac[colour & v.ac.colour_plane_enable()];
+    uint8_t high = static_cast<uint8_t>((v.ac.colour_select() & 0x0C) << 4);
+    if (v.ac.palette_bits_5_4_select()) {
+        return static_cast<uint8_t>((p & 0x0F) | ((v.ac.colour_select() & 0x03) << 4) | high);
     }
     return static_cast<uint8_t>((p & 0x3F) | high);
 }
 
 // Each character clock fetches one address and shows its byte from all four planes.
 void draw_graphics_256(const Vga& v, Frame& f) {
-    f.width = (v.crtc[1] + 1) * 4;
+    f.width = static_cast<int>((v.crtc.horizontal_display_end() + 1) * 4);
     f.height = static_cast<int>(crtc_display_lines(v) / crtc_scan_lines_per_row(v));
     f.pixels.resize(static_cast<size_t>(f.width) * f.height);
     const uint32_t start = crtc_start(v);
@@ -56,7 +53,7 @@ void draw_graphics_256(const Vga& v, Frame& f) {
     const uint32_t clocks = static_cast<uint32_t>(f.width) / 4;
     // Doubleword addressing with every bit of the pel mask: a row is a run of the
     // chain-4 view as long as its counters stay below the wrap at 16K.
-    const bool linear_rows = (v.crtc[0x14] & 0x40) && v.dac.pel_mask == 0xFF;
+    const bool linear_rows = v.crtc.doubleword_mode() && v.dac.pel_mask == 0xFF;
     uint8_t* out = f.pixels.data();
     for (int y = 0; y < f.height; ++y) {
         uint32_t row = start + static_cast<uint32_t>(y) * stride;
@@ -84,21 +81,21 @@ struct CellLook {
 };
 
 void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
-    const uint32_t columns = v.crtc[1] + 1u;
-    const uint32_t cell_height = (v.crtc[9] & 0x1Fu) + 1;
+    const uint32_t columns = v.crtc.horizontal_display_end() + 1u;
+    const uint32_t cell_height = v.crtc.max_scan_line() + 1;
     const uint32_t cell_width = (v.seq[1] & 0x01) ? 8 : 9;
     const uint32_t lines = crtc_display_lines(v);
     f.width = static_cast<int>(columns * cell_width);
     f.height = static_cast<int>(lines);
     f.pixels.resize(static_cast<size_t>(f.width) * f.height);
 
-    const bool blink = (v.ac[0x10] & 0x08) != 0;
+    const bool blink = v.ac.blink();
     const bool blink_off = (frame_number / kCharBlinkFrames) & 1;
-    const bool line_graphics = (v.ac[0x10] & 0x04) != 0;
-    const bool cursor_on = !(v.crtc[0x0A] & 0x20) && !((frame_number / kCursorBlinkFrames) & 1);
-    const uint32_t cursor_at = static_cast<uint32_t>(v.crtc[0x0E] << 8 | v.crtc[0x0F]);
-    const uint32_t cursor_first = v.crtc[0x0A] & 0x1Fu;
-    const uint32_t cursor_last = v.crtc[0x0B] & 0x1Fu;
+    const bool line_graphics = v.ac.line_graphics();
+    const bool cursor_on = !v.crtc.cursor_disabled() && !((frame_number / kCursorBlinkFrames) & 1);
+    const uint32_t cursor_at = v.crtc.cursor_location();
+    const uint32_t cursor_first = v.crtc.cursor_start();
+    const uint32_t cursor_last = v.crtc.cursor_end();
     const uint32_t start = crtc_start(v);
     const uint32_t stride = crtc_stride(v);
 
@@ -142,7 +139,7 @@ void Vga::refresh(Frame* frame) {
         frame->number = refresh_number_;
         frame->time = next_refresh_;
         frame->mode = mode_;
-        if (ac[0x10] & 0x01) {
+        if (ac.graphics()) {
             draw_graphics_256(*this, *frame);
         } else {
             draw_text(*this, refresh_number_, *frame);

@@ -1,4 +1,4 @@
-#include "pc/emu/vga_registers.h"
+#include "pc/emu/vga/vga_registers.h"
 
 namespace emu {
 

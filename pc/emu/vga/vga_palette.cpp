@@ -1,6 +1,6 @@
 // The DAC contents a mode set loads: the 256-colour default of mode 13h and the 64
 // EGA colours of the text mode.
-#include "pc/emu/vga_palette.h"
+#include "pc/emu/vga/vga_palette.h"
 
 #include "formats/text_colours.h"
 

@@ -26,7 +26,6 @@ bool Machine::Impl::key_put(uint16_t scan_and_char) {
     }
     bda16_set(tail, scan_and_char);
     bda16_set(kTail, next);
-    host_wake.notify_all();
     return true;
 }
 

@@ -33,6 +33,27 @@ using GraphicsController = IndexedRegisters<9>;  // 3CEh/3CFh
 // compare bit, stays writable).
 struct Crtc : IndexedRegisters<25> {
     void write_data(uint8_t value);
+
+    // The fields the refresh reads, by their names.
+    uint32_t horizontal_display_end() const { return regs[0x01]; }  // character clocks - 1
+    uint32_t vertical_display_end() const {                         // lines - 1, bits 8 and 9 in 07h
+        return regs[0x12] | ((regs[0x07] & 0x02) << 7) | ((regs[0x07] & 0x40) << 3);
+    }
+    uint32_t max_scan_line() const { return regs[0x09] & 0x1Fu; }  // scan lines a row - 1
+    bool double_scan() const { return (regs[0x09] & 0x80) != 0; }
+    bool cursor_disabled() const { return (regs[0x0A] & 0x20) != 0; }
+    uint32_t cursor_start() const { return regs[0x0A] & 0x1Fu; }
+    uint32_t cursor_end() const { return regs[0x0B] & 0x1Fu; }
+    uint32_t start_address() const { return static_cast<uint32_t>(regs[0x0C] << 8 | regs[0x0D]); }
+    uint32_t cursor_location() const { return static_cast<uint32_t>(regs[0x0E] << 8 | regs[0x0F]); }
+    void cursor_location_set(uint16_t at) {
+        regs[0x0E] = static_cast<uint8_t>(at >> 8);
+        regs[0x0F] = static_cast<uint8_t>(at);
+    }
+    uint32_t offset() const { return regs[0x13]; }  // words a row (in the addressing's units)
+    bool doubleword_mode() const { return (regs[0x14] & 0x40) != 0; }
+    bool byte_mode() const { return (regs[0x17] & 0x40) != 0; }
+    bool address_wrap_bit15() const { return (regs[0x17] & 0x20) != 0; }  // else bit 13
 };
 
 // 3C0h takes an index and then a datum in turn; reading 3DAh puts the flip-flop back
@@ -47,6 +68,14 @@ struct AttributeController {
     uint8_t at(size_t i) const { return i < regs.size() ? regs[i] : 0xFF; }
     uint8_t read_data() const { return at(index & 0x1F); }
     void write(uint8_t value);
+
+    // Mode control (10h) and the colour registers, by their names.
+    bool graphics() const { return (regs[0x10] & 0x01) != 0; }
+    bool line_graphics() const { return (regs[0x10] & 0x04) != 0; }
+    bool blink() const { return (regs[0x10] & 0x08) != 0; }  // else a bright background
+    bool palette_bits_5_4_select() const { return (regs[0x10] & 0x80) != 0; }
+    uint8_t colour_plane_enable() const { return regs[0x12] & 0x0F; }
+    uint8_t colour_select() const { return regs[0x14]; }
 };
 
 using DacEntries = std::array<std::array<uint8_t, 3>, 256>;

@@ -1,11 +1,11 @@
-// The VGA's port map onto its register blocks.
-#include "pc/emu/vga.h"
+// The VGA's port map onto its register blocks; the bus decodes 3DAh itself (status_read).
+#include "pc/emu/vga/vga.h"
 
 namespace emu {
 
 Vga::Vga() : next_refresh_(vga_line_start(kActiveLines)) {}
 
-uint8_t Vga::read(uint16_t port, Nanos now) {
+uint8_t Vga::read(uint16_t port, Nanos) {
     switch (port) {
         case 0x3C0: return ac.index;
         case 0x3C1: return ac.read_data();
@@ -20,7 +20,6 @@ uint8_t Vga::read(uint16_t port, Nanos now) {
         case 0x3CF: return gc.read_data();
         case 0x3D4: return crtc.index;
         case 0x3D5: return crtc.read_data();
-        case 0x3DA: return read_status(now);
         default: return 0xFF;
     }
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pc/emu/vga.h"
+#include "pc/emu/vga/vga.h"
 
 namespace emu {
 

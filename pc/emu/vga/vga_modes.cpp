@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "pc/emu/vga.h"
-#include "pc/emu/vga_palette.h"
+#include "pc/emu/vga/vga.h"
+#include "pc/emu/vga/vga_palette.h"
 
 namespace emu {
 
