@@ -1,7 +1,14 @@
-# Reports a DOS executable's size and fails the build when it exceeds LIMIT bytes.
+# Reports a DOS executable's size: with LIMIT, fails the build when it exceeds LIMIT
+# bytes; with UNPACKED, gives it as packed from that file's size.
 file(SIZE ${FILE} size)
 get_filename_component(name ${FILE} NAME)
 math(EXPR kib "(${size} + 1023) / 1024")
+if(DEFINED UNPACKED)
+    file(SIZE ${UNPACKED} unpacked_size)
+    math(EXPR percent "(${size} * 100 + ${unpacked_size} / 2) / ${unpacked_size}")
+    message(STATUS "${name}: ${size} bytes packed (${kib} KB, ${percent} % of ${unpacked_size})")
+    return()
+endif()
 message(STATUS "${name}: ${size} bytes (${kib} KB of at most ${LIMIT} bytes)")
 if(size GREATER LIMIT)
     message(FATAL_ERROR "${name} is ${size} bytes, more than ${LIMIT}")

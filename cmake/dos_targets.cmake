@@ -30,35 +30,70 @@ set_source_files_properties(${LUNAGROVE_DOS_DIR}/runtime.cpp
     DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES COMPILE_OPTIONS "-fno-builtin;-fno-tree-loop-distribute-patterns")
 
-# lunagrove_dos_executable(target FILE.EXE source...): the sources with pc/dos, linked
-# into an MZ image; the build prints its size and fails above 256 KB.
+# The shipped programs are written packed (tools/dospack: LZ4HC and an 8086 stub that
+# unpacks them at start); their unpacked images stay in unpacked/. OFF writes them
+# unpacked in their place, for debugging.
+option(LUNAGROVE_DOS_PACK "Write LUNAGRV.EXE and LUNATUNE.EXE packed" ON)
+
+# lunagrove_dos_executable(target FILE.EXE [PACKED] source... [LINK_OPTIONS option...]):
+# the sources with pc/dos, linked into an MZ image; the build prints its size and fails
+# above 256 KB. PACKED writes FILE.EXE packed and the linked one to unpacked/FILE.EXE.
 function(lunagrove_dos_executable target file)
-    add_library(${target}_objects OBJECT ${LUNAGROVE_DOS_MACHINE_SOURCES} ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 2 arg "PACKED" "" "LINK_OPTIONS")
+    set(sources ${arg_UNPARSED_ARGUMENTS})
+    set(packed ${CMAKE_BINARY_DIR}/${file})
+    set(output ${CMAKE_BINARY_DIR}/${file})
+    if(arg_PACKED AND LUNAGROVE_DOS_PACK)
+        set(output ${CMAKE_BINARY_DIR}/unpacked/${file})
+        file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/unpacked)
+    endif()
+    add_library(${target}_objects OBJECT ${LUNAGROVE_DOS_MACHINE_SOURCES} ${sources})
     target_include_directories(${target}_objects PRIVATE ${CMAKE_SOURCE_DIR} ${LUNAGROVE_GENERATED})
     target_compile_options(${target}_objects PRIVATE
         $<$<COMPILE_LANGUAGE:CXX>:${LUNAGROVE_DOS_CXX_FLAGS}>
         $<$<COMPILE_LANGUAGE:ASM>:-m16>)
-    set(output ${CMAKE_BINARY_DIR}/${file})
     add_custom_command(
         OUTPUT ${output}
-        COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections --no-warn-rwx-segments -T ${LUNAGROVE_DOS_DIR}/lunagrv.ld
+        COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections --no-warn-rwx-segments -T ${LUNAGROVE_DOS_DIR}/lunagrv.ld ${arg_LINK_OPTIONS}
                 -Map ${output}.map -o ${output}.elf $<TARGET_OBJECTS:${target}_objects>
         COMMAND ${CMAKE_OBJCOPY} -O binary ${output}.elf ${output}
-        COMMAND ${CMAKE_COMMAND} -DFILE=${output} -DLIMIT=${LUNAGROVE_DOS_LIMIT}
-                -P ${CMAKE_SOURCE_DIR}/cmake/dos_size.cmake
         DEPENDS ${target}_objects $<TARGET_OBJECTS:${target}_objects> ${LUNAGROVE_DOS_DIR}/lunagrv.ld
         COMMAND_EXPAND_LISTS
         COMMENT "Linking ${file}")
-    add_custom_target(${target} ALL DEPENDS ${output})
+    if(NOT output STREQUAL packed)
+        add_custom_command(
+            OUTPUT ${packed}
+            COMMAND lunagrove_dospack ${output} ${packed}
+            COMMAND ${CMAKE_COMMAND} -DFILE=${packed} -DUNPACKED=${output} -P ${CMAKE_SOURCE_DIR}/cmake/dos_size.cmake
+            DEPENDS lunagrove_dospack ${output}
+            COMMENT "Packing ${file}")
+    endif()
+    # The size is the target's check, not the linked file's: the kit's template is made
+    # from the linked image whatever its size.
+    add_custom_target(${target} ALL DEPENDS ${packed}
+        COMMAND ${CMAKE_COMMAND} -DFILE=${output} -DLIMIT=${LUNAGROVE_DOS_LIMIT}
+                -P ${CMAKE_SOURCE_DIR}/cmake/dos_size.cmake)
 endfunction()
 
 function(lunagrove_dos_targets)
     get_target_property(intro_sources lunagrove_intro SOURCES)
     list(FILTER intro_sources EXCLUDE REGEX "cmake/empty\\.cpp$")
-    lunagrove_dos_executable(lunagrv LUNAGRV.EXE ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_intro.cpp)
+    lunagrove_dos_executable(lunagrv LUNAGRV.EXE PACKED ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_intro.cpp)
     add_dependencies(lunagrv_objects lunagrove_assets)
+    # The kit's template: the linked executable whose content slot `lunagrove-kit pack`
+    # fills (and then packs, as the build packs LUNAGRV.EXE).
+    set(linked ${CMAKE_BINARY_DIR}/LUNAGRV.EXE)
+    if(LUNAGROVE_DOS_PACK)
+        set(linked ${CMAKE_BINARY_DIR}/unpacked/LUNAGRV.EXE)
+    endif()
+    add_custom_command(
+        OUTPUT ${CMAKE_BINARY_DIR}/LUNAGRV.TPL
+        COMMAND ${CMAKE_COMMAND} -E copy ${linked} ${CMAKE_BINARY_DIR}/LUNAGRV.TPL
+        DEPENDS ${linked}
+        COMMENT "The kit's template LUNAGRV.TPL")
+    add_custom_target(lunagrv_template ALL DEPENDS ${CMAKE_BINARY_DIR}/LUNAGRV.TPL)
     # The tune alone, from the same intro sources.
-    lunagrove_dos_executable(lunatune LUNATUNE.EXE ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_music.cpp)
+    lunagrove_dos_executable(lunatune LUNATUNE.EXE PACKED ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_music.cpp)
     add_dependencies(lunatune_objects lunagrove_assets)
     # The probe that reports the timer vector and rate after a run.
     lunagrove_dos_executable(vecprobe VECPROBE.EXE
@@ -67,4 +102,11 @@ function(lunagrove_dos_targets)
     lunagrove_dos_executable(frameprb FRAMEPRB.EXE ${intro_sources}
         ${CMAKE_SOURCE_DIR}/tests/dos/frame_probe.cpp)
     add_dependencies(frameprb_objects lunagrove_assets)
+    # The intro behind a front that times its start, packed and not (docs/dos.md).
+    lunagrove_dos_executable(unpkprb UNPKPRB.EXE PACKED ${intro_sources} ${LUNAGROVE_DOS_DIR}/program_intro.cpp
+        ${CMAKE_SOURCE_DIR}/tests/dos/unpack_probe.cpp LINK_OPTIONS --wrap=dos_program)
+    add_dependencies(unpkprb_objects lunagrove_assets)
+    # A program whose image takes every path of the unpacking stub.
+    lunagrove_dos_executable(packprb PACKPRB.EXE PACKED
+        ${CMAKE_SOURCE_DIR}/tests/dos/pack_probe.cpp ${CMAKE_SOURCE_DIR}/app/messages.cpp)
 endfunction()

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "formats/cp437.h"
@@ -77,6 +79,17 @@ TextGlyphs text_font_load(const std::vector<std::string>& psf_gz_paths) {
         }
         for (int row = 0; row < 16; ++row) glyphs[code][row] = glyph[row];
     }
+    return glyphs;
+}
+
+TextGlyphs text_glyphs_read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FormatError(path, "open", "cannot be read");
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != TextGlyphsFileSize)
+        throw FormatError(path, "size", "is not a glyph file of " + std::to_string(TextGlyphsFileSize) + " bytes");
+    TextGlyphs glyphs{};
+    for (size_t i = 0; i < bytes.size(); ++i) glyphs[i / 16][i % 16] = static_cast<uint8_t>(bytes[i]);
     return glyphs;
 }
 

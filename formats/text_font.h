@@ -17,4 +17,10 @@ using TextGlyphs = std::array<std::array<uint8_t, 16>, 256>;
 // or the code that none of the fonts has a glyph for.
 TextGlyphs text_font_load(const std::vector<std::string>& psf_gz_paths);
 
+// The same glyphs kept as a file of their own: 4,096 bytes, 16 a code in code order.
+// The kit carries one instead of the console fonts. Throws FormatError naming a file
+// that cannot be read or is not that size.
+constexpr size_t TextGlyphsFileSize = 256 * 16;
+TextGlyphs text_glyphs_read(const std::string& path);
+
 }  // namespace formats

@@ -17,6 +17,8 @@
 
 #ifndef LUNAGROVE_VERSION
 #define LUNAGROVE_VERSION "0.0.0"
+#define LUNAGROVE_RELEASE_DATE "unreleased"
+#define LUNAGROVE_COPYRIGHT_YEAR "2026"
 #endif
 
 namespace {
@@ -56,7 +58,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("lunagrove %s\n", LUNAGROVE_VERSION);
+        std::printf("lunagrove %s (%s)\nCopyright (c) %s the LUNA GROVE BBS intro authors\n"
+                    "The code and the stock content are under the zlib licence (the file LICENSE).\n",
+                    LUNAGROVE_VERSION, LUNAGROVE_RELEASE_DATE, LUNAGROVE_COPYRIGHT_YEAR);
         return 0;
     }
     std::string error;

@@ -7,6 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libpng-dev zlib1g-dev
     libimagequant-dev libjpeg-dev   # lunagrove-kit picture: the quantiser, JPEG photographs
+    liblz4-dev   # the DOS executables packed with LZ4HC
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     kbd console-setup-linux   # the console fonts the text mode's font is built from
     ffmpeg   # --video, and the tests of it
@@ -14,7 +15,9 @@ packages=(
     dosbox python3   # the DOS build's session test in DOSBox
     valgrind   # the memcheck run of a short headless show
     time   # /usr/bin/time, the peak memory of scripts/vgm-soak.sh
+    strace   # the installed kit's test: the files it touches
     desktop-file-utils appstream imagemagick   # the install test's validators; the window test's screen grab
+    lintian   # the install test: the .deb checked
     webp   # the README's animated preview
     "$@"
 )

@@ -2,12 +2,13 @@
 //   new <dir>     a starting folder: today's sources and a README.txt with the rules
 //   check <dir> [sheet.png]   every check the build makes, one line a refusal, and the
 //                 preview sheet (default <dir>/preview.png)
+//   pack <dir|image.lgc> <out> [--exe-name NAME]   the content put into the prebuilt
+//                 DOS executable and web page, and the image itself (tools/kit/pack.h)
 //   names <dir>   only the folder's file names (the build runs this before the sources)
 //   picture <image> <dir> [--crop | --fit] [--dither]   a PNG or JPEG as the picture
 //   palette <dir> <file.gpl | file.pal>   the picture's palette for a paint program
 //   endpage <art.ans | art.bin> <dir>   ANSI art as the end page's grids
 //   endpage --export <dir> <file.ans>   the end page as ANSI art
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,12 +16,14 @@
 
 #include "formats/printable.h"
 #include "formats/text_font.h"
+#include "tools/common/tool_data.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/kit/content_check.h"
 #include "tools/kit/content_new.h"
 #include "tools/kit/content_set.h"
 #include "tools/kit/endpage_command.h"
+#include "tools/kit/pack.h"
 #include "tools/kit/palette_export.h"
 #include "tools/kit/picture_command.h"
 #include "tools/kit/preview_sheet.h"
@@ -30,30 +33,19 @@ using namespace assettools;
 
 namespace {
 
-// Where today's sources and the text mode's fonts are, as the build found them.
-constexpr char AssetsDir[] = LUNAGROVE_ASSETS_DIR;
-
-std::vector<std::string> console_fonts() {
-    std::vector<std::string> fonts;
-    const std::string all = LUNAGROVE_CONSOLE_FONTS;
-    for (size_t at = 0; at <= all.size();) {
-        const size_t end = std::min(all.find(',', at), all.size());
-        fonts.push_back(all.substr(at, end - at));
-        at = end + 1;
-    }
-    return fonts;
-}
+// Today's sources and the text mode's glyphs, from the kit's data beside the program.
+std::string stock_dir() { return tool_data_dir() + "/content"; }
+std::string glyphs_file() { return tool_data_dir() + "/cp437-8x16.glyphs"; }
 
 constexpr char Usage[] =
-    "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n"
-    "       lunagrove-kit picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither]\n"
-    "       lunagrove-kit palette <dir> <file.gpl | file.pal>\n"
-    "       lunagrove-kit endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
+    "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
+    "names <dir> | picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither] | "
+    "palette <dir> <file.gpl | file.pal> | endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
 
 // The palette of the picture the folder's build would take, checked as the build does.
 int palette(const std::string& folder, const std::string& file) {
     if (!std::filesystem::is_directory(folder)) throw ToolError(folder, "name", "is not a folder");
-    const ContentSet set = content_resolve(folder, AssetsDir);
+    const ContentSet set = content_resolve(folder, stock_dir());
     const std::string picture = set.paths.at("picture.png");
     formats::IndexedImage image = formats::png_read_indexed(picture);
     picture_compile(image, picture);
@@ -73,15 +65,44 @@ int check(const std::string& folder, const std::string& sheet) {
         if (!std::filesystem::is_directory(folder)) throw;
         name_refusal = e.what();
     }
-    const ContentSet set = content_resolve(folder, AssetsDir);
+    const ContentSet set = content_resolve(folder, stock_dir());
     ContentBlocks blocks = content_check(set);
     if (!name_refusal.empty()) blocks.refusals.insert(blocks.refusals.begin(), name_refusal);
     for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", formats::printable(line).c_str());
-    write_file(sheet, preview_sheet_png(set, blocks, formats::text_font_load(console_fonts())));
+    write_file(sheet, preview_sheet_png(set, blocks, formats::text_glyphs_read(glyphs_file())));
     // The sheet is kept beside the refusals: it shows what the build would get.
     files_commit();
     if (!blocks.refusals.empty()) return 1;
     std::printf("%s: every check passed; preview in %s\n", folder.c_str(), sheet.c_str());
+    return 0;
+}
+
+// The source's refusals one a line and 1; what was left out one a line; then one line
+// of what was written.
+int pack(const std::vector<std::string>& words) {
+    PackRequest request;
+    std::vector<std::string> places;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--exe-name" && i + 1 < words.size())
+            request.exe_name = words[++i];
+        else
+            places.push_back(words[i]);
+    }
+    if (places.size() != 2 || (request.exe_name.empty() && words.size() != 2)) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    request.source = places[0];
+    request.out = places[1];
+    request.data_dir = tool_data_dir();
+    const PackReport report = content_pack(request);
+    for (const std::string& line : report.refusals) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!report.refusals.empty()) return 1;
+    for (const std::string& line : report.notes) std::fprintf(stderr, "%s\n", line.c_str());
+    std::string list;
+    for (const std::string& path : report.written) list += (list.empty() ? "" : ", ") + path;
+    if (report.web_bytes) list += " (the page " + std::to_string((report.web_bytes + 1023) / 1024) + " KB)";
+    std::printf("packed %s: %s\n", request.source.c_str(), list.c_str());
     return 0;
 }
 
@@ -90,25 +111,26 @@ int body(int argc, char** argv) {
     if (command == "check" && argc <= 4)
         return check(argv[2], argc == 4 ? argv[3] : std::string(argv[2]) + "/preview.png");
     if (command == "new" && argc == 3) {
-        content_new(argv[2], AssetsDir);
+        content_new(argv[2], stock_dir());
         std::printf("%s: a starting folder; see its README.txt\n", argv[2]);
         return 0;
     }
-    if (command == "names" && argc == 3) {
-        content_names_check(argv[2]);
-        return 0;
-    }
+    if (command == "pack") return pack(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "picture") {
         const int code = picture_command(std::vector<std::string>(argv + 2, argv + argc));
         if (code == 2) std::fputs(Usage, stderr);
         return code;
     }
     if (command == "endpage") {
-        const int code = endpage_command(std::vector<std::string>(argv + 2, argv + argc), AssetsDir);
+        const int code = endpage_command(std::vector<std::string>(argv + 2, argv + argc), stock_dir());
         if (code == 2) std::fputs(Usage, stderr);
         return code;
     }
     if (command == "palette" && argc == 4) return palette(argv[2], argv[3]);
+    if (command == "names" && argc == 3) {
+        content_names_check(argv[2]);
+        return 0;
+    }
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(Usage, stdout);
         return 0;

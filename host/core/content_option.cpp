@@ -27,15 +27,25 @@ std::string first_line(const std::string& text) { return text.substr(0, text.fin
 std::string content_stock_dir() {
     std::error_code error;
     const fs::path program = fs::canonical("/proc/self/exe", error);
-    const fs::path share = program.parent_path().parent_path() / "share" / "lunagrove" / "content";
-    if (!error && fs::is_directory(share, error)) return share.string();
-    return LUNAGROVE_STOCK_CONTENT_DIR;
+    const fs::path beside = program.parent_path().parent_path() / "share" / "lunagrove" / "content";
+    // A program anywhere in its build folder (a test's lies deeper than bin/) takes the
+    // data the build staged there.
+    const std::string build = LUNAGROVE_BUILD_DIR;
+    if (!fs::is_directory(beside, error) && program.string().rfind(build + "/", 0) == 0)
+        return build + "/share/lunagrove/content";
+    return beside.string();
 }
 
 bool content_read(const std::string& path, std::vector<uint8_t>* image, std::string* error) {
     std::error_code fs_error;
     if (fs::is_directory(path, fs_error)) {
-        auto compiled = assettools::content_compile(path, content_stock_dir(), *error);
+        const std::string stock = content_stock_dir();
+        if (!fs::is_directory(stock, fs_error)) {
+            *error = stock +
+                     ": data: the stock content folder is not beside the program (install it with its share/lunagrove)";
+            return false;
+        }
+        auto compiled = assettools::content_compile(path, stock, *error);
         if (!compiled) return false;
         *image = std::move(*compiled);
         return true;

@@ -16,8 +16,9 @@ struct Options;
 // The image of `path`; false with `error` holding the refusals, one line each.
 bool content_read(const std::string& path, std::vector<uint8_t>* image, std::string* error);
 
-// The stock content folder: share/lunagrove/content beside the program (installed, or
-// staged in the build folder), else the build's own content folder.
+// The stock content folder: share/lunagrove/content beside the program (bin/../share
+// installed), or the build folder's share/ for a program of that build folder (where
+// the build stages it); never the source tree's, so an installed program works alone.
 std::string content_stock_dir();
 
 // The command line the program was started with, for content_reload.

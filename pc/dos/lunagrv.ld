@@ -56,10 +56,20 @@ SECTIONS
         __init_array_end = .;
     }
 
-    /* The content image (StockContentImage, ContentImageCapacity bytes): a section of
-       its own, so that another image can be put in its place in a linked executable. */
+    /* The content image's slot (StockContentImage, ContentImageCapacity bytes) after the
+       read-only data, behind a mark that lunagrove-kit finds: "LUNAGROVE SLOT", the
+       mark's form (1), the distance from the mark to the slot and the slot's size, all
+       little-endian. The slot holds the build's own image and zero bytes after it; the
+       kit puts another image in its place. (Here rather than last: the packed file is
+       about 11 KB smaller.) */
     .content ALIGN(16) : AT(ADDR(.content) + 32)
     {
+        __content_mark = .;
+        LONG(0x414E554C) LONG(0x564F5247) LONG(0x4C532045) SHORT(0x544F)
+        SHORT(1)
+        LONG(__content_start - __content_mark)
+        LONG(__content_end - __content_start)
+        . = ALIGN(16);
         __content_start = .;
         KEEP(*(.content))
         __content_end = .;

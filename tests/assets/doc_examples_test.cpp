@@ -54,15 +54,18 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
     return s;
 }
 
+std::string host_program() { return LUNAGROVE_HOST_PROGRAM; }
+
 // The doc's programs, as this build has them; a window becomes a short headless run.
 struct Program {
     std::string written, here;
 };
 std::vector<Program> programs() {
-    std::vector<Program> p = {{"build/release/tools/lunagrove-kit", LUNAGROVE_KIT_TOOL},
-                              {"build/release/tools/lunagrove_rad", LUNAGROVE_RAD_TOOL}};
-    const std::string host = LUNAGROVE_HOST_PROGRAM;
-    if (!host.empty()) p.push_back({"build/release/host/lunagrove", host + " --headless --limit 1"});
+    std::vector<Program> p = {{"build/release/tools/lunagrove-kit ", LUNAGROVE_KIT_TOOL " "},
+                              {"lunagrove-kit ", LUNAGROVE_KIT_TOOL " "},
+                              {"build/release/tools/lunagrove_rad ", LUNAGROVE_RAD_TOOL " "}};
+    const std::string host = host_program();
+    if (!host.empty()) p.push_back({"lunagrove ", host + " --headless --limit 1 "});
     return p;
 }
 
@@ -81,13 +84,15 @@ TEST(DocExamples, EveryShellCommandRunsInOrder) {
             std::string command = replaced(replaced(line, "$HOME/", home.string() + "/"), "~/", home.string() + "/");
             bool known = false;
             for (const Program& p : programs())
-                if (command.rfind(p.written, 0) == 0) {
+                if (!known && command.rfind(p.written, 0) == 0) {
                     command = p.here + command.substr(p.written.size());
                     known = true;
                 }
             if (!known) continue;  // the native program where this build has none
             const auto r = run_command("cd " + home.string() + " && " + command + " >/dev/null");
-            EXPECT_EQ(r.code, 0) << line << "\n" << r.err;
+            // The show cut short by the --limit given here ends with 3.
+            const bool cut_short = !host_program().empty() && command.rfind(host_program(), 0) == 0 && r.code == 3;
+            EXPECT_TRUE(r.code == 0 || cut_short) << line << "\n" << r.code << " " << r.err;
             ++run;
         }
     }

@@ -113,10 +113,9 @@ TEST(Kit, CheckGoesOnPastANameError) {
 TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
     const fs::path out = fs::path(assettest::scratch_file("kit-usage.txt", ""));
     const std::string usage =
-        "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | names <dir>\n"
-        "       lunagrove-kit picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither]\n"
-        "       lunagrove-kit palette <dir> <file.gpl | file.pal>\n"
-        "       lunagrove-kit endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
+        "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
+        "names <dir> | picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither] | "
+        "palette <dir> <file.gpl | file.pal> | endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
     for (const char* words : {"--help", "-h"}) {
         // Appended rather than "(" + ...: GCC 12 takes that insert for an overlapping copy (-Wrestrict).
         const auto r = run_command(std::string("(").append(kit(words)).append(" >").append(out.string()).append(")"));

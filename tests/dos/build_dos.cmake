@@ -9,7 +9,7 @@ execute_process(
 if(NOT configured EQUAL 0)
     message(FATAL_ERROR "configuring the DOS build failed")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target lunagrv lunatune vecprobe frameprb
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target lunagrv lunatune vecprobe frameprb unpkprb packprb
     RESULT_VARIABLE built)
 if(NOT built EQUAL 0)
     message(FATAL_ERROR "building LUNAGRV.EXE failed")

@@ -13,6 +13,12 @@ the same source tree.
     screenshot  deterministic mode: the page's picture equals the captured frame scaled
                 by the same whole multiples
     ticks       the tick counts the page takes and refuses, as --ticks does
+    packed      a page that lunagrove-kit pack wrote (--content names the folder it was
+                packed from): its title is the board's name, and in deterministic mode
+                its digests equal those of `lunagrove --content` on the folder
+    packed-file the same page opened from disk: its digests equal those of --content
+    packed-refused  the same page with a damaged image in content.js: the page says the
+                validator's line instead of showing anything
     params      every address parameter: a good value runs, a bad one shows its message
                 and nothing runs
     file        opened from disk (file://): the start screen, a key starts the show with
@@ -41,6 +47,7 @@ the same source tree.
                 machine's load)
 """
 import argparse
+import base64
 import functools
 import http.server
 import json
@@ -69,7 +76,7 @@ RUNS = {
 
 def native_capture(args, run, folder):
     """The native program's headless capture of `run` in `folder`."""
-    options = RUNS[run][1]
+    options = RUNS[run][1] + (["--content", args.content] if args.content else [])
     result = subprocess.run([args.native, "--headless", "--no-end-page", "--capture", folder] + options,
                             capture_output=True, text=True)
     # 3: stopped at --limit, as the screenshot's run is meant to be.
@@ -205,6 +212,63 @@ def case_ticks(browser, url, args):
               f"ticks={value}: the refusal is shown, not \"{message}\"", browser)
 
 
+def case_packed(browser, url, args):
+    board = open(os.path.join(args.content, "board.txt"), encoding="utf-8").read()
+    name = [line[5:].strip() for line in board.splitlines() if line.startswith("name ")][0]
+    browser.open(url)
+    browser.wait_for("document.readyState === 'complete' && window.lunagrove !== undefined", 30)
+    check(browser.evaluate("document.title") == name, f"the page's title is the board's name, {name}", browser)
+    digests(browser, url, args, "show")
+
+
+def spoil_version(image):
+    image[4] = 99
+
+
+def spoil_tune(image):
+    """The module's first byte: the RAD reader's own refusal, thrown from deep inside."""
+    offset = int.from_bytes(image[16 + 13 * 8:16 + 13 * 8 + 4], "little")
+    image[offset] = ord("X")
+
+
+def packed_refusal(browser, args, spoil):
+    """The page's line for the packed page with its image spoilt."""
+    with tempfile.TemporaryDirectory() as page:
+        for name in os.listdir(args.page):
+            with open(os.path.join(args.page, name), "rb") as source:
+                data = source.read()
+            if name == "content.js":
+                text = data.decode("ascii")
+                start = text.index('"') + 1
+                image = bytearray(base64.b64decode(text[start:text.index('"', start)]))
+                spoil(image)
+                data = (text[:start] + base64.b64encode(bytes(image)).decode("ascii") + '";\n').encode("ascii")
+            with open(os.path.join(page, name), "wb") as out:
+                out.write(data)
+        server, damaged = serve(page)
+        try:
+            browser.open(damaged)
+            browser.wait_for("lunagrove.state === 'ended'", 60)
+            check(browser.evaluate("lunagrove.exitCode") == 2, "the damaged image is refused", browser)
+            check(browser.evaluate("lunagrove.shown.number") == -1, "nothing of the show is drawn", browser)
+            return browser.evaluate("document.getElementById('message').textContent")
+        finally:
+            server.shutdown()
+
+
+def case_packed_file(browser, url, args):
+    """The packed page opened from disk: content.js is a classic script, so the board's
+    image loads there too, and the frames are the folder's."""
+    digests(browser, "file://" + os.path.abspath(os.path.join(args.page, "index.html")), args, "show")
+
+
+def case_packed_refused(browser, url, args):
+    """content.js with a damaged image: the validator's line, no show."""
+    for spoil, line in ((spoil_version, "content.js: header: version 99; this program reads version"),
+                        (spoil_tune, "content.js: block tune: module: ")):
+        message = packed_refusal(browser, args, spoil)
+        check(message.startswith("The show did not start: " + line),
+              f"the page says the validator's line, not \"{message}\"", browser)
 def refused(browser, message):
     return (browser.evaluate("lunagrove.state") == "ended" and browser.evaluate("lunagrove.exitCode") == 2 and
             browser.evaluate("document.getElementById('message').textContent") == "The show did not start: " + message)
@@ -471,6 +535,7 @@ CASES = {
     "play": case_play, "screenshot": case_screenshot, "bench": case_bench, "ticks": case_ticks,
     "digests-show": lambda browser, url, args: digests(browser, url, args, "show"),
     "digests-turbo": lambda browser, url, args: digests(browser, url, args, "turbo"),
+    "packed": case_packed, "packed-file": case_packed_file, "packed-refused": case_packed_refused,
     "params": case_params, "file": case_file, "insecure": case_insecure, "firefox-file": case_firefox_file, "keys": case_keys, "layout": case_layout,
     "at": case_at, "loading": case_loading, "offline": case_offline, "crisp": case_crisp, "pacing": case_pacing,
 }
@@ -484,6 +549,7 @@ def main():
     parser.add_argument("--page", required=True)
     parser.add_argument("--native")
     parser.add_argument("--check")
+    parser.add_argument("--content")
     args = parser.parse_args()
     server, url = serve(args.page)
     args.server = server

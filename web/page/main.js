@@ -273,6 +273,24 @@ const page = (() => {
         return `emulation ${b.msPerFrame.toFixed(2)} ms a ${b.frameMs.toFixed(1)} ms frame (${b.frames} frames)`;
     }
 
+    // ---- a board's content image from content.js (lunagrove-kit pack writes it) ----
+    let lastError = '';
+    function contentRefusal(module) {
+        const text = globalThis.lunagroveContent;
+        if (typeof text !== 'string') return '';
+        let bytes;
+        try {
+            bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+        } catch (error) {
+            return 'content.js: image: is not base64';
+        }
+        const at = module._malloc(bytes.length);
+        module.HEAPU8.set(bytes, at);
+        const ok = module.ccall('lg_content', 'number', ['number', 'number'], [at, bytes.length]);
+        module._free(at);
+        return ok === 1 ? '' : lastError;
+    }
+
     // ---- one run of the machine; "Watch again" starts a fresh one ----
     async function run() {
         report.state = 'loading';
@@ -286,15 +304,16 @@ const page = (() => {
             wasmBinary: await wasm(),
             page: hooks,
             print: (text) => console.log(text),
-            printErr: (text) => console.warn(text),
+            printErr: (text) => { lastError = text; console.warn(text); },
         });
         for (const [name, value] of pageParamEntries(location.search))
             module.ccall('lg_param', null, ['string', 'string'], [name, value]);
         params = JSON.parse(module.ccall('lg_params', 'string', ['number'], [hostTicks()]));
-        if (params.error) {
-            // Refused as the native command line refuses a bad option: nothing runs.
+        const refusal = params.error || contentRefusal(module);
+        if (refusal) {
+            // Refused as the native command line refuses a bad option or content: nothing runs.
             loading.hidden = true;
-            message.textContent = 'The show did not start: ' + params.error;
+            message.textContent = 'The show did not start: ' + refusal;
             message.hidden = false;
             report.exitCode = 2;
             report.state = 'ended';

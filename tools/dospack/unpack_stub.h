@@ -1,0 +1,23 @@
+// The assembled unpacking stub (unpack_stub.S), generated at build time, and where the
+// packer fills in its parameters: words, paragraphs from the stub's start.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dospack {
+
+extern const uint8_t UnpackStub[];
+extern const std::size_t UnpackStubSize;
+
+enum UnpackStubField : std::size_t {
+    StubImagePara = 2,   // where the image is unpacked to
+    StubStreamPara = 4,  // the stream
+    StubEntryIp = 6,     // the program's entry and stack as its own header gives them
+    StubEntryCs = 8,
+    StubEntrySp = 10,
+    StubEntrySs = 12,
+    StubFieldsEnd = 14,
+};
+
+}  // namespace dospack
