@@ -90,8 +90,13 @@ def serve(folder):
         def log_message(self, *args):
             pass
 
+    class Server(http.server.ThreadingHTTPServer):
+        # The page asks for a dozen files at once; the default backlog of 5 resets some
+        # of those connections on a loaded machine.
+        request_queue_size = 64
+
     handler = functools.partial(Quiet, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = Server(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_port}/index.html"
 
