@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto parts = fuzzsplit::split(data, size, 3);
     try {
         const assettools::BoardSettings board = assettools::board_read(parts[2], "board.txt");
-        assettools::end_page_compile(parts[0], "endpage.txt", parts[1], "endpage_colours.txt", board.phone, board.name);
+        assettools::end_page_compile(parts[0], "endpage.txt", parts[1], "endpage_colours.txt", board);
     } catch (const assettools::ToolError&) {
     }
     return 0;

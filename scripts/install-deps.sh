@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libpng-dev zlib1g-dev
+    libimagequant-dev libjpeg-dev   # lunagrove-kit picture: the quantiser, JPEG photographs
     liblz4-dev   # the DOS executables packed with LZ4HC
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     kbd console-setup-linux   # the console fonts the text mode's font is built from

@@ -1,6 +1,6 @@
 // lunagrove_font <font.txt> <title.txt> <wave.txt> <out.cpp> <out_sizes.h> [board.txt]
 // The column font and the two scroll texts as the scrollers' blocks, {PHONE} in a text
-// standing for the board's telephone number.
+// standing for the board's telephone number and {CONTACT} for its contact.
 #include <cstdio>
 #include <string>
 
@@ -25,9 +25,9 @@ int body(int argc, char** argv) {
         return 2;
     }
     const ColumnFont font = font_parse(read_text_file(argv[1]), argv[1]);
-    const std::string phone = argc == 7 ? board_read(read_text_file(argv[6]), argv[6]).phone : "";
-    const ScrollText title = scroll_text_compile(read_text_file(argv[2]), font, argv[2], phone);
-    const ScrollText wave = scroll_text_compile(read_text_file(argv[3]), font, argv[3], phone);
+    const BoardSettings board = argc == 7 ? board_read(read_text_file(argv[6]), argv[6]) : BoardSettings{};
+    const ScrollText title = scroll_text_compile(read_text_file(argv[2]), font, argv[2], board);
+    const ScrollText wave = scroll_text_compile(read_text_file(argv[3]), font, argv[3], board);
     write_file(argv[4], cpp_preamble("font.txt, title.txt and wave.txt") +
                             cpp_array("const uint8_t Font[FontColumnCount * 16]", font.bytes) +
                             text_arrays("TitleText", title) + text_arrays("WaveText", wave));

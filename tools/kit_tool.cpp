@@ -5,6 +5,10 @@
 //   pack <dir|image.lgc> <out> [--exe-name NAME]   the content put into the prebuilt
 //                 DOS executable and web page, and the image itself (tools/kit/pack.h)
 //   names <dir>   only the folder's file names (the build runs this before the sources)
+//   picture <image> <dir> [--crop | --fit] [--dither]   a PNG or JPEG as the picture
+//   palette <dir> <file.gpl | file.pal>   the picture's palette for a paint program
+//   endpage <art.ans | art.bin> <dir>   ANSI art as the end page's grids
+//   endpage --export <dir> <file.ans>   the end page as ANSI art
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,8 +22,12 @@
 #include "tools/kit/content_check.h"
 #include "tools/kit/content_new.h"
 #include "tools/kit/content_set.h"
+#include "tools/kit/endpage_command.h"
 #include "tools/kit/pack.h"
+#include "tools/kit/palette_export.h"
+#include "tools/kit/picture_command.h"
 #include "tools/kit/preview_sheet.h"
+#include "tools/picture/picture_source.h"
 
 using namespace assettools;
 
@@ -31,7 +39,21 @@ std::string glyphs_file() { return tool_data_dir() + "/cp437-8x16.glyphs"; }
 
 constexpr char Usage[] =
     "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
-    "names <dir>\n";
+    "names <dir> | picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither] | "
+    "palette <dir> <file.gpl | file.pal> | endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
+
+// The palette of the picture the folder's build would take, checked as the build does.
+int palette(const std::string& folder, const std::string& file) {
+    if (!std::filesystem::is_directory(folder)) throw ToolError(folder, "name", "is not a folder");
+    const ContentSet set = content_resolve(folder, stock_dir());
+    const std::string picture = set.paths.at("picture.png");
+    formats::IndexedImage image = formats::png_read_indexed(picture);
+    picture_compile(image, picture);
+    image.palette.resize(256, {0, 0, 0});
+    write_file(file, palette_file_text(file, image.palette));
+    std::printf("%s: the palette of %s\n", file.c_str(), picture.c_str());
+    return 0;
+}
 
 // A name the build would refuse is one line among the others: the sources it does know
 // are still checked and drawn.
@@ -94,6 +116,17 @@ int body(int argc, char** argv) {
         return 0;
     }
     if (command == "pack") return pack(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "picture") {
+        const int code = picture_command(std::vector<std::string>(argv + 2, argv + argc));
+        if (code == 2) std::fputs(Usage, stderr);
+        return code;
+    }
+    if (command == "endpage") {
+        const int code = endpage_command(std::vector<std::string>(argv + 2, argv + argc), stock_dir());
+        if (code == 2) std::fputs(Usage, stderr);
+        return code;
+    }
+    if (command == "palette" && argc == 4) return palette(argv[2], argv[3]);
     if (command == "names" && argc == 3) {
         content_names_check(argv[2]);
         return 0;

@@ -37,8 +37,10 @@ bool Capture::open(const std::string& dir, uint32_t sample_rate, bool replace, s
     std::error_code ec;
     // Folders that do not exist yet, outermost first, to be made (and removed again).
     std::vector<std::string> missing;
-    for (fs::path p = fs::path(dir).lexically_normal(); !p.empty() && !fs::exists(fs::symlink_status(p, ec));
-         p = p.parent_path()) {
+    // "out/" names the folder "out": its parent is not "out" again.
+    fs::path start = fs::path(dir).lexically_normal();
+    if (start.filename().empty() && start.has_relative_path()) start = start.parent_path();
+    for (fs::path p = start; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
         missing.insert(missing.begin(), p.string());
         if (p == p.parent_path()) break;
     }

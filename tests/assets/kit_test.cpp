@@ -114,7 +114,8 @@ TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
     const fs::path out = fs::path(assettest::scratch_file("kit-usage.txt", ""));
     const std::string usage =
         "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
-        "names <dir>\n";
+        "names <dir> | picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither] | "
+        "palette <dir> <file.gpl | file.pal> | endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
     for (const char* words : {"--help", "-h"}) {
         // Appended rather than "(" + ...: GCC 12 takes that insert for an overlapping copy (-Wrestrict).
         const auto r = run_command(std::string("(").append(kit(words)).append(" >").append(out.string()).append(")"));
@@ -122,7 +123,7 @@ TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
         EXPECT_EQ(r.err, "") << words;
         EXPECT_EQ(read_all(out), usage) << words;
     }
-    for (const char* words : {"", "check", "build x"}) {
+    for (const char* words : {"", "check", "build x", "picture x.png", "picture x.png dir --square"}) {
         const auto r = run_command(kit(words));
         EXPECT_EQ(r.code, 2) << words;
         EXPECT_EQ(r.err, usage) << words;

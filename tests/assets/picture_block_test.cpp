@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "assets/assets.h"
+#include "tests/assets/asset_fixture.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ struct Fixed {
 
 TEST(PictureBlock, FixedEntriesHoldTheirStoredColours) {
     const Fixed fixed[] = {{0, 0, 0, 0},     {1, 25, 25, 25},  {2, 37, 37, 37},  {3, 50, 50, 50},  {4, 63, 63, 63},
-                           {5, 63, 0, 0},    {6, 63, 63, 0},   {105, 63, 63, 0}, {114, 63, 22, 3}, {115, 63, 63, 0},
-                           {116, 63, 58, 0}, {117, 63, 53, 0}, {118, 63, 47, 0}, {119, 63, 42, 0}, {120, 63, 37, 0},
-                           {121, 63, 32, 0}, {122, 63, 26, 0}, {123, 63, 21, 0}, {124, 63, 16, 0}, {125, 63, 10, 0},
-                           {126, 63, 5, 0},  {127, 63, 0, 0}};
+                           {5, 63, 0, 0},    {6, 63, 63, 0},   {21, 34, 4, 2},   {22, 5, 4, 14},   {105, 63, 63, 0},
+                           {114, 63, 22, 3}, {115, 63, 63, 0}, {116, 63, 58, 0}, {117, 63, 53, 0}, {118, 63, 47, 0},
+                           {119, 63, 42, 0}, {120, 63, 37, 0}, {121, 63, 32, 0}, {122, 63, 26, 0}, {123, 63, 21, 0},
+                           {124, 63, 16, 0}, {125, 63, 10, 0}, {126, 63, 5, 0},  {127, 63, 0, 0}};
     for (const Fixed& f : fixed) {
         const uint8_t* c = palette_entry(f.entry);
         EXPECT_EQ((std::array<uint8_t, 3>{c[0], c[1], c[2]}), (std::array<uint8_t, 3>{f.r, f.g, f.b}))
@@ -51,16 +52,11 @@ TEST(PictureBlock, SpriteRampRunsFromYellowToOrangeWithoutTurningBack) {
     }
 }
 
-// The spots are drawn in 21 and 22: they must stand off the ball's yellow and orange.
-TEST(PictureBlock, SpotColoursAreDarkAgainstTheBall) {
-    for (int e : {21, 22}) {
-        const uint8_t* c = palette_entry(e);
-        EXPECT_LT(c[0] + c[1] + c[2], 63) << e;
-    }
-}
-
-// The pulse is only seen if colour 6 covers a compact detail of about 300 pixels.
+// Today's picture: the pulse is only seen if colour 6 covers a compact detail of about
+// 300 pixels. A matter of taste for a board's own picture, which the preview sheet
+// tells the pulse's pixels.
 TEST(PictureBlock, PulsingColourCoversOneCompactDetail) {
+    if (assettest::own_content()) GTEST_SKIP() << "another picture, whose pulse is its own";
     int count = 0, left = 320, right = -1, top = 200, bottom = -1;
     for (int y = 0; y < 159; ++y)
         for (int x = 0; x < 320; ++x)

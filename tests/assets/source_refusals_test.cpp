@@ -69,29 +69,34 @@ TEST(PictureRefusals, EachRuleNamesItsPixelOrEntry) {
              i.palette.resize(256);
              i.palette[200] = {0, 4, 0};
          },
-         "p.png: palette entry 200: entries 128-255 must be black"},
+         "p.png: palette entry 200 (the lens's tinted copy of 0-127): entries 128-255 must be black"},
         {"red lines",
          [](auto& i) {
              i.palette[5] = {255, 4, 0};
          },
-         "p.png: palette entry 5: must be 63,0,0, found 63,1,0"},
+         "p.png: palette entry 5 (red, the band's frame lines): must be 63,0,0, is 63,1,0"},
         {"pulse yellow",
          [](auto& i) {
              i.palette[6] = {255, 251, 0};
          },
-         "p.png: palette entry 6: must be 63,63,0, found 63,62,0"},
-        {"short palette", [](auto& i) { i.palette.resize(100); },
-         "p.png: palette entry 105: must be 63,63,0, found 0,0,0"},
+         "p.png: palette entry 6 (the pulsing yellow): must be 63,63,0, is 63,62,0"},
+        {"short palette", [](auto& i) { i.palette.resize(20); },
+         "p.png: palette entry 21 (a spot colour of the balls): must be 34,4,2, is 0,0,0"},
+        {"spot colour",
+         [](auto& i) {
+             i.palette[22] = {200, 200, 200};
+         },
+         "p.png: palette entry 22 (a spot colour of the balls): must be 5,4,14, is 49,49,49"},
         {"wave ramp",
          [](auto& i) {
              i.palette[121] = {255, 0, 0};
          },
-         "p.png: palette entry 121: must be 63,32,0, found 63,0,0"},
+         "p.png: palette entry 121 (the wave scroll's ramp): must be 63,32,0, is 63,0,0"},
         {"sprite ramp turns",
          [](auto& i) {
              i.palette[110] = {255, 255, 0};
          },
-         "p.png: palette entry 110: sprite ramp 105-114 must keep red 63 with green falling and blue rising, found 63,63,0"},
+         "p.png: palette entry 110 (the balls' ramp): must keep red 63 with green falling and blue rising from 105 to 114, is 63,63,0"},
     };
     for (const PictureCase& c : cases) {
         IndexedImage img = valid_picture();
@@ -209,10 +214,15 @@ TEST(ScrollTextCompile, JoinsLinesWithOneBlankAndFoldsLowerCase) {
     const FontGlyph a = font.glyphs.at("A"), sp = font.glyphs.at("space"), bang = font.glyphs.at("!");
     EXPECT_EQ(t.first, (std::vector<uint16_t>{a.first, sp.first, a.first, sp.first, bang.first}));
     EXPECT_EQ(t.columns, 4u + 4 + 4 + 4 + 2);
-    EXPECT_EQ(
-        scroll_text_compile("A {PHONE}", font_parse(valid_font() + glyph("glyph 5", "##"), "f.txt"), "t.txt", "55")
-            .first.size(),
-        4u);
+    const ColumnFont digits = font_parse(valid_font() + glyph("glyph 5", "##") + glyph("glyph .", "#"), "f.txt");
+    EXPECT_EQ(scroll_text_compile("A {PHONE}", digits, "t.txt", {"", "55", ""}).first.size(), 4u);
+    // {CONTACT} is the contact, or the number where there is none.
+    EXPECT_EQ(scroll_text_compile("{CONTACT}", digits, "t.txt", {"", "55", "5.5.5"}).first.size(), 5u);
+    EXPECT_EQ(scroll_text_compile("{CONTACT}", digits, "t.txt", {"", "555", ""}).first.size(), 3u);
+    EXPECT_EQ(refusal([&] {
+                  scroll_text_compile("A{PHONE}", digits, "t.txt", {"", "", "5.5"});
+              }),
+              "t.txt: {PHONE}: board.txt must have a phone line for {PHONE}, has none; or use {CONTACT}");
 }
 
 TEST(ScrollTextRefusals, NameTheLineAndColumnOfACharacterWithoutGlyph) {
@@ -221,22 +231,24 @@ TEST(ScrollTextRefusals, NameTheLineAndColumnOfACharacterWithoutGlyph) {
               "t.txt: line 2 column 3: character '?' has no glyph in the font");
     EXPECT_EQ(refusal([&] { scroll_text_compile("\n\n", font, "t.txt"); }), "t.txt: line 1: text is empty");
     // The number goes in before the glyphs are looked up.
-    EXPECT_EQ(refusal([&] { scroll_text_compile("A{PHONE}!", font, "t.txt", "1"); }),
+    EXPECT_EQ(refusal([&] {
+                  scroll_text_compile("A{PHONE}!", font, "t.txt", {"", "1", ""});
+              }),
               "t.txt: line 1 column 2: character '1' has no glyph in the font");
     // A number that itself reads "{PHONE}" breaks the phone rule and is refused before it goes in.
-    EXPECT_EQ(refusal([&] { scroll_text_compile("A{PHONE}", font, "t.txt", "{PHONE}"); }),
+    EXPECT_EQ(refusal([&] {
+                  scroll_text_compile("A{PHONE}", font, "t.txt", {"", "{PHONE}", ""});
+              }),
               "t.txt: {PHONE}: telephone number \"{PHONE}\" may hold only digits, blanks and + - ( )");
 }
 
 // ---- EndPage ----
 
-TEST(EndPageRefusals, EachRuleNamesItsCell) {
+TEST(EndPageRefusals, EachRuleSaysWhatTheCellMustBeAndIs) {
     const std::string chars = assettest::read_source("endpage.txt"),
                       colours = assettest::read_source("endpage_colours.txt");
     const BoardSettings board = board_read(assettest::read_source("board.txt"), "board.txt");
-    const std::string phone = board.phone, name = board.name;
-    ASSERT_EQ(refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone, name); }), "accepted");
-    const std::string title = chars.substr(0, chars.find('\n'));
+    ASSERT_EQ(refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", board); }), "accepted");
     auto with_char = [&](int r, int c, const std::string& utf8) {
         std::string s = chars;
         size_t at = 0;
@@ -260,49 +272,71 @@ TEST(EndPageRefusals, EachRuleNamesItsCell) {
     };
     struct Case {
         const char* what;
-        std::string chars, colours, phone, message;
+        std::string chars, colours, message;
     };
     const Case cases[] = {
-        {"title row", with_char(0, 3, "x"), colours, phone,
-         "e.txt: row 0 column 3: title row shows the board's name and reads \"" + title + "\""},
-        {"banner colour", chars, with_key(0, 26, 'G'), phone,
-         "c.txt: row 0 column 26: title row shows the board's name; its colour here is 0Eh"},
-        {"call rule", with_char(1, 2, "="), colours, phone,
-         "e.txt: row 1 column 2: call row rule must be C4h/C2h in red"},
-        {"call shade", with_char(1, 23, "▒"), colours, phone,
-         "e.txt: row 1 column 23: call row must be light shade in blue here"},
-        {"not cp437", with_char(5, 10, "€"), colours, phone,
-         "e.txt: row 5 column 10: character U+20AC is not in code page 437"},
-        {"short row", with_char(7, 0, ""), colours, phone, "e.txt: row 7: has 79 cells, not 80"},
-        {"divider", with_char(21, 45, "│"), colours, phone,
-         "e.txt: row 21 column 45: credits are divided by a red double line"},
-        {"junction", with_char(23, 45, "═"), colours, phone,
-         "e.txt: row 23 column 45: rule row needs its junction here"},
-        {"blink blank", chars, with_key(19, 77, 'r'), phone,
-         "c.txt: row 19 column 77: rule row has a blinking blank here"},
-        {"row 17 block", with_char(17, 41, " "), colours, phone,
-         "e.txt: row 17 column 41: row 17 needs a light cyan block here"},
-        {"unknown key", chars, with_key(9, 40, '%'), phone, "c.txt: row 9 column 40: key '%' is not in the legend"},
-        {"long phone", chars, colours, "+1 555 555-01420",
-         "e.txt: row 1 column 33: telephone number is longer than the 15-cell field"},
-        {"letters in phone", chars, colours, "555-CALL",
-         "e.txt: row 1: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )"},
+        {"not cp437", with_char(5, 10, "€"), colours,
+         "e.txt: row 5 column 10: character must be one of code page 437, is U+20AC '€'"},
+        {"short row", with_char(7, 0, ""), colours, "e.txt: row 7: must have 80 cells, has 79"},
+        {"divider", with_char(21, 45, "│"), colours,
+         "e.txt: row 21 column 45: must be the red double line between the credits (BAh '║' in 04h), is B3h '│' in "
+         "04h"},
+        {"junction", with_char(23, 45, "═"), colours,
+         "e.txt: row 23 column 45: must be the rule row's junction (CAh '╩'), is CDh '═'"},
+        {"blink blank", chars, with_key(19, 77, 'r'),
+         "c.txt: row 19 column 77: must be the rule row's blinking blank (20h ' ' in 84h), is 20h ' ' in 04h"},
+        {"row 17 block", with_char(17, 41, " "), colours,
+         "e.txt: row 17 column 41: must be a light cyan block (DBh '█', DCh '▄', DDh '▌', DEh '▐' or DFh '▀' in "
+         "0Bh), is 20h ' ' in 0Bh"},
+        {"unknown key", chars, with_key(9, 40, '%'), "c.txt: row 9 column 40: key must be one of the legend, is '%'"},
+        {"extra row", chars + std::string(80, ' ') + "\n", colours, "e.txt: end: page must have 24 rows, has 25"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(refusal([&] { end_page_compile(c.chars, "e.txt", c.colours, "c.txt", c.phone, name); }), c.message)
-            << c.what;
-    // Another name changes the title row, so the grids must show it too.
-    EXPECT_EQ(
-        refusal([&] { end_page_compile(chars, "e.txt", colours, "c.txt", phone, "MOON BBS"); }),
-        "e.txt: row 0 column 25: title row shows the board's name and reads \"►█►█►█►█►█►█►█►█►█►█►█►█►█►█►█►·M·O·O·N· ·B·B·S·◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█◄█\"");
-    std::string no_field = chars;
-    const size_t at = no_field.find('@');
-    no_field.replace(at, 15, std::string(15, ' '));
-    EXPECT_EQ(refusal([&] { end_page_compile(no_field, "e.txt", colours, "c.txt", phone, name); }),
-              "e.txt: row 1: call row has no '@' field for the telephone number");
-    std::string extra_row = chars + std::string(80, ' ') + "\n";
-    EXPECT_EQ(refusal([&] { end_page_compile(extra_row, "e.txt", colours, "c.txt", phone, name); }),
-              "e.txt: end: page has 25 rows, not 24");
+        EXPECT_EQ(refusal([&] { end_page_compile(c.chars, "e.txt", c.colours, "c.txt", board); }), c.message) << c.what;
+}
+
+std::string cells_text(const std::vector<uint8_t>& cells, int row, int first, int last) {
+    std::string s;
+    for (int c = first; c <= last; ++c) s.push_back(static_cast<char>(cells[2 * (row * 80 + c)]));
+    return s;
+}
+
+// Rows 0 and 1 come from board.txt whatever the grids hold there: a new name or number
+// needs no retyping.
+TEST(EndPageFixedRows, MadeFromTheBoardWhateverTheGridsHold) {
+    const std::string chars = assettest::read_source("endpage.txt"),
+                      colours = assettest::read_source("endpage_colours.txt");
+    const BoardSettings board = board_read(assettest::read_source("board.txt"), "board.txt");
+    const auto stock = end_page_compile(chars, "e.txt", colours, "c.txt", board);
+    std::string blank_rows = std::string(80, 'x') + "\n" + std::string(80, 'y') + "\n";
+    const std::string junk = blank_rows + chars.substr(chars.find('\n', chars.find('\n') + 1) + 1);
+    EXPECT_EQ(end_page_compile(junk, "e.txt", colours, "c.txt", board), stock);
+    EXPECT_EQ(std::vector<uint8_t>(stock.begin(), stock.begin() + 320), end_page_fixed_rows(board));
+    struct Case {
+        BoardSettings board;
+        std::string words;  // columns 27 to 51
+    };
+    const Case cases[] = {
+        {{"MOON BBS", "+1 555 555-0142", ""}, " DIAL +1 555 555-0142 8N1"},
+        {{"MOON BBS", "+44 1632 960777", ""}, " DIAL +44 1632 960777 8N1"},
+        {{"MOON BBS", "555-0142", ""}, "    DIAL 555-0142 8N1    "},
+        {{"MOON BBS", "+44 (0)1632 960777", ""}, " DIAL +44 (0)1632 960777 "},
+        {{"MOON BBS", "+44 (0) 1632 960 777 0000", ""}, "+44 (0) 1632 960 777 0000"},
+        {{"MOON BBS", "555", "telnet bbs.example.net"}, "  telnet bbs.example.net "},
+        {{"MOON BBS", "", "bbs.example.net:2323"}, "   bbs.example.net:2323  "},
+    };
+    for (const Case& c : cases) {
+        const auto rows = end_page_fixed_rows(c.board);
+        EXPECT_EQ(cells_text(rows, 1, 27, 51), c.words) << c.words;
+        for (int col = 27; col <= 51; ++col) {
+            const uint8_t ch = rows[2 * (80 + col)];
+            EXPECT_EQ(rows[2 * (80 + col) + 1], ch >= '0' && ch <= '9' ? 0x0B : 0x09) << c.words << " " << col;
+        }
+        // The rest of the call row is the same for every board.
+        EXPECT_EQ(cells_text(rows, 1, 0, 26), cells_text(stock, 1, 0, 26));
+        EXPECT_EQ(cells_text(rows, 1, 52, 79), cells_text(stock, 1, 52, 79));
+        EXPECT_EQ(cells_text(rows, 0, 0, 79), cells_text(end_page_fixed_rows({"MOON BBS", "1", ""}), 0, 0, 79));
+    }
 }
 
 // ---- board settings ----
@@ -315,9 +349,18 @@ struct BoardCase {
 TEST(BoardRefusals, EachRuleNamesItsLine) {
     const BoardCase cases[] = {
         {"accepted", "# ours\nname  MOON BBS \nphone (555) 0142\n", "accepted"},
-        {"unknown", "name A\nphone 1\ncolour red\n", "b.txt: line 3: \"colour\" is not a setting (name, phone)"},
+        {"unknown", "name A\nphone 1\ncolour red\n",
+         "b.txt: line 3: \"colour\" is not a setting (name, phone, contact)"},
+        {"contact only", "name A\ncontact telnet bbs.example.net:23\n", "accepted"},
+        {"second contact", "name A\ncontact a\ncontact b\n", "b.txt: line 3: second contact"},
+        {"long contact", "name A\ncontact telnet bbs.example.net:2323\n",
+         "b.txt: line 2: contact has 27 characters, not 1 to 25"},
+        {"control code in contact", "name A\ncontact a\u263Ab\n",
+         "b.txt: line 2: contact holds a character that is not in code page 437"},
+        {"long phone", "name A\nphone +44 (0) 1632 960 777 00000\n",
+         "b.txt: line 2: telephone number has 26 characters, not 1 to 25"},
         {"second name", "name A\nname B\nphone 1\n", "b.txt: line 2: second name"},
-        {"no phone", "name A\n", "b.txt: end: no phone line"},
+        {"no phone", "name A\n", "b.txt: end: no phone or contact line"},
         {"no name", "phone 1\n", "b.txt: end: no name line"},
         {"long name", "name FIFTEEN LETTERS\nphone 1\n", "b.txt: line 1: name has 15 characters, not 1 to 14"},
         {"empty name", "name\nphone 1\n", "b.txt: line 1: name has 0 characters, not 1 to 14"},

@@ -31,16 +31,20 @@ TEST(Banner, TwentyFiveBlanksThenTheNameBetweenBlinkingSeparators) {
     EXPECT_EQ(Banner[2 * 53 + 1], 0x8C);
 }
 
+// A shorter name than the longest leaves blanks either side in the Banner, which the
+// title row fills with its triangles and blocks.
 TEST(EndPage, TitleRowFramesTheBannerNameWithTrianglesAndBlinkingBlocks) {
+    int first = 25, last = 53;
+    while (Banner[2 * first] == 0x20 && Banner[2 * first + 1] == 0x07) ++first, --last;
     for (int c = 0; c < 80; ++c) {
-        if (c >= 25 && c <= 53) {
+        if (c >= first && c <= last) {
             EXPECT_EQ(ch(0, c), Banner[2 * c]) << c;
             EXPECT_EQ(at(0, c), Banner[2 * c + 1]) << c;
         } else if (c % 2) {
             EXPECT_EQ(ch(0, c), 0xDB) << c;
             EXPECT_EQ(at(0, c), 0xC0) << c;
         } else {
-            EXPECT_EQ(ch(0, c), c < 25 ? 0x10 : 0x11) << c;
+            EXPECT_EQ(ch(0, c), c < first ? 0x10 : 0x11) << c;
             EXPECT_EQ(at(0, c), 0x8C) << c;
         }
     }

@@ -61,12 +61,12 @@ TEST(ToolRuns, RefusedSourceFailsWithOneLineNamingTheFile) {
         {"page legend with trailing text",
          std::string(LUNAGROVE_PAGES_TOOL) + " " + source_path("endpage.txt") + " " + trailing_hex + " " +
              source_path("board.txt") + " " + out,
-         trailing_hex + ": line 1: expected \"colour <key> <two hex digits>\""},
-        // Without a board the number is empty, which the end page refuses too.
+         trailing_hex + ": line 1: must read \"colour <key> <two hex digits>\", is \"colour w 0x7\""},
+        // Without a board there is no number to put in.
         {"empty phone in a scroll text",
          std::string(LUNAGROVE_FONT_TOOL) + " " + source_path("font.txt") + " " + phone_title + " " +
              source_path("wave.txt") + " " + out + " " + sizes,
-         phone_title + ": {PHONE}: telephone number \"\" may hold only digits, blanks and + - ( )"},
+         phone_title + ": {PHONE}: board.txt must have a phone line for {PHONE}, has none; or use {CONTACT}"},
     };
     for (const ToolCase& c : cases) {
         const auto r = run_command(c.command);

@@ -1,8 +1,9 @@
 # Configures and builds the DOS executables from SOURCE in BINARY (the `dos` preset's
-# settings); run by CTest, so the test needs nothing built beforehand.
+# settings) with the content folder CONTENT (empty: assets/ alone); run by CTest, so the
+# test needs nothing built beforehand.
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja -DCMAKE_BUILD_TYPE=Release
-            -DCMAKE_PROJECT_INCLUDE=${SOURCE}/cmake/dos.cmake
+            -DCMAKE_PROJECT_INCLUDE=${SOURCE}/cmake/dos.cmake "-DLUNAGROVE_CONTENT=${CONTENT}"
             -DLUNAGROVE_HOST=OFF -DLUNAGROVE_TESTS=OFF -DLUNAGROVE_BENCH=OFF
     RESULT_VARIABLE configured)
 if(NOT configured EQUAL 0)

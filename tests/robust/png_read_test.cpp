@@ -51,8 +51,9 @@ TEST(ScrollText, PhoneThatReadsLikeItsFieldIsPutInOnce) {
     const assettools::ScrollText plain = assettools::scroll_text_compile("CALL 12", font, "t.txt");
     // The field is filled with "{PHONE}"; its braces have no glyph, so the text is refused
     // instead of growing for ever.
-    EXPECT_THROW(assettools::scroll_text_compile("CALL {PHONE}", font, "t.txt", "{PHONE}"), assettools::ToolError);
-    EXPECT_EQ(assettools::scroll_text_compile("CALL {PHONE}", font, "t.txt", "12").first, plain.first);
+    EXPECT_THROW(assettools::scroll_text_compile("CALL {PHONE}", font, "t.txt", {"", "{PHONE}", ""}),
+                 assettools::ToolError);
+    EXPECT_EQ(assettools::scroll_text_compile("CALL {PHONE}", font, "t.txt", {"", "12", ""}).first, plain.first);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 # Configures and builds the web page from SOURCE in BINARY into OUT (the `web` preset's
-# settings; warnings are errors when WERROR is ON); run by CTest, so the test needs
-# nothing built beforehand.
+# settings; warnings are errors when WERROR is ON) with the content folder CONTENT
+# (empty: assets/ alone); run by CTest, so the test needs nothing built beforehand.
 # A fresh folder each time, so that it holds what this build makes and nothing older.
 file(REMOVE_RECURSE ${OUT})
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja -DCMAKE_BUILD_TYPE=Release
-            -DCMAKE_PROJECT_INCLUDE=${SOURCE}/web/web.cmake -DLUNAGROVE_WEB_OUT=${OUT}
+            -DCMAKE_PROJECT_INCLUDE=${SOURCE}/web/web.cmake -DLUNAGROVE_WEB_OUT=${OUT} "-DLUNAGROVE_CONTENT=${CONTENT}"
             -DLUNAGROVE_HOST=OFF -DLUNAGROVE_TESTS=OFF -DLUNAGROVE_BENCH=OFF -DLUNAGROVE_WERROR=${WERROR}
     RESULT_VARIABLE configured)
 if(NOT configured EQUAL 0)

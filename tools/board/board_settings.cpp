@@ -15,15 +15,19 @@ std::string trimmed(const std::string& s) {
 
 // The name in code page 437: any character the text mode shows but the control codes,
 // whose glyphs a BIOS string write would act on instead of showing.
-std::string board_name(const std::string& value, const std::string& file, const std::string& place) {
+std::string board_text(const std::string& key, const std::string& value, size_t most, const std::string& file,
+                       const std::string& place) {
     const auto decoded = formats::utf8_decode(value);
-    if (!decoded) throw ToolError(file, place, "name is not UTF-8");
-    if (decoded->empty() || decoded->size() > BoardNameMost)
-        throw ToolError(file, place, "name has " + std::to_string(decoded->size()) + " characters, not 1 to 14");
+    if (!decoded) throw ToolError(file, place, key + " is not UTF-8");
+    if (decoded->empty() || decoded->size() > most)
+        throw ToolError(
+            file, place,
+            key + " has " + std::to_string(decoded->size()) + " characters, not 1 to " + std::to_string(most));
     std::string codes;
     for (char32_t c : *decoded) {
         const auto code = formats::cp437_from_unicode(c);
-        if (!code || *code < 0x20) throw ToolError(file, place, "name holds a character that is not in code page 437");
+        if (!code || *code < 0x20)
+            throw ToolError(file, place, key + " holds a character that is not in code page 437");
         codes.push_back(static_cast<char>(*code));
     }
     return codes;
@@ -40,7 +44,7 @@ bool phone_is_valid(const std::string& phone) {
 
 BoardSettings board_read(const std::string& text, const std::string& file) {
     BoardSettings board;
-    bool have_name = false, have_phone = false;
+    bool have_name = false, have_phone = false, have_contact = false;
     const auto lines = split_lines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string line = trimmed(lines[i]);
@@ -51,21 +55,28 @@ BoardSettings board_read(const std::string& text, const std::string& file) {
         const std::string value = blank == std::string::npos ? "" : trimmed(line.substr(blank));
         if (key == "name") {
             if (have_name) throw ToolError(file, place, "second name");
-            board.name = board_name(value, file, place);
+            board.name = board_text("name", value, BoardNameMost, file, place);
             have_name = true;
         } else if (key == "phone") {
             if (have_phone) throw ToolError(file, place, "second phone");
             if (!phone_is_valid(value))
                 throw ToolError(file, place,
                                 "telephone number \"" + value + "\" may hold only digits, blanks and + - ( )");
+            if (value.size() > BoardCallMost)
+                throw ToolError(file, place,
+                                "telephone number has " + std::to_string(value.size()) + " characters, not 1 to 25");
             board.phone = value;
             have_phone = true;
+        } else if (key == "contact") {
+            if (have_contact) throw ToolError(file, place, "second contact");
+            board.contact = board_text("contact", value, BoardCallMost, file, place);
+            have_contact = true;
         } else {
-            throw ToolError(file, place, "\"" + key + "\" is not a setting (name, phone)");
+            throw ToolError(file, place, "\"" + key + "\" is not a setting (name, phone, contact)");
         }
     }
     if (!have_name) throw ToolError(file, "end", "no name line");
-    if (!have_phone) throw ToolError(file, "end", "no phone line");
+    if (!have_phone && !have_contact) throw ToolError(file, "end", "no phone or contact line");
     return board;
 }
 

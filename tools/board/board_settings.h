@@ -1,10 +1,13 @@
 // The board's settings, kept in board.txt: its name, shown in the Banner and the EndPage's
-// title row, and its telephone number, shown in the EndPage's call row and wherever
-// {PHONE} stands in the scroll texts.
+// title row, and how to reach it: a telephone number, a contact line (such as a telnet
+// address) or both. The call row shows the contact where there is one, else the number;
+// {PHONE} in the scroll texts stands for the number, {CONTACT} for the contact (or the
+// number where there is no contact).
 //
 //   # comment
 //   name LUNA GROVE BBS
 //   phone +1 555 555-0142
+//   contact telnet bbs.example.net
 #pragma once
 
 #include <string>
@@ -13,17 +16,23 @@ namespace assettools {
 
 // The name's cells: one character and one separator each, 29 cells at most.
 constexpr size_t BoardNameMost = 14;
+// The call row's words between its shades.
+constexpr size_t BoardCallMost = 25;
 
 struct BoardSettings {
-    std::string name;   // code page 437 codes
-    std::string phone;  // digits, blanks and + - ( )
+    std::string name;     // code page 437 codes
+    std::string phone;    // digits, blanks and + - ( ); may be empty when there is a contact
+    std::string contact;  // code page 437 codes, no control codes; may be empty
+
+    // What {CONTACT} and the call row show.
+    const std::string& reach() const { return contact.empty() ? phone : contact; }
 };
 
 // The telephone number's own rule: digits, blanks and + - ( ) only, at least one.
 bool phone_is_valid(const std::string& phone);
 
 // Refuses (ToolError naming `file` and the line) an unknown or repeated setting, a
-// missing one, and a value that breaks its rule.
+// missing name, neither phone nor contact, and a value that breaks its rule.
 BoardSettings board_read(const std::string& text, const std::string& file);
 
 }  // namespace assettools

@@ -82,16 +82,23 @@ ColumnFont font_parse(const std::string& text, const std::string& file) {
 }
 
 ScrollText scroll_text_compile(const std::string& text, const ColumnFont& font, const std::string& file,
-                               const std::string& phone) {
+                               const BoardSettings& board) {
     ScrollText out;
     auto lines = split_lines(text);
     // The number put in keeps the rule the end page's number keeps.
-    if (text.find("{PHONE}") != std::string::npos && !phone_is_valid(phone))
-        throw ToolError(file, "{PHONE}", "telephone number \"" + phone + "\" may hold only digits, blanks and + - ( )");
+    if (text.find("{PHONE}") != std::string::npos && board.phone.empty())
+        throw ToolError(file, "{PHONE}", "board.txt must have a phone line for {PHONE}, has none; or use {CONTACT}");
+    if (text.find("{PHONE}") != std::string::npos && !phone_is_valid(board.phone))
+        throw ToolError(file, "{PHONE}",
+                        "telephone number \"" + board.phone + "\" may hold only digits, blanks and + - ( )");
+    if (text.find("{CONTACT}") != std::string::npos && board.reach().empty())
+        throw ToolError(file, "{CONTACT}", "board.txt must have a contact or phone line for {CONTACT}, has none");
     for (std::string& line : lines)
-        // The search goes on after the number put in, which may itself read "{PHONE}".
-        for (size_t at = 0; (at = line.find("{PHONE}", at)) != std::string::npos; at += phone.size())
-            line.replace(at, 7, phone);
+        for (const auto& [field, value] : {std::pair<std::string, std::string>{"{PHONE}", board.phone},
+                                           std::pair<std::string, std::string>{"{CONTACT}", board.reach()}})
+            // The search goes on after the text put in, which may itself read like a field.
+            for (size_t at = 0; (at = line.find(field, at)) != std::string::npos; at += value.size())
+                line.replace(at, field.size(), value);
     // The texts run along the band in one line: lines join with one blank between them.
     size_t last = lines.size();
     while (last > 0 && trimmed(lines[last - 1]).empty()) --last;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/board/board_settings.h"
+
 namespace assettools {
 
 struct FontGlyph {
@@ -36,8 +38,9 @@ struct ScrollText {
 
 // Line breaks count as single blanks; a lower-case letter without a glyph of its own
 // uses its capital's.
-// "{PHONE}" in the text stands for the board's telephone number.
+// "{PHONE}" in the text stands for the board's telephone number, "{CONTACT}" for its
+// contact (or the number where it has none).
 ScrollText scroll_text_compile(const std::string& text, const ColumnFont& font, const std::string& file,
-                               const std::string& phone = "");
+                               const BoardSettings& board = {});
 
 }  // namespace assettools

@@ -70,24 +70,25 @@ ContentBlocks content_check(const ContentSet& set) {
     // checks cannot run, and the refusal above already says why.
     // Without a readable board (already reported) the texts are checked with a number
     // that keeps the rule, so that its fault is not named twice.
-    const std::string phone = b.board ? b.board->phone : "0";
+    const BoardSettings stand_in{"", "0", ""};
+    const BoardSettings& board = b.board ? *b.board : stand_in;
     if (b.font) {
         attempt(b, path("title.txt"), [&] {
             b.title = text_within_limits(
-                scroll_text_compile(read_text_file(path("title.txt")), *b.font, path("title.txt"), phone),
+                scroll_text_compile(read_text_file(path("title.txt")), *b.font, path("title.txt"), board),
                 path("title.txt"));
         });
         attempt(b, path("wave.txt"), [&] {
             b.wave = text_within_limits(
-                scroll_text_compile(read_text_file(path("wave.txt")), *b.font, path("wave.txt"), phone),
+                scroll_text_compile(read_text_file(path("wave.txt")), *b.font, path("wave.txt"), board),
                 path("wave.txt"));
         });
     }
     if (b.board) {
         attempt(b, path("endpage.txt"), [&] {
-            b.end_page = end_page_compile(read_text_file(path("endpage.txt")), path("endpage.txt"),
-                                          read_text_file(path("endpage_colours.txt")), path("endpage_colours.txt"),
-                                          b.board->phone, b.board->name);
+            b.end_page =
+                end_page_compile(read_text_file(path("endpage.txt")), path("endpage.txt"),
+                                 read_text_file(path("endpage_colours.txt")), path("endpage_colours.txt"), *b.board);
             b.banner = banner_cells(b.board->name);
         });
     }

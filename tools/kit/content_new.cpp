@@ -22,24 +22,31 @@ Edit any file here; delete one to use the intro's own. Check the folder with
 (or the native preset; see docs/make-your-own.md).
 
 board.txt          name: 1 to 14 characters of code page 437 (the Banner and the
-                   EndPage's title row); phone: digits, blanks and + - ( ), no longer
-                   than the run of @ in endpage.txt's row 1.
+                   EndPage's title row); phone: digits, blanks and + - ( ), 1 to 25;
+                   contact (instead or besides): any code page 437 text of 1 to 25,
+                   such as a telnet address; the call row shows the contact if given.
 picture.png        320x159, 8-bit indexed, palette entries 0 to 127 only (128 to 255
                    black). Fixed roles: 0 black (0,0,0), 1-3 star greys (25/37/50),
-                   4 white, 5 red (63,0,0), 6 the pulsing yellow (63,63,0), 105-114 the
-                   balls' ramp from 63,63,0 to 63,22,3, 115-127 the wave scroller's ramp
-                   from yellow to red. Colours are the DAC's 0 to 63 times 255/63.
+                   4 white, 5 red (63,0,0), 6 the pulsing yellow (63,63,0), 21 and 22
+                   the balls' spots (34,4,2 and 5,4,14), 105-114 the balls' ramp from
+                   63,63,0 to 63,22,3, 115-127 the wave scroller's ramp from yellow to
+                   red. Colours are the DAC's 0 to 63 times 255/63.
+                   lunagrove-kit picture IMAGE THIS-FOLDER makes one from any PNG or JPEG.
 sprites.txt        seven balls in two sizes, 17x14 and 19x16, one legend character a
                    pixel; '.' is transparent.
 font.txt           the scrollers' font: glyphs of 16 rows of '#' and '.', 1 to 255
                    columns wide, a one-column "blank".
 title.txt          the flashing title scroll; wave.txt: the wave scroll. Every
                    character needs a glyph in font.txt (a lower-case letter without
-                   one uses its capital); {PHONE} stands for board.txt's phone; a text
-                   may be up to 64895 font columns wide.
+                   one uses its capital); {PHONE} stands for board.txt's phone,
+                   {CONTACT} for its contact (or phone); a text may be up to 64895
+                   font columns wide.
 endpage.txt        the end page's characters: 24 rows of 80, UTF-8 with the PC's
-                   box-drawing characters; row 0 is the title row that shows the
-                   board's name as in the Banner; row 1 holds the @ field.
+                   box-drawing characters; rows 0 and 1 (the title and call rows) are
+                   made from board.txt whatever they hold here.
+                   lunagrove-kit endpage ART.ANS THIS-FOLDER makes both grids from
+                   ANSI art; lunagrove-kit endpage --export THIS-FOLDER FILE.ANS
+                   writes the page as ANSI art.
 endpage_colours.txt  one colour key a cell for the same 24x80, with its legend
                    ("colour <key> <attribute in hex>").
 tune.txt           the music as a score (see its own comments), or put a RAD 1.0

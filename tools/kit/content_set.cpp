@@ -11,8 +11,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool ends_with(const std::string& s, const char* end) {
+    const std::string e = end;
+    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+// Besides the sources: notes, the kit's own outputs and inputs (the preview, palette
+// files, ANSI art) and hidden or backup files.
 bool let_be(const std::string& name) {
-    return name.rfind("README", 0) == 0 || name == "preview.png" || name[0] == '.' || name.back() == '~';
+    if (name.rfind("README", 0) == 0 || name == "preview.png" || name[0] == '.' || name.back() == '~') return true;
+    for (const char* kind : {".gpl", ".pal", ".ans", ".ANS"})
+        if (ends_with(name, kind)) return true;
+    return false;
 }
 
 std::string names_list() {

@@ -76,7 +76,11 @@ void draw_picture(Canvas& s, const std::vector<uint8_t>& block) {
                 for (int py = 14; py < 18; ++py) s.put(e * 5 + px, s.y + py, Marker);
         }
     s.y += 20;
-    s.label("roles: 0 black, 1-3 stars, 4 white, 5 frame lines, 6 pulse, 105-114 balls, 115-127 wave");
+    s.label("roles: 0 black, 1-3 stars, 4 white, 5 frame lines, 6 pulse, 21-22 spots, 105-114 balls, 115-127 wave");
+    // The pulse shows best on a small detail; the count helps to judge it.
+    const long pulsing = std::count(block.begin(), block.begin() + PictureWidth * PictureImageRows, 6);
+    s.label("the pulsing yellow (entry 6) covers " + std::to_string(pulsing) +
+            " pixels; a detail of about 300 shows it best");
 }
 
 // Seven balls in each size, three times as large, the transparent pixels checkered.

@@ -42,6 +42,41 @@ std::vector<uint8_t> title_row(const std::string& name) {
     return row;
 }
 
+// The call row's parts either side of its words: the red rule with its junctions, the
+// blanks and the blue shades, the same on either side.
+constexpr int CallWordsFirst = 27;
+uint8_t call_side_char(int c) {
+    if (c <= 16) return (c == 4 || c == 12) ? 0xC2 : 0xC4;
+    if (c >= 63) return (c == 67 || c == 75) ? 0xC2 : 0xC4;
+    if (c <= 21 || c >= 58) return 0x20;
+    return 0xB0;
+}
+uint8_t call_side_colour(int c) {
+    if (c <= 16 || c >= 63) return call_side_char(c) == 0xC2 ? 0x0C : 0x04;
+    if (c <= 21 || c >= 58) return 0x07;
+    return 0x01;
+}
+
+// The words: the contact, or the number with as much of "DIAL ... 8N1" as fits.
+std::string call_words(const BoardSettings& board) {
+    if (!board.contact.empty()) return board.contact;
+    for (const std::string& words : {"DIAL " + board.phone + " 8N1", "DIAL " + board.phone})
+        if (words.size() <= BoardCallMost) return words;
+    return board.phone;
+}
+
+std::string code_text(uint8_t code) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02Xh", code);
+    return std::string(hex) + " '" + formats::utf8_encode(formats::cp437_to_unicode(code)) + "'";
+}
+
+std::string colour_text(uint8_t attr) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02Xh", attr);
+    return hex;
+}
+
 struct Page {
     std::vector<uint8_t> cells = std::vector<uint8_t>(PageColumns * PageRows * 2);
     std::string chars_file, colours_file;
@@ -49,50 +84,60 @@ struct Page {
     uint8_t ch(int r, int c) const { return cells[2 * (r * PageColumns + c)]; }
     uint8_t at(int r, int c) const { return cells[2 * (r * PageColumns + c) + 1]; }
 
+    // A refusal says what the cell must be and what it is, in the file whose part is
+    // wrong: "must be <what> (BAh '║' in 04h), is 20h ' ' in 07h".
     void expect(int r, int c, std::initializer_list<uint8_t> chars, std::initializer_list<uint8_t> attrs,
-                const char* rule) const {
+                const char* what) const {
         bool char_ok = chars.size() == 0, attr_ok = attrs.size() == 0;
         for (uint8_t x : chars) char_ok |= ch(r, c) == x;
         for (uint8_t x : attrs) attr_ok |= at(r, c) == x;
-        if (!char_ok) throw ToolError(chars_file, cell_place(r, c), rule);
-        if (!attr_ok) throw ToolError(colours_file, cell_place(r, c), rule);
+        if (char_ok && attr_ok) return;
+        const auto list = [](std::initializer_list<uint8_t> v, std::string (*text)(uint8_t)) {
+            std::string out;
+            size_t i = 0;
+            for (uint8_t x : v) {
+                out += i == 0 ? "" : (i + 1 == v.size() ? " or " : ", ");
+                out += text(x);
+                ++i;
+            }
+            return out;
+        };
+        std::string must = std::string("must be ") + what + " (", is;
+        if (chars.size()) {
+            must += list(chars, code_text);
+            is += code_text(ch(r, c));
+        }
+        if (attrs.size()) {
+            must += std::string(chars.size() ? " " : "") + "in " + list(attrs, colour_text);
+            is += std::string(chars.size() ? " " : "") + "in " + colour_text(at(r, c));
+        }
+        throw ToolError(char_ok ? colours_file : chars_file, cell_place(r, c), must + "), is " + is);
     }
 };
 
-void read_characters(Page& page, const std::string& text, const std::string& phone) {
+void read_characters(Page& page, const std::string& text) {
     const auto lines = split_lines(text);
     if (lines.size() != PageRows)
-        throw ToolError(page.chars_file, "end", "page has " + std::to_string(lines.size()) + " rows, not 24");
+        throw ToolError(page.chars_file, "end", "page must have 24 rows, has " + std::to_string(lines.size()));
     for (int r = 0; r < PageRows; ++r) {
         const auto decoded = formats::utf8_decode(lines[r]);
         if (!decoded) throw ToolError(page.chars_file, "row " + std::to_string(r), "is not UTF-8");
-        std::u32string row = *decoded;
+        const std::u32string& row = *decoded;
         if (row.size() != PageColumns)
             throw ToolError(page.chars_file, "row " + std::to_string(r),
-                            "has " + std::to_string(row.size()) + " cells, not 80");
-        if (r == 1) {
-            const size_t start = row.find(U'@');
-            if (start == std::u32string::npos)
-                throw ToolError(page.chars_file, "row 1", "call row has no '@' field for the telephone number");
-            size_t end = start;
-            while (end < row.size() && row[end] == U'@') ++end;
-            const size_t width = end - start;
-            if (phone.size() > width)
-                throw ToolError(page.chars_file, cell_place(1, static_cast<int>(start)),
-                                "telephone number is longer than the " + std::to_string(width) + "-cell field");
-            const size_t pad = (width - phone.size()) / 2;
-            for (size_t i = 0; i < width; ++i) row[start + i] = U' ';
-            for (size_t i = 0; i < phone.size(); ++i) row[start + pad + i] = static_cast<unsigned char>(phone[i]);
-        }
+                            "must have 80 cells, has " + std::to_string(row.size()));
         for (int c = 0; c < PageColumns; ++c) {
             const auto code = formats::cp437_from_unicode(row[c]);
             if (!code)
                 throw ToolError(
-                    page.chars_file, cell_place(r, c), "character U+" + [&] {
-                        char s[12];
-                        std::snprintf(s, sizeof s, "%04X", static_cast<unsigned>(row[c]));
-                        return std::string(s);
-                    }() + " is not in code page 437");
+                    page.chars_file, cell_place(r, c),
+                    "character must be one of code page 437, is U+" +
+                        [&] {
+                            char s[12];
+                            std::snprintf(s, sizeof s, "%04X", static_cast<unsigned>(row[c]));
+                            return std::string(s);
+                        }() +
+                        " '" + formats::utf8_encode(row[c]) + "'");
             page.cells[2 * (r * PageColumns + c)] = *code;
         }
     }
@@ -113,66 +158,38 @@ void read_colours(Page& page, const std::string& text) {
                              std::isxdigit(static_cast<unsigned char>(line[10]));
             if (line.size() < 11 || line[8] != ' ' || !hex)
                 throw ToolError(page.colours_file, "line " + std::to_string(i + 1),
-                                "expected \"colour <key> <two hex digits>\"");
+                                "must read \"colour <key> <two hex digits>\", is \"" + line + "\"");
             const char key = line[7];
             legend[static_cast<unsigned char>(key)] = std::stoi(line.substr(9, 2), nullptr, 16);
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
-        if (r >= PageRows) throw ToolError(page.colours_file, "line " + std::to_string(i + 1), "more than 24 rows");
+        if (r >= PageRows)
+            throw ToolError(page.colours_file, "line " + std::to_string(i + 1), "page must have 24 rows, has more");
         if (line.size() != PageColumns)
             throw ToolError(page.colours_file, "row " + std::to_string(r),
-                            "has " + std::to_string(line.size()) + " keys, not 80");
+                            "must have 80 keys, has " + std::to_string(line.size()));
         for (int c = 0; c < PageColumns; ++c) {
             const int v = legend[static_cast<unsigned char>(line[c])];
             if (v < 0)
                 throw ToolError(page.colours_file, cell_place(r, c),
-                                std::string("key '") + line[c] + "' is not in the legend");
+                                std::string("key must be one of the legend, is '") + line[c] + "'");
             page.cells[2 * (r * PageColumns + c) + 1] = static_cast<uint8_t>(v);
         }
         ++r;
     }
-    if (r != PageRows) throw ToolError(page.colours_file, "end", "page has " + std::to_string(r) + " rows, not 24");
+    if (r != PageRows) throw ToolError(page.colours_file, "end", "page must have 24 rows, has " + std::to_string(r));
 }
 
-// The call row's words in light blue, its digits in light cyan.
-void colour_call_row(Page& page) {
-    for (int c = 27; c <= 51; ++c) {
-        const uint8_t ch = page.ch(1, c);
-        page.cells[2 * (PageColumns + c) + 1] = (ch >= '0' && ch <= '9') ? 0x0B : 0x09;
-    }
-}
-
-void check_layout(const Page& page, const std::string& name) {
-    const auto title = title_row(name);
-    // The row depends on the board's name, so a refusal says what the row must read.
-    std::string expected;
-    for (int c = 0; c < PageColumns; ++c) expected += formats::utf8_encode(formats::cp437_to_unicode(title[2 * c]));
-    char colour[80];
-    for (int c = 0; c < PageColumns; ++c) {
-        std::snprintf(colour, sizeof colour, "title row shows the board's name; its colour here is %02Xh",
-                      title[2 * c + 1]);
-        page.expect(0, c, {title[2 * c]}, {},
-                    ("title row shows the board's name and reads \"" + expected + "\"").c_str());
-        page.expect(0, c, {}, {title[2 * c + 1]}, colour);
-    }
-    for (int c = 0; c < PageColumns; ++c) {
-        if (c <= 16 || c >= 63)
-            page.expect(1, c, {0xC4, 0xC2}, {0x04, 0x0C}, "call row rule must be C4h/C2h in red");
-        else if ((c >= 17 && c <= 21) || (c >= 58 && c <= 62))
-            page.expect(1, c, {0x20}, {}, "call row must be blank here");
-        else if ((c >= 22 && c <= 26) || (c >= 52 && c <= 57))
-            page.expect(1, c, {0xB0}, {0x01}, "call row must be light shade in blue here");
-    }
-    for (int c : {19, 20, 41, 59, 60})
-        page.expect(17, c, {0xDB, 0xDC, 0xDD, 0xDE, 0xDF}, {0x0B}, "row 17 needs a light cyan block here");
+void check_layout(const Page& page) {
+    for (int c : {19, 20, 41, 59, 60}) page.expect(17, c, {0xDB, 0xDC, 0xDD, 0xDE, 0xDF}, {0x0B}, "a light cyan block");
     for (int r : {19, 23}) {
-        page.expect(r, 0, {0xFA}, {}, "rule row ends with a dot");
-        page.expect(r, 79, {0xFA}, {}, "rule row ends with a dot");
-        page.expect(r, 77, {0x20}, {0x84}, "rule row has a blinking blank here");
-        page.expect(r, 45, {static_cast<uint8_t>(r == 19 ? 0xCB : 0xCA)}, {}, "rule row needs its junction here");
+        page.expect(r, 0, {0xFA}, {}, "the rule row's end dot");
+        page.expect(r, 79, {0xFA}, {}, "the rule row's end dot");
+        page.expect(r, 77, {0x20}, {0x84}, "the rule row's blinking blank");
+        page.expect(r, 45, {static_cast<uint8_t>(r == 19 ? 0xCB : 0xCA)}, {}, "the rule row's junction");
     }
-    for (int r = 20; r <= 22; ++r) page.expect(r, 45, {0xBA}, {0x04}, "credits are divided by a red double line");
+    for (int r = 20; r <= 22; ++r) page.expect(r, 45, {0xBA}, {0x04}, "the red double line between the credits");
 }
 
 }  // namespace
@@ -194,22 +211,46 @@ std::vector<uint8_t> banner_cells(const std::string& name) {
     return cells;
 }
 
+std::vector<uint8_t> end_page_fixed_rows(const BoardSettings& board) {
+    std::vector<uint8_t> rows = title_row(board.name);
+    const std::string words = call_words(board);
+    const size_t left = (BoardCallMost - words.size() + 1) / 2;
+    for (int c = 0; c < PageColumns; ++c) {
+        uint8_t ch = 0x20, colour = 0x09;
+        if (c < CallWordsFirst || c >= CallWordsFirst + static_cast<int>(BoardCallMost)) {
+            ch = call_side_char(c);
+            colour = call_side_colour(c);
+        } else {
+            const size_t i = static_cast<size_t>(c - CallWordsFirst);
+            if (i >= left && i - left < words.size()) ch = static_cast<uint8_t>(words[i - left]);
+            // The words in light blue, the digits in light cyan.
+            colour = (ch >= '0' && ch <= '9') ? 0x0B : 0x09;
+        }
+        rows.push_back(ch);
+        rows.push_back(colour);
+    }
+    return rows;
+}
+
 std::vector<uint8_t> end_page_compile(const std::string& characters, const std::string& characters_file,
                                       const std::string& colours, const std::string& colours_file,
-                                      const std::string& phone, const std::string& name) {
-    if (name.empty() || name.size() > BoardNameMost)
-        throw ToolError(characters_file, "row 0", "the board's name must have 1 to 14 characters");
-    if (!phone_is_valid(phone))
-        throw ToolError(characters_file, "row 1",
-                        "telephone number \"" + phone + "\" may hold only digits, blanks and + - ( )");
+                                      const BoardSettings& board) {
     Page page;
     page.chars_file = characters_file;
     page.colours_file = colours_file;
-    read_characters(page, characters, phone);
+    read_characters(page, characters);
     read_colours(page, colours);
-    colour_call_row(page);
-    check_layout(page, name);
+    const std::vector<uint8_t> fixed = end_page_fixed_rows(board);
+    std::copy(fixed.begin(), fixed.end(), page.cells.begin());
+    check_layout(page);
     return page.cells;
+}
+
+void end_page_check_layout(const std::vector<uint8_t>& cells, const std::string& file) {
+    Page page;
+    page.cells = cells;
+    page.chars_file = page.colours_file = file;
+    check_layout(page);
 }
 
 }  // namespace assettools

@@ -1,12 +1,14 @@
 // The text-mode pages: the Banner of the start-up report and the EndPage. The EndPage
 // is kept as two grids of 80x24: its characters in UTF-8 (CP437's shapes) and a grid of
-// colour keys with a legend of attributes. A run of '@' in the call row is the field
-// that takes the board's telephone number.
+// colour keys with a legend of attributes. Its first two rows, the title row and the
+// call row, are made from the board's settings whatever the grids hold there.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tools/board/board_settings.h"
 
 namespace assettools {
 
@@ -19,10 +21,19 @@ constexpr int BannerCells = 54;
 // to 53 with blanks either side.
 std::vector<uint8_t> banner_cells(const std::string& name);
 
-// The page's grids with the board's telephone number in the call row's '@' field and
-// the board's name in the title row, as in the Banner.
+// Rows 0 and 1 as cells: the title row (the Banner's name cells between triangles and
+// blinking blocks) and the call row (its red rule, blanks and blue shades either side of
+// the contact, or of "DIAL <number> 8N1" as far as it fits in 25 cells).
+std::vector<uint8_t> end_page_fixed_rows(const BoardSettings& board);
+
+// The page's grids with rows 0 and 1 made from the board's settings; refuses (ToolError
+// naming the grid file and the cell) a grid that breaks the page's layout.
 std::vector<uint8_t> end_page_compile(const std::string& characters, const std::string& characters_file,
                                       const std::string& colours, const std::string& colours_file,
-                                      const std::string& phone, const std::string& name);
+                                      const BoardSettings& board);
+
+// The layout rules of rows 2 to 23 on finished cells; a refusal names `file` (for both
+// a character and a colour) and says what the cell must be and what it is.
+void end_page_check_layout(const std::vector<uint8_t>& cells, const std::string& file);
 
 }  // namespace assettools

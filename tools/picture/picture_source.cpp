@@ -17,8 +17,8 @@ void check_sprite_ramp(const std::vector<uint8_t>& pal, const std::string& file)
         const uint8_t* c = &pal[3 * e];
         const uint8_t* p = &pal[3 * (e - 1)];
         if (c[0] != 63 || c[1] > p[1] || c[2] < p[2])
-            throw ToolError(file, "palette entry " + std::to_string(e),
-                            "sprite ramp 105-114 must keep red 63 with green falling and blue rising, found " +
+            throw ToolError(file, "palette entry " + std::to_string(e) + " (" + SpriteRampRole + ")",
+                            "must keep red 63 with green falling and blue rising from 105 to 114, is " +
                                 rgb_text(c[0], c[1], c[2]));
     }
 }
@@ -27,9 +27,18 @@ void check_sprite_ramp(const std::vector<uint8_t>& pal, const std::string& file)
 
 const std::vector<FixedEntry>& picture_fixed_entries() {
     static const std::vector<FixedEntry> entries = [] {
-        std::vector<FixedEntry> e = {{0, 0, 0, 0},  {1, 25, 25, 25}, {2, 37, 37, 37},  {3, 50, 50, 50}, {4, 63, 63, 63},
-                                     {5, 63, 0, 0}, {6, 63, 63, 0},  {105, 63, 63, 0}, {114, 63, 22, 3}};
-        for (int i = 0; i < 13; ++i) e.push_back({115 + i, 63, WaveRampGreen[i], 0});
+        std::vector<FixedEntry> e = {{0, 0, 0, 0, "black"},
+                                     {1, 25, 25, 25, "a star grey"},
+                                     {2, 37, 37, 37, "a star grey"},
+                                     {3, 50, 50, 50, "a star grey"},
+                                     {4, 63, 63, 63, "white, the stars' flash and the title scroll"},
+                                     {5, 63, 0, 0, "red, the band's frame lines"},
+                                     {6, 63, 63, 0, "the pulsing yellow"},
+                                     {21, 34, 4, 2, "a spot colour of the balls"},
+                                     {22, 5, 4, 14, "a spot colour of the balls"},
+                                     {105, 63, 63, 0, "the balls' ramp, its yellow end"},
+                                     {114, 63, 22, 3, "the balls' ramp, its orange end"}};
+        for (int i = 0; i < 13; ++i) e.push_back({115 + i, 63, WaveRampGreen[i], 0, "the wave scroll's ramp"});
         return e;
     }();
     return entries;
@@ -54,7 +63,8 @@ std::vector<uint8_t> picture_compile(const formats::IndexedImage& image, const s
         const auto& c = image.palette[e];
         if (e >= PictureLowEntries) {
             if (c[0] || c[1] || c[2])
-                throw ToolError(file, "palette entry " + std::to_string(e), "entries 128-255 must be black");
+                throw ToolError(file, "palette entry " + std::to_string(e) + " (the lens's tinted copy of 0-127)",
+                                "entries 128-255 must be black");
             continue;
         }
         for (int k = 0; k < 3; ++k) pal[3 * e + k] = formats::dac_from_8bit(c[k]);
@@ -62,8 +72,8 @@ std::vector<uint8_t> picture_compile(const formats::IndexedImage& image, const s
     for (const FixedEntry& f : picture_fixed_entries()) {
         const uint8_t* c = &pal[3 * f.index];
         if (f.index >= static_cast<int>(image.palette.size()) || c[0] != f.r || c[1] != f.g || c[2] != f.b)
-            throw ToolError(file, "palette entry " + std::to_string(f.index),
-                            "must be " + rgb_text(f.r, f.g, f.b) + ", found " + rgb_text(c[0], c[1], c[2]));
+            throw ToolError(file, "palette entry " + std::to_string(f.index) + " (" + f.role + ")",
+                            "must be " + rgb_text(f.r, f.g, f.b) + ", is " + rgb_text(c[0], c[1], c[2]));
     }
     std::vector<uint8_t> pal6(pal, pal + 768);
     check_sprite_ramp(pal6, file);

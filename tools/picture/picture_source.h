@@ -15,12 +15,21 @@ constexpr int PictureImageRows = 159;
 constexpr int PictureRows = 200;
 constexpr int PictureLowEntries = 128;  // the image's entries; the lens owns the rest
 
-// Entries with a fixed role and their stored 6-bit colours.
+// Entries with a fixed role, their stored 6-bit colours and what the show uses them for
+// (the words a refusal and a palette file name them by).
 struct FixedEntry {
     int index;
     uint8_t r, g, b;
+    const char* role;
 };
 const std::vector<FixedEntry>& picture_fixed_entries();
+
+// The balls' ramp between its fixed ends as today's picture has it, 105 to 114: the
+// colours a new picture gets (any ramp that keeps the rule passes).
+inline constexpr uint8_t SpriteRamp[10][3] = {{63, 63, 0}, {63, 58, 0}, {63, 54, 1}, {63, 49, 1}, {63, 45, 1},
+                                              {63, 40, 2}, {63, 36, 2}, {63, 31, 2}, {63, 27, 3}, {63, 22, 3}};
+constexpr int SpriteRampFirst = 105, SpriteRampLast = 114;
+constexpr const char* SpriteRampRole = "the balls' ramp";
 
 // The rows of the wave scroll take entries 115 to 127 with these greens (red 63, blue 0).
 inline constexpr uint8_t WaveRampGreen[13] = {63, 58, 53, 47, 42, 37, 32, 26, 21, 16, 10, 5, 0};
