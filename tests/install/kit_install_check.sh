@@ -51,9 +51,11 @@ if command -v strace >/dev/null 2>&1; then
 else
     echo "note: strace is missing: the files the kit touches are not listed"
 fi
+# A sanitizer build's leak check cannot run under strace (ptrace), so it is off there.
 run() {
     local status=0
-    (cd "$elsewhere" && env -i HOME="$work/home" PATH="$PATH_ONLY" "${tracer[@]}" "$@") || status=$?
+    (cd "$elsewhere" && env -i HOME="$work/home" PATH="$PATH_ONLY" ASAN_OPTIONS=detect_leaks=0 "${tracer[@]}" "$@") ||
+        status=$?
     [[ ! -e $work/trace ]] || { cat "$work/trace" >>"$work/files"; rm -f "$work/trace"; }
     return $status
 }
