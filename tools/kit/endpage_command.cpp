@@ -50,7 +50,10 @@ int import(const std::string& art, const std::string& folder, const std::string&
     const std::string chars_file = folder + "/endpage.txt", colours_file = folder + "/endpage_colours.txt";
     if (end_page_compile(chars, chars_file, colours, colours_file, board) != cells)
         throw ToolError(art, "cells", "do not survive the grids");
-    const bool replaced = replace(chars_file, chars) | replace(colours_file, colours);
+    // Both grids are written, whichever had a file before.
+    const bool chars_replaced = replace(chars_file, chars);
+    const bool colours_replaced = replace(colours_file, colours);
+    const bool replaced = chars_replaced || colours_replaced;
     std::printf("%s: the end page from %s%s\n", chars_file.c_str(), art.c_str(),
                 replaced ? "; the grids before are kept as endpage.txt~ and endpage_colours.txt~" : "");
     if (drawn_over)
