@@ -4,10 +4,16 @@ namespace host {
 
 RunGate::RunGate(emu::Machine& machine, Pacing pacing) : machine_(machine), pacing_(pacing) {
     origin_reset(machine.now());
-    machine_.host_attach(this, machine.now() + (pacing == Pacing::none ? kUnpacedSlice : kPacedSlice));
 }
 
-RunGate::~RunGate() { machine_.host_attach(nullptr, emu::kNever); }
+RunGate::~RunGate() {
+    if (attached_) machine_.host_attach(nullptr, emu::kNever);
+}
+
+void RunGate::attach() {
+    attached_ = true;
+    machine_.host_attach(this, machine_.now() + (pacing_ == Pacing::none ? kUnpacedSlice : kPacedSlice));
+}
 
 void RunGate::press(uint16_t scan_and_char) {
     std::lock_guard<std::mutex> guard(lock_);

@@ -1,6 +1,7 @@
-// The host's side of the machine's yield (emu::HostPort): keys, stop requests and pauses
-// from any thread reach the machine there, on the machine's own thread; the pacing
-// decides how long a yield waits.
+// The native hosts' side of the machine's port (emu::HostPort): keys, stop requests and
+// pauses from any thread reach the machine at its yield, on the machine's own thread;
+// the pacing decides how long a yield waits. Each host derives its port from it and adds
+// what it takes (frames, sound, keys taken), then attaches it.
 #pragma once
 
 #include <chrono>
@@ -29,8 +30,10 @@ public:
     static constexpr emu::Nanos kLagReset = 100'000'000;
 
     RunGate(emu::Machine& machine, Pacing pacing);
-    // Attaches itself to the machine; detaches in the destructor.
+    // Detaches itself when attached.
     ~RunGate() override;
+    // Attaches itself to the machine, once it is whole (what it takes is asked then).
+    void attach();
 
     // Any thread.
     void press(uint16_t scan_and_char);
@@ -51,6 +54,7 @@ private:
 
     emu::Machine& machine_;
     const Pacing pacing_;
+    bool attached_ = false;
     std::mutex lock_;
     std::condition_variable wake_;
     std::vector<uint16_t> keys_;
