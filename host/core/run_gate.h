@@ -23,7 +23,9 @@ enum class Pacing {
 class RunGate : public emu::HostPort {
 public:
     // Virtual time a yield grants: the machine runs this far ahead of the clock at most.
-    static constexpr emu::Nanos kPacedSlice = 2'000'000;
+    // Paced grants end where the sound's blocks do, so each block is made, and reaches
+    // the audio device, a slice before its time, and the machine wakes once a block.
+    static constexpr emu::Nanos kPacedSlice = 2 * emu::kSoundInterval;
     static constexpr emu::Nanos kUnpacedSlice = 20'000'000;
     // A clock this far ahead of the machine (a host that stalled) starts afresh rather
     // than letting the machine race to catch up.
@@ -48,9 +50,10 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    void deliver();                             // keys and the stop request, under the lock
-    void origin_reset(emu::Nanos now);          // this virtual time is the clock's now
-    Clock::time_point due(emu::Nanos t) const;  // when the clock reaches virtual time t
+    void deliver();                                // keys and the stop request, under the lock
+    void origin_reset(emu::Nanos now);             // this virtual time is the clock's now
+    Clock::time_point due(emu::Nanos t) const;     // when the clock reaches virtual time t
+    emu::Nanos grant_after(emu::Nanos now) const;  // the next grant: a whole slice on, paced
 
     emu::Machine& machine_;
     const Pacing pacing_;

@@ -98,6 +98,9 @@ struct Frame {
     int height = 0;
     std::vector<uint8_t> pixels;         // width * height indices
     std::array<uint8_t, 768> palette{};  // 256 x (R, G, B), 0..255
+    // The refresh whose drawing `pixels` hold: an earlier one's when nothing the picture
+    // is drawn from changed since (a still screen is not drawn again).
+    uint64_t drawn = 0;
 };
 
 struct PortAccess {

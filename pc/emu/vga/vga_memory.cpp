@@ -33,6 +33,7 @@ bool Vga::window(uint32_t linear, uint32_t* offset) const {
 }
 
 void Vga::mem_write(uint32_t offset, uint8_t value) {
+    memory_changed_ = true;
     uint8_t mask = seq[2] & 0x0F;
     if (chained(seq)) {
         if (mask & (1u << (offset & 3))) {
@@ -82,6 +83,7 @@ void in_runs(uint32_t offset, uint32_t count, F&& each) {
 }  // namespace
 
 void Vga::mem_fill(uint32_t offset, uint8_t value, uint32_t count) {
+    memory_changed_ = true;
     if (chained(seq) && (seq[2] & 0x0F) == 0x0F) {
         in_runs(offset, count, [&](uint32_t at, uint32_t, uint32_t n) { std::memset(chain4_.data() + at, value, n); });
         return;
@@ -92,6 +94,7 @@ void Vga::mem_fill(uint32_t offset, uint8_t value, uint32_t count) {
 }
 
 void Vga::mem_copy(uint32_t offset, const uint8_t* source, uint32_t count) {
+    memory_changed_ = true;
     if (chained(seq) && (seq[2] & 0x0F) == 0x0F) {
         in_runs(offset, count,
                 [&](uint32_t at, uint32_t first, uint32_t n) { std::memcpy(chain4_.data() + at, source + first, n); });
