@@ -16,6 +16,7 @@ struct StillCase {
     uint8_t mode;
     std::function<void(emu::Vga&)> change;  // between two refreshes
     bool drawn;                             // the second refresh is drawn anew
+    std::function<void(emu::Vga&)> before;  // before the first refresh, when given
 };
 
 void PrintTo(const StillCase& c, std::ostream* os) { *os << c.name; }
@@ -56,6 +57,9 @@ const StillCase kStillCases[] = {
     {"graphics_unchanged", 0x13, [](emu::Vga&) {}, false},
     {"graphics_pixel", 0x13, [](emu::Vga& v) { v.mem_write(321, 0x2A); }, true},
     {"graphics_fill", 0x13, [](emu::Vga& v) { v.mem_fill(0, 9, 640); }, true},
+    // A mode set clears display memory.
+    {"graphics_mode_set_again", 0x13, [](emu::Vga& v) { v.set_mode(0x13); }, true,
+     [](emu::Vga& v) { v.mem_write(5, 3); }},
     {"graphics_plane_set", 0x13, [](emu::Vga& v) { v.plane_set(2, 4, 0x11); }, true},
     // A DAC entry changes only the frame's palette, which every refresh carries.
     {"graphics_dac_entry", 0x13,
@@ -73,6 +77,7 @@ TEST_P(StillScreen, RedrawsExactlyWhenThePictureMayHaveChanged) {
     emu::Vga v;
     v.set_mode(c.mode);
     v.refresh(nullptr);  // the first cursor phase's first refresh is not the case's
+    if (c.before) c.before(v);
     emu::Frame frame;
     v.refresh(&frame);
     c.change(v);

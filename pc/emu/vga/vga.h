@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "pc/emu/machine.h"
+#include "pc/emu/vga/vga_modes.h"
 #include "pc/emu/vga/vga_registers.h"
 
 namespace emu {
@@ -98,6 +99,7 @@ public:
     // Loads the registers, DAC and cleared memory of BIOS mode 03h or 13h; any other
     // mode number changes nothing.
     void set_mode(uint8_t mode);
+    void set_mode(const VgaMode& mode);
     uint8_t mode() const { return mode_; }
 
     // The register blocks as they stand (the BIOS sets the cursor through the CRTC; the

@@ -83,7 +83,7 @@ struct CellLook {
 void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
     const uint32_t columns = v.crtc.horizontal_display_end() + 1u;
     const uint32_t cell_height = v.crtc.max_scan_line() + 1;
-    const uint32_t cell_width = (v.seq[1] & 0x01) ? 8 : 9;
+    const uint32_t cell_width = v.seq.eight_dot_cells() ? 8 : 9;
     const uint32_t lines = crtc_display_lines(v);
     f.width = static_cast<int>(columns * cell_width);
     f.height = static_cast<int>(lines);
