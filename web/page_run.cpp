@@ -30,7 +30,7 @@ std::optional<uint16_t> key_translate(int key) {
 // refreshes and the sound go to the page and its digests.
 class PageRun final : public emu::HostPort {
 public:
-    // Virtual time a yield grants: the sound's block, so the page sees each as it comes.
+    // Grants end where the sound's blocks do, so the page has each block when it looks.
     static constexpr emu::Nanos kSlice = emu::kSoundInterval;
 
     explicit PageRun(const PageOptions& options)
@@ -60,7 +60,7 @@ public:
             if (options_.deterministic) continue;  // only the scheduled keys count there
             if (auto code = key_translate(key)) machine_.press_key(*code);
         }
-        return now + kSlice;
+        return (now / kSlice + 1) * kSlice;
     }
     bool takes_frames() const override { return true; }
     bool takes_sound() const override { return true; }

@@ -13,6 +13,4 @@ void WindowPort::sound(const int16_t* samples, size_t count) {
     if (audio_) audio_->push(samples, count);
 }
 
-void WindowPort::key_taken(emu::Nanos, uint16_t) { ++keys_taken_; }
-
 }  // namespace host

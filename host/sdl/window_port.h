@@ -1,9 +1,8 @@
 // The window's port to the machine: paced by the steady clock (RunGate), it hands each
-// refresh to the recordings and the window's mailbox, the sound to the recordings and
-// the audio device, and counts the keys the program took, on the machine's thread.
+// refresh to the recordings and the window's mailbox and the sound to the recordings
+// and the audio device, on the machine's thread.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -30,17 +29,12 @@ public:
     bool takes_sound() const override { return audio_ || session_.takes_sound(); }
     void frame(const emu::Frame& frame) override;
     void sound(const int16_t* samples, size_t count) override;
-    void key_taken(emu::Nanos now, uint16_t key) override;
-
-    // Any thread: how many of the keys pressed the program has taken so far.
-    uint64_t keys_taken() const { return keys_taken_; }
 
 private:
     Session& session_;
     FrameMailbox& mailbox_;
     AudioOut* audio_;
     MusicStatusLine* music_status_;
-    std::atomic<uint64_t> keys_taken_{0};
 };
 
 }  // namespace host
