@@ -25,8 +25,6 @@ Run::Run(const Options& options, Session& session)
     run_keys_schedule(machine_, options.keys);
 }
 
-Pacing Run::pacing() const { return options_.headless ? Pacing::none : Pacing::steady_clock; }
-
 std::optional<uint8_t> Run::go(RunGate& port, void (*program)(), const std::function<void()>& ended) {
     session_.attach(machine_);
     port.attach();

@@ -20,12 +20,10 @@ public:
     Run(const Options& options, Session& session);
 
     emu::Machine& machine() { return machine_; }
-    // No pacing headless, the steady clock in the window.
-    Pacing pacing() const;
 
     // The program and its final screen (kAfterExit headless, until a stop in the window),
-    // with `port` (made on this run's machine with pacing()) attached; it stays attached
-    // through finish().
+    // with `port` (the host's, made on this run's machine) attached; it stays attached
+    // through finish(), where the last sound reaches it.
     std::optional<uint8_t> go(RunGate& port, void (*program)(), const std::function<void()>& ended = {});
 
     // After go(): the recordings finished, the end page, and the exit code.

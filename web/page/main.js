@@ -1,7 +1,8 @@
 // The page: runs the intro on the emulated PC (the module factory above), shows its
 // refreshes at the display's redraws, plays its sound, passes keys and taps while the
 // show owns the screen, and reports on `window.lunagrove` for tests: state, the frame
-// shown, the redraws' refreshes, the digests, the sound's figures, the benchmark.
+// shown, the redraws' refreshes, the keys the program took, the digests, the sound's figures,
+// the benchmark.
 const page = (() => {
     const $ = (id) => document.getElementById(id);
     const stage = $('stage'), again = $('again'), muteButton = $('mute'), fullscreenButton = $('fullscreen');
