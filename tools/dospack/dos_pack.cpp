@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "assets/content_layout.h"
 #include "tools/dospack/unpack_stub.h"
 
 namespace dospack {
@@ -28,7 +29,15 @@ void put_word(std::vector<uint8_t>& b, std::size_t at, unsigned v) {
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
+uint32_t long_at(const std::vector<uint8_t>& b, std::size_t at) { return word_at(b, at) | uint32_t(word_at(b, at + 2)) << 16; }
 std::size_t paragraphs(std::size_t bytes) { return (bytes + 15) / 16; }
+
+// The content slot's mark as the link writes it: the text, the form (16-bit), then the
+// distance from the mark to the slot and the slot's size (32-bit each).
+constexpr char SlotMark[] = "LUNAGROVE SLOT";
+constexpr std::size_t SlotMarkText = sizeof SlotMark - 1, SlotMarkSize = SlotMarkText + 2 + 4 + 4;
+constexpr uint16_t SlotMarkForm = 1;
+constexpr std::size_t ContentSizeAt = 8;  // the image's size in its header
 
 // An MZ header's fields, as words.
 enum HeaderField : std::size_t {
@@ -85,12 +94,39 @@ std::vector<Run> lz4_runs(const std::vector<uint8_t>& image) {
     return runs;
 }
 
-// Short matches and the distances the markers take become literals, neighbouring
-// literals join. A repeat of the byte before (distance 1) becomes distance 2, after one
-// more literal when the two bytes before differ: the stub copies words.
+// The longest repeat of the bytes at `pos` (at most `len`) from a distance the stream
+// can take, tried at the distances that repeat a short pattern (a stretch of zeros
+// repeats from 2 back) and at the longest one.
+std::pair<std::size_t, std::size_t> near_match(const std::vector<uint8_t>& image, std::size_t pos, std::size_t len) {
+    std::pair<std::size_t, std::size_t> best{0, 0};  // length, distance
+    auto try_distance = [&](std::size_t d) {
+        if (d > pos) return;
+        std::size_t k = 0;
+        while (k < len && image[pos + k] == image[pos + k - d]) ++k;
+        if (k > best.first) best = {k, d};
+    };
+    for (std::size_t d = 2; d <= 256; d *= 2) try_distance(d);
+    try_distance(MaxDistance);
+    return best;
+}
+
+// Short matches become literals, neighbouring literals join. A repeat of the byte
+// before (distance 1) becomes distance 2, after one more literal when the two bytes
+// before differ: the stub copies words. A match from further back than the stream
+// reaches (LZ4's 65535, one more than N = 1 leaves) is found again nearer, where it can.
 std::vector<Run> runs_for_stub(const std::vector<Run>& lz4, const std::vector<uint8_t>& image) {
     std::vector<Run> out;
     Run open{0, 0, 0, 0};
+    auto match = [&](std::size_t pos, std::size_t len, std::size_t distance) {
+        if (len <= MergeMax) {
+            open.literal_len += len;
+            return;
+        }
+        open.match_len = len;
+        open.distance = distance;
+        out.push_back(open);
+        open = Run{pos + len, 0, 0, 0};
+    };
     for (Run r : lz4) {
         open.literal_len += r.literal_len;
         std::size_t match_pos = r.literal_pos + r.literal_len;
@@ -103,14 +139,20 @@ std::vector<Run> runs_for_stub(const std::vector<Run>& lz4, const std::vector<ui
             }
             r.distance = 2;
         }
-        if (r.match_len <= MergeMax || r.distance > MaxDistance) {
-            open.literal_len += r.match_len;
+        if (r.distance <= MaxDistance) {
+            match(match_pos, r.match_len, r.distance);
             continue;
         }
-        open.match_len = r.match_len;
-        open.distance = r.distance;
-        out.push_back(open);
-        open = Run{match_pos + r.match_len, 0, 0, 0};
+        for (std::size_t end = match_pos + r.match_len; match_pos < end;) {
+            const auto [len, distance] = near_match(image, match_pos, end - match_pos);
+            if (len > MergeMax) {
+                match(match_pos, len, distance);
+                match_pos += len;
+            } else {
+                ++open.literal_len;
+                ++match_pos;
+            }
+        }
     }
     if (open.literal_len > 0) out.push_back(open);
     return out;
@@ -171,6 +213,24 @@ private:
 
 }  // namespace
 
+std::size_t dos_image_read_end(const std::vector<uint8_t>& image) {
+    const auto mark = std::search(image.begin(), image.end(), SlotMark, SlotMark + SlotMarkText);
+    if (mark == image.end() || std::search(mark + 1, image.end(), SlotMark, SlotMark + SlotMarkText) != image.end())
+        return image.size();
+    const std::size_t at = std::size_t(mark - image.begin());
+    if (image.size() - at < SlotMarkSize || word_at(image, at + SlotMarkText) != SlotMarkForm) return image.size();
+    const std::size_t slot = at + long_at(image, at + SlotMarkText + 2), size = long_at(image, at + SlotMarkText + 6);
+    // The slot must be the image's end (but for the alignment) and hold an image.
+    if (slot < at + SlotMarkSize || slot > image.size() || image.size() - slot < size ||
+        paragraphs(slot + size) != paragraphs(image.size()) || size < content_layout::HeaderSize ||
+        !std::equal(content_layout::Magic, content_layout::Magic + 4, image.begin() + long(slot)))
+        return image.size();
+    const std::size_t held = std::min<std::size_t>(long_at(image, slot + ContentSizeAt), size);
+    std::size_t end = image.size();
+    while (end > slot + held && image[end - 1] == 0) --end;
+    return end;
+}
+
 DosImage dos_image_read(const std::vector<uint8_t>& exe) {
     if (exe.size() < HeaderSize || !((exe[0] == 'M' && exe[1] == 'Z') || (exe[0] == 'Z' && exe[1] == 'M')))
         throw DosPackError("not an MZ executable");
@@ -195,8 +255,9 @@ DosImage dos_image_read(const std::vector<uint8_t>& exe) {
 std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     const DosImage d = dos_image_read(unpacked_exe);
     if (d.image.empty()) throw DosPackError("the executable's image is empty");
-    StreamWriter writer(d.image);
-    for (const Run& r : runs_for_stub(lz4_runs(d.image), d.image)) writer.run(r);
+    const std::vector<uint8_t> read(d.image.begin(), d.image.begin() + long(dos_image_read_end(d.image)));
+    StreamWriter writer(read);
+    for (const Run& r : runs_for_stub(lz4_runs(read), read)) writer.run(r);
     const std::vector<uint8_t> stream = writer.finish();
 
     // The module is the stub and the stream; the image goes above it, the stub's stack
@@ -234,7 +295,7 @@ std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     std::copy(stream.begin(), stream.end(), exe.begin() + long(s + stub_paras * 16));
 
     const DosImage back = dos_unpack(exe);
-    if (back.image != d.image || back.ip != d.ip || back.cs != d.cs || back.sp != d.sp || back.ss != d.ss)
+    if (back.image != read || back.ip != d.ip || back.cs != d.cs || back.sp != d.sp || back.ss != d.ss)
         throw DosPackError("the packed stream does not unpack to the image");
     return exe;
 }
