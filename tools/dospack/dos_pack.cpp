@@ -14,11 +14,13 @@ namespace dospack {
 namespace {
 
 constexpr std::size_t HeaderSize = 32;
-constexpr std::size_t StubStackBytes = 256;
-// Matches up to this length go as literals: a 4-byte match takes as many bytes of the
-// stream as its literals would (a run's two counts and N), and every run costs the stub
-// about 15 instructions.
-constexpr std::size_t MergeMax = 4;
+// Interrupts stay enabled while the stub unpacks: their handlers share its stack.
+constexpr std::size_t StubStackBytes = 512;
+// Matches up to this length go as literals: a short match saves a byte or two of the
+// stream, and every run costs the stub about 15 instructions. The shortest match kept
+// is token nibble m = 1.
+constexpr std::size_t MergeMax = 5;
+constexpr unsigned TokenMost = 14, TokenExplicit = 15;
 constexpr std::size_t MaxDistance = 0xFFFE;  // N = 0 and N = 1 are markers
 constexpr uint16_t WordEnd = 0, WordRebase = 1;
 // Neither offset may run past 64 KB within one stretch between two re-bases.
@@ -29,7 +31,9 @@ void put_word(std::vector<uint8_t>& b, std::size_t at, unsigned v) {
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
-uint32_t long_at(const std::vector<uint8_t>& b, std::size_t at) { return word_at(b, at) | uint32_t(word_at(b, at + 2)) << 16; }
+uint32_t long_at(const std::vector<uint8_t>& b, std::size_t at) {
+    return word_at(b, at) | uint32_t(word_at(b, at + 2)) << 16;
+}
 std::size_t paragraphs(std::size_t bytes) { return (bytes + 15) / 16; }
 
 // The content slot's mark as the link writes it: the text, the form (16-bit), then the
@@ -117,8 +121,9 @@ std::pair<std::size_t, std::size_t> near_match(const std::vector<uint8_t>& image
 std::vector<Run> runs_for_stub(const std::vector<Run>& lz4, const std::vector<uint8_t>& image) {
     std::vector<Run> out;
     Run open{0, 0, 0, 0};
+    std::size_t next_literals = 0;  // of the LZ4 sequence after this one
     auto match = [&](std::size_t pos, std::size_t len, std::size_t distance) {
-        if (len <= MergeMax) {
+        if (len <= MergeMax || (len == MergeMax + 1 && open.literal_len + len + next_literals <= TokenMost)) {
             open.literal_len += len;
             return;
         }
@@ -127,7 +132,9 @@ std::vector<Run> runs_for_stub(const std::vector<Run>& lz4, const std::vector<ui
         out.push_back(open);
         open = Run{pos + len, 0, 0, 0};
     };
-    for (Run r : lz4) {
+    for (std::size_t i = 0; i < lz4.size(); ++i) {
+        Run r = lz4[i];
+        next_literals = i + 1 < lz4.size() ? lz4[i + 1].literal_len : 0;
         open.literal_len += r.literal_len;
         std::size_t match_pos = r.literal_pos + r.literal_len;
         if (r.match_len == 0) continue;
@@ -182,13 +189,20 @@ public:
     }
 
 private:
+    // A token, L when it does not fit the token, the literals, M when it does not
+    // fit, N.
     void piece(std::size_t lit, std::size_t l, std::size_t m, std::size_t distance) {
-        const std::size_t stream_bytes = 2 + l + (m ? 2 : 0);
+        const unsigned tl = l <= TokenMost ? unsigned(l) : TokenExplicit;
+        const unsigned tm = m == 0                                      ? 0
+                            : m > MergeMax && m - MergeMax <= TokenMost ? unsigned(m - MergeMax)
+                                                                        : TokenExplicit;
+        const std::size_t stream_bytes = 1 + (tl == TokenExplicit) + l + (m ? 2 + (tm == TokenExplicit) : 0);
         if (si_ + stream_bytes > OffsetRoom || di_ + l + m > OffsetRoom) rebase();
-        out_.push_back(uint8_t(l));
-        out_.push_back(uint8_t(m));
+        out_.push_back(uint8_t(tl << 4 | tm));
+        if (tl == TokenExplicit) out_.push_back(uint8_t(l));
         out_.insert(out_.end(), image_.begin() + long(lit), image_.begin() + long(lit + l));
         if (m) {
+            if (tm == TokenExplicit) out_.push_back(uint8_t(m));
             const auto n = uint16_t(0x10000 - distance);
             out_.push_back(uint8_t(n));
             out_.push_back(uint8_t(n >> 8));
@@ -196,9 +210,10 @@ private:
         si_ += stream_bytes;
         di_ += l + m;
     }
+    // A match token without literals, then the marker's N.
     void marker(uint16_t w) {
-        out_.insert(out_.end(), {0, 1, uint8_t(w), uint8_t(w >> 8)});
-        si_ += 4;
+        out_.insert(out_.end(), {0x01, uint8_t(w), uint8_t(w >> 8)});
+        si_ += 3;
     }
     void rebase() {
         marker(WordRebase);
@@ -264,9 +279,10 @@ std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     // above that.
     const std::size_t stub_paras = paragraphs(UnpackStubSize);
     const std::size_t module_paras = stub_paras + paragraphs(stream.size());
-    const std::size_t image_paras = paragraphs(d.image.size());
+    // A match of the stub's fast path may write one byte past its end.
+    const std::size_t image_paras = std::max(paragraphs(d.image.size()), paragraphs(read.size() + 1));
     const std::size_t stack_para = module_paras + image_paras;
-    const std::size_t need = std::max(stack_para + d.min_extra, stack_para + StubStackBytes / 16);
+    const std::size_t need = std::max(stack_para + d.min_extra, stack_para + (StubTableBytes + StubStackBytes) / 16);
     const std::size_t want = d.max_extra == 0xFFFF ? 0xFFFF + module_paras : stack_para + d.max_extra;
     if (need > 0xA000)
         throw DosPackError("the image is too large to pack: " + std::to_string(d.image.size()) + " bytes");
@@ -281,7 +297,7 @@ std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     put_word(exe, MzMinExtra, need - module_paras);
     put_word(exe, MzMaxExtra, std::min<std::size_t>(0xFFFF, std::max(need, want) - module_paras));
     put_word(exe, MzSs, stack_para);
-    put_word(exe, MzSp, StubStackBytes);
+    put_word(exe, MzSp, StubTableBytes + StubStackBytes);
     put_word(exe, MzRelocTable, 0x1C);
 
     std::copy(UnpackStub, UnpackStub + UnpackStubSize, exe.begin() + HeaderSize);
@@ -292,6 +308,7 @@ std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     put_word(exe, s + StubEntryCs, d.cs);
     put_word(exe, s + StubEntrySp, d.sp);
     put_word(exe, s + StubEntrySs, d.ss);
+    put_word(exe, s + StubMatchBase, MergeMax);
     std::copy(stream.begin(), stream.end(), exe.begin() + long(s + stub_paras * 16));
 
     const DosImage back = dos_unpack(exe);

@@ -31,14 +31,20 @@ struct Machine {
         mem[at] = b;
     }
     // rep movsw from ES:SI, then one movsb when the length is odd: each word is read
-    // whole before it is written.
-    void copy_words(uint16_t off, unsigned n) {
+    // whole before it is written. With `over`, an odd length copies one word more
+    // instead and takes DI back over its last byte.
+    void copy_words(uint16_t off, unsigned n, bool over) {
         for (; n >= 2; n -= 2) {
             const uint8_t lo = mem.at(linear(es, off++)), hi = mem.at(linear(es, off++));
             store(lo);
             store(hi);
         }
-        if (n) store(mem.at(linear(es, off)));
+        if (n && over) {
+            copy_words(off, 2, false);
+            --di;
+        } else if (n) {
+            store(mem.at(linear(es, off)));
+        }
     }
     void copy_from(uint16_t seg, uint16_t off, unsigned n) {
         for (; n; --n) store(mem.at(linear(seg, off++)));
@@ -68,13 +74,17 @@ DosImage dos_unpack(const std::vector<uint8_t>& packed_exe) {
     m.out_end = (LoadSeg + packed.ss) * 16;  // the stub's stack
     m.ds = uint16_t(LoadSeg + stream_para);
     m.es = uint16_t(base);
+    const unsigned match_base = word_at(module, StubMatchBase);
     for (;;) {
-        const unsigned literals = m.lodsb(), len = m.lodsb();
+        const uint8_t token = m.lodsb();
+        const unsigned tl = token >> 4, tm = token & 15;
+        const unsigned literals = tl == 15 ? m.lodsb() : tl;
         for (unsigned n = literals; n; --n) m.store(m.lodsb());
-        if (len == 0) continue;
+        if (tm == 0) continue;
+        const unsigned len = tm == 15 ? m.lodsb() : tm + match_base;
         const uint16_t n = m.lodsw();
         if (m.di + n >= 0x10000) {
-            m.copy_words(uint16_t(m.di + n), len);
+            m.copy_words(uint16_t(m.di + n), len, tl != 15 && tm != 15);
         } else if (n == 0) {
             break;
         } else if (n == 1) {

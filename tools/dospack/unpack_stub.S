@@ -7,12 +7,22 @@
 // from CS and the PSP from DS, so it runs at any segment), restores the registers and
 // jumps to the program's own entry with its own stack.
 //
-// The stream, a sequence of runs (dos_pack.cpp writes it):
-//   L, M, L literal bytes, and when M > 0 a word N: M bytes from 65536 - N bytes back.
-// A match takes the fast path (word moves) when DI + N carries, that is when the
-// source lies at or above ES:0; the packer makes every distance at least 2, so that
-// words never overlap the bytes they produce. N = 0 ends the stream and N = 1 re-bases
-// DS:SI and ES:DI (so that neither offset overflows): neither carries.
+// The stream, a sequence of runs (dos_pack.cpp writes it), each a token byte T whose
+// high nibble l and low nibble m give the literal count L and the match length M:
+//   l = 0..14: L = l;  l = 15: L is the byte after T.
+//   m = 0: no match;   m = 1..14: M = m + the match base;  m = 15: M is the byte after
+//   the literals.
+// Then the L literal bytes, then for a match a word N: M bytes from 65536 - N bytes
+// back. Two 256-byte tables in the stub's stack segment give L and M for the common
+// tokens (0 where the slower path reads them). A match takes the fast path (word
+// moves) when DI + N carries, that is when the source lies at or above ES:0; the
+// packer makes every distance at least 2, so that words never overlap the bytes they
+// produce. N = 0 ends the stream and N = 1 re-bases DS:SI and ES:DI (so that neither
+// offset overflows): neither carries.
+//
+// Interrupts stay enabled but on an 8086 or 8088: there a string move with a segment
+// prefix, which the matches are, resumes without the prefix when an interrupt breaks
+// into it. Later processors resume it whole.
 #undef i386
         .code16
         .arch i8086
@@ -28,6 +38,10 @@ entry_ip:       .word   0
 entry_cs:       .word   0
 entry_sp:       .word   0
 entry_ss:       .word   0
+match_base:     .word   0       // M for m = 0
+
+        .set    ltab, 0         // the tables, at SS:0
+        .set    mtab, 256
 
 start:
         pushf
@@ -40,10 +54,55 @@ start:
         pushw   %bp
         pushw   %ds
         pushw   %es
-        // A string move with a segment prefix that an interrupt breaks into resumes
-        // without the prefix on an 8086.
+        // An 8086 or 8088 keeps the flags' top four bits set.
+        pushf
+        popw    %ax
+        andw    $0x0FFF, %ax
+        pushw   %ax
+        popf
+        pushf
+        popw    %ax
+        andw    $0xF000, %ax
+        cmpw    $0xF000, %ax
+        jne     1f
         cli
-        cld
+1:      cld
+        // The tables: row l of ltab holds l (0 for l = 15). Row 0 of mtab holds V for
+        // each m: 0 for m = 0 and 15 (the slower path), else M = m + base, plus 2 when
+        // M is odd, so that V / 2 words copy M bytes and one more, and V's low bit
+        // takes that one back. Rows 1 to 14 repeat row 0, row 15 is all 0.
+        movw    %ss, %ax
+        movw    %ax, %es
+        movw    %ax, %ds
+        xorw    %di, %di
+        xorw    %cx, %cx
+        xorb    %al, %al
+2:      movb    $16, %cl
+        rep stosb
+        incb    %al
+        cmpb    $15, %al
+        jne     2b
+        xorb    %al, %al
+        movb    $16, %cl
+        rep stosb
+        stosb
+        movb    %cs:match_base, %dl
+        movb    $14, %cl
+3:      incb    %dl
+        movb    %dl, %al
+        testb   $1, %al
+        jz      4f
+        addb    $2, %al
+4:      stosb
+        loop    3b
+        xorb    %al, %al
+        stosb
+        movw    $mtab, %si
+        movw    $14 * 16 / 2, %cx
+        rep movsw
+        movb    $16, %cl
+        rep stosb
+
         movw    %cs, %ax
         addw    %cs:image_para, %ax
         addw    %ax, %cs:entry_cs
@@ -54,33 +113,74 @@ start:
         addw    %cs:stream_para, %ax
         movw    %ax, %ds
         xorw    %si, %si
-        xorw    %cx, %cx
+        xorw    %bx, %bx
+        jmp     run
 
-// One run: the literals, then the match. Two runs a loop turn, one jump fewer a run.
+// One run; the fast path: L and V from the tables. BH and CH stay 0.
 .macro  run_step
+        lodsb
+        movb    %al, %bl
+        movb    %ss:ltab(%bx), %cl
+        rep movsb
+        movb    %ss:mtab(%bx), %cl
+        jcxz    explicit_near
         lodsw
+        xchgw   %ax, %si
+        addw    %di, %si
+        jnc     slow_near
+        shrw    $1, %cx
+        rep movsw %es:(%si), %es:(%di)
+        sbbw    $0, %di
+        movw    %ax, %si
+.endm
+
+// Within a short jump of every unrolled run.
+explicit_near:
+        jmp     explicit
+
+// Unrolled: a jump back every four runs.
+run:
+        .rept   4
+        run_step
+        .endr
+        jmp     run
+
+// V to M.
+slow_near:
+        testb   $1, %cl
+        jz      slow
+        subb    $2, %cl
+        jmp     slow
+
+// The tables gave 0 for L or M: AL holds T.
+explicit:
+        cmpb    $0xF0, %al
+        jb      1f
+        movb    %al, %ah
+        lodsb
         movb    %al, %cl
-        jcxz    1f
         shrw    $1, %cx
         rep movsw
-        jnc     1f
+        jnc     2f
         movsb
-1:      movb    %ah, %cl
-        jcxz    run
+2:      movb    %ah, %al
+1:      andb    $15, %al
+        jz      run
+        cmpb    $15, %al
+        je      3f
+        addb    %cs:match_base, %al
+        jmp     4f
+3:      lodsb
+4:      movb    %al, %cl
         lodsw
         xchgw   %ax, %si
         addw    %di, %si
         jnc     slow
         shrw    $1, %cx
         rep movsw %es:(%si), %es:(%di)
-        jnc     2f
+        jnc     5f
         movsb   %es:(%si), %es:(%di)
-2:      movw    %ax, %si
-.endm
-
-run:
-        run_step
-        run_step
+5:      movw    %ax, %si
         jmp     run
 
 slow:
