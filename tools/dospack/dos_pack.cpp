@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "assets/content_layout.h"
+#include "formats/content_image.h"
 #include "tools/dospack/unpack_stub.h"
 
 namespace dospack {
