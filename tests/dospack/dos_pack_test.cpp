@@ -75,6 +75,12 @@ std::vector<ImageCase> image_cases() {
     return {
         {"one_byte", {0x5A}},
         {"two_equal_bytes_then_a_repeat", std::vector<uint8_t>(40, 0x11)},
+        // Repeats from 2 and 3 bytes back, nearer than a double word.
+        {"short_periods", joined({{9, 8},
+                                  std::vector<uint8_t>(300, 7),
+                                  {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3},
+                                  random_bytes(5, 7),
+                                  {4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4}})},
         {"a_byte_then_a_long_repeat_of_another", joined({{1, 2}, std::vector<uint8_t>(1000, 3)})},
         // Over 64 KB of one byte: the output offset is re-based many times.
         {"zeros_past_64k", std::vector<uint8_t>(150000, 0)},
@@ -94,12 +100,14 @@ std::vector<ImageCase> image_cases() {
 
 class PackedImage : public testing::TestWithParam<ImageCase> {};
 
-// The reference unpacker follows the stub's own steps, 16-bit offsets and segments.
+// The reference unpacker follows the stub's own steps, 16-bit offsets and segments,
+// with double words on a 386 and words before it.
 TEST_P(PackedImage, UnpacksToTheSameImageEntryAndMemory) {
     const auto exe = mz(GetParam().image);
     const auto packed = dos_pack(exe);
     const DosImage original = dos_image_read(exe), back = dos_unpack(packed);
     EXPECT_EQ(back.image, original.image);
+    EXPECT_EQ(dos_unpack(packed, dospack::UnpackCpu::I8086).image, original.image);
     EXPECT_EQ(back.ip, original.ip);
     EXPECT_EQ(back.cs, original.cs);
     EXPECT_EQ(back.sp, original.sp);

@@ -21,6 +21,7 @@ constexpr std::size_t StubStackBytes = 512;
 // is token nibble m = 1.
 constexpr std::size_t MergeMax = 5;
 constexpr unsigned TokenMost = 14, TokenExplicit = 15;
+constexpr std::size_t MinDistance = 4;       // a double word never overlaps its bytes
 constexpr std::size_t MaxDistance = 0xFFFE;  // N = 0 and N = 1 are markers
 constexpr uint16_t WordEnd = 0, WordRebase = 1;
 // Neither offset may run past 64 KB within one stretch between two re-bases.
@@ -100,7 +101,7 @@ std::vector<Run> lz4_runs(const std::vector<uint8_t>& image) {
 
 // The longest repeat of the bytes at `pos` (at most `len`) from a distance the stream
 // can take, tried at the distances that repeat a short pattern (a stretch of zeros
-// repeats from 2 back) and at the longest one.
+// repeats from 4 back) and at the longest one.
 std::pair<std::size_t, std::size_t> near_match(const std::vector<uint8_t>& image, std::size_t pos, std::size_t len) {
     std::pair<std::size_t, std::size_t> best{0, 0};  // length, distance
     auto try_distance = [&](std::size_t d) {
@@ -109,21 +110,21 @@ std::pair<std::size_t, std::size_t> near_match(const std::vector<uint8_t>& image
         while (k < len && image[pos + k] == image[pos + k - d]) ++k;
         if (k > best.first) best = {k, d};
     };
-    for (std::size_t d = 2; d <= 256; d *= 2) try_distance(d);
+    for (std::size_t d = MinDistance; d <= 16; ++d) try_distance(d);
+    for (std::size_t d = 32; d <= 256; d *= 2) try_distance(d);
     try_distance(MaxDistance);
     return best;
 }
 
-// Short matches become literals, neighbouring literals join. A repeat of the byte
-// before (distance 1) becomes distance 2, after one more literal when the two bytes
-// before differ: the stub copies words. A match from further back than the stream
-// reaches (LZ4's 65535, one more than N = 1 leaves) is found again nearer, where it can.
+// Short matches become literals, neighbouring literals join. A match from nearer than
+// 4 bytes back (the stub copies double words) or from further back than the stream
+// reaches (LZ4's 65535, one more than N = 1 leaves) is found again at a distance the
+// stub takes, where it can, after literals where it cannot.
 std::vector<Run> runs_for_stub(const std::vector<Run>& lz4, const std::vector<uint8_t>& image) {
     std::vector<Run> out;
     Run open{0, 0, 0, 0};
-    std::size_t next_literals = 0;  // of the LZ4 sequence after this one
     auto match = [&](std::size_t pos, std::size_t len, std::size_t distance) {
-        if (len <= MergeMax || (len == MergeMax + 1 && open.literal_len + len + next_literals <= TokenMost)) {
+        if (len <= MergeMax) {
             open.literal_len += len;
             return;
         }
@@ -132,21 +133,11 @@ std::vector<Run> runs_for_stub(const std::vector<Run>& lz4, const std::vector<ui
         out.push_back(open);
         open = Run{pos + len, 0, 0, 0};
     };
-    for (std::size_t i = 0; i < lz4.size(); ++i) {
-        Run r = lz4[i];
-        next_literals = i + 1 < lz4.size() ? lz4[i + 1].literal_len : 0;
+    for (Run r : lz4) {
         open.literal_len += r.literal_len;
         std::size_t match_pos = r.literal_pos + r.literal_len;
         if (r.match_len == 0) continue;
-        if (r.distance == 1) {
-            if (match_pos < 2 || image[match_pos - 1] != image[match_pos - 2]) {
-                ++open.literal_len;
-                ++match_pos;
-                --r.match_len;
-            }
-            r.distance = 2;
-        }
-        if (r.distance <= MaxDistance) {
+        if (r.distance >= MinDistance && r.distance <= MaxDistance) {
             match(match_pos, r.match_len, r.distance);
             continue;
         }
@@ -279,8 +270,8 @@ std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     // above that.
     const std::size_t stub_paras = paragraphs(UnpackStubSize);
     const std::size_t module_paras = stub_paras + paragraphs(stream.size());
-    // A match of the stub's fast path may write one byte past its end.
-    const std::size_t image_paras = std::max(paragraphs(d.image.size()), paragraphs(read.size() + 1));
+    // A match of the stub's fast path may write up to 3 bytes past its end.
+    const std::size_t image_paras = std::max(paragraphs(d.image.size()), paragraphs(read.size() + 3));
     const std::size_t stack_para = module_paras + image_paras;
     const std::size_t need = std::max(stack_para + d.min_extra, stack_para + (StubTableBytes + StubStackBytes) / 16);
     const std::size_t want = d.max_extra == 0xFFFF ? 0xFFFF + module_paras : stack_para + d.max_extra;
@@ -311,8 +302,9 @@ std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     put_word(exe, s + StubMatchBase, MergeMax);
     std::copy(stream.begin(), stream.end(), exe.begin() + long(s + stub_paras * 16));
 
-    const DosImage back = dos_unpack(exe);
-    if (back.image != read || back.ip != d.ip || back.cs != d.cs || back.sp != d.sp || back.ss != d.ss)
+    const DosImage back = dos_unpack(exe), back_8086 = dos_unpack(exe, UnpackCpu::I8086);
+    if (back.image != read || back_8086.image != read || back.ip != d.ip || back.cs != d.cs || back.sp != d.sp ||
+        back.ss != d.ss)
         throw DosPackError("the packed stream does not unpack to the image");
     return exe;
 }

@@ -38,10 +38,13 @@ std::size_t dos_image_read_end(const std::vector<uint8_t>& image);
 // dos_image_read refuses and for an image too large to pack.
 std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe);
 
+// The stub's two ways of copying a match: double words on a 386 or later, words before.
+enum class UnpackCpu { I386, I8086 };
+
 // The image a packed executable unpacks to, decoded step by step as the stub does it
-// (16-bit offsets, segment arithmetic), with its entry; the extra memory is what the
-// packed header leaves beyond the unpacked image. DosPackError for a file that is not
-// one of this packer's.
-DosImage dos_unpack(const std::vector<uint8_t>& packed_exe);
+// on `cpu` (16-bit offsets, segment arithmetic), with its entry; the extra memory is
+// what the packed header leaves beyond the unpacked image. DosPackError for a file
+// that is not one of this packer's.
+DosImage dos_unpack(const std::vector<uint8_t>& packed_exe, UnpackCpu cpu = UnpackCpu::I386);
 
 }  // namespace dospack

@@ -22,6 +22,6 @@ enum UnpackStubField : std::size_t {
 };
 
 // The stub's token tables lie at the bottom of its stack segment, its stack above them.
-constexpr std::size_t StubTableBytes = 512;
+constexpr std::size_t StubTableBytes = 768;
 
 }  // namespace dospack
