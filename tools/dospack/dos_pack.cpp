@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "formats/content_image.h"
 #include "tools/dospack/unpack_stub.h"
