@@ -48,6 +48,26 @@ void phase_block(Operator& op, const BlockClock& clock, uint16_t* phase) {
     op.phase = p;
 }
 
+// The envelope over samples 1 on of a block with no CSM pulse. The first sample has
+// settled the key and every change of state the level allows, so a sample whose step
+// size is 0 leaves the envelope as it is: only the samples that step run it, and the
+// level is kept in locals between them.
+void envelope_stepping(Operator& op, bool key, const BlockClock& clock, uint16_t* attenuation) {
+    const uint8_t* steps = kEnvelopeSteps[op.rate[static_cast<int>(op.state)]].data();
+    int level = op.level;
+    const int offset = op.level_offset;
+    const uint16_t mask = op.tremolo_mask;
+    for (size_t n = 1; n < clock.count; ++n) {
+        if (steps[clock.counter_zeros[n]] != 0) {
+            envelope_step(op, key, clock.counter_zeros[n]);
+            steps = kEnvelopeSteps[op.rate[static_cast<int>(op.state)]].data();
+            level = op.level;
+        }
+        const int att = level + offset + (clock.tremolo[n] & mask);
+        attenuation[n] = level < 511 ? static_cast<uint16_t>((att > 511 ? 511 : att) << 3) : kInaudible;
+    }
+}
+
 // The envelope over the block. After the first sample (which sees a key change) the level
 // can only move on the samples whose counter zeros step the current rate: with none of
 // them in the block, and no CSM pulse, it holds and only the tremolo varies.
@@ -68,12 +88,15 @@ void envelope_block(Operator& op, bool key, const BlockClock& clock, uint16_t* a
         }
         return;
     }
-    for (size_t n = 1; n < clock.count; ++n) {
-        envelope_step(op, key || clock.csm[n], clock.counter_zeros[n]);
-        attenuation[n] = operator_attenuation(op, clock.tremolo[n]);
+    if (clock.any_csm) {
+        for (size_t n = 1; n < clock.count; ++n) {
+            envelope_step(op, key || clock.csm[n], clock.counter_zeros[n]);
+            attenuation[n] = operator_attenuation(op, clock.tremolo[n]);
+        }
+        return;
     }
+    envelope_stepping(op, key, clock, attenuation);
 }
-
 // One channel's work for a block. `heard[n + 1]` is the modulator's output at sample n,
 // `heard[0]` its output before the block.
 struct ChannelWork {
