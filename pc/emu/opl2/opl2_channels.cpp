@@ -152,7 +152,9 @@ void Core::channel_by_sample(int ch, const ChannelRouting& r, const BlockClock& 
 
 // The melodic channels 0 to `last - 1`, in passes over the block: each operator's
 // attenuations and phases, the modulators' outputs, then the carriers into the mix. An
-// idle channel only moves its phases; its feedback history fills with the silence.
+// idle channel only moves its phases; its feedback history fills with the silence. So
+// does an idle operator of a sounding channel: without a CSM pulse it stays at the
+// bottom all block, and gives 0 whatever its phase and modulation.
 void Core::melodic_blocks(int last, const Tables& t, const BlockClock& clock, int32_t* mix) {
     int active[9];
     ChannelRouting routes[9];
@@ -178,6 +180,7 @@ void Core::melodic_blocks(int last, const Tables& t, const BlockClock& clock, in
     }
 
     ChannelWork work[9];
+    bool car_silent[9];
     ChannelWork* looped[9];
     const ChannelRouting* looped_routes[9];
     int loops = 0;
@@ -188,12 +191,22 @@ void Core::melodic_blocks(int last, const Tables& t, const BlockClock& clock, in
         Operator& mod = operators_[kChannelSlots[ch].modulator];
         Operator& car = operators_[kChannelSlots[ch].carrier];
         ChannelWork& w = work[i];
-        envelope_block(mod, routes[i].mod_key, clock, w.mod.attenuation);
-        envelope_block(car, routes[i].car_key, clock, w.car.attenuation);
-        phase_block(mod, clock, w.mod.phase);
-        phase_block(car, clock, w.car.phase);
         w.heard[0] = channels_[ch].previous[0];
         w.before = channels_[ch].previous[1];
+        car_silent[i] = operator_idle(car);
+        if (car_silent[i]) {
+            operator_skip(car, clock);
+        } else {
+            envelope_block(car, routes[i].car_key, clock, w.car.attenuation);
+            phase_block(car, clock, w.car.phase);
+        }
+        if (operator_idle(mod)) {
+            operator_skip(mod, clock);
+            std::fill_n(w.heard + 1, samples, 0);
+            continue;
+        }
+        envelope_block(mod, routes[i].mod_key, clock, w.mod.attenuation);
+        phase_block(mod, clock, w.mod.phase);
         if (routes[i].feedback_mask) {
             looped[loops] = &w;
             looped_routes[loops++] = &routes[i];
@@ -212,11 +225,16 @@ void Core::melodic_blocks(int last, const Tables& t, const BlockClock& clock, in
         const ChannelWork& w = work[i];
         const uint16_t* wave = routes[i].car_wave;
         const int32_t modulation_mask = routes[i].modulation_mask, output_mask = c.output_mask;
-        for (size_t n = 0; n < samples; ++n) {
-            // The carrier hears the modulator's output of the previous sample.
-            const uint32_t modulation = static_cast<uint32_t>(w.heard[n] & modulation_mask);
-            const int32_t out = operator_output(output, wave, w.car.phase[n] + modulation, w.car.attenuation[n]);
-            mix[n] += out + (w.heard[n + 1] & output_mask);
+        if (car_silent[i]) {
+            if (output_mask)
+                for (size_t n = 0; n < samples; ++n) mix[n] += w.heard[n + 1];
+        } else {
+            for (size_t n = 0; n < samples; ++n) {
+                // The carrier hears the modulator's output of the previous sample.
+                const uint32_t modulation = static_cast<uint32_t>(w.heard[n] & modulation_mask);
+                const int32_t out = operator_output(output, wave, w.car.phase[n] + modulation, w.car.attenuation[n]);
+                mix[n] += out + (w.heard[n + 1] & output_mask);
+            }
         }
         c.previous[0] = w.heard[samples];
         c.previous[1] = w.heard[samples - 1];
