@@ -30,15 +30,16 @@ struct OperatorBlock {
     uint16_t attenuation[BlockClock::kSize];  // see operator_attenuation
 };
 
-// The phases of the block; without vibrato the step is the same every sample.
+// The phases of the block; without vibrato the step is the same every sample, and each
+// phase is the start plus a multiple of it (the 32-bit sum wraps at a multiple of the
+// 19-bit phase's), so the samples do not wait on each other.
 void phase_block(Operator& op, const BlockClock& clock, uint16_t* phase) {
     uint32_t p = op.phase;
     if (!op.vibrato) {
         const uint32_t step = op.increment[0];
-        for (size_t n = 0; n < clock.count; ++n) {
-            p = (p + step) & kPhaseMask;
-            phase[n] = static_cast<uint16_t>(p >> 9);
-        }
+        for (size_t n = 0; n < clock.count; ++n)
+            phase[n] = static_cast<uint16_t>(((p + static_cast<uint32_t>(n + 1) * step) & kPhaseMask) >> 9);
+        p = (p + static_cast<uint32_t>(clock.count) * step) & kPhaseMask;
     } else {
         for (size_t n = 0; n < clock.count; ++n) {
             p = (p + op.increment[clock.vibrato[n]]) & kPhaseMask;
