@@ -107,7 +107,7 @@ struct ChannelWork {
 };
 
 // Modulators that feed back on themselves: each sample's output waits on the last two.
-// `N` of them at a time, so that their waits overlap.
+// `N` of them at a time (up to four), so that their waits overlap.
 template <int N>
 void feedback_loops(ChannelWork* const* work, const ChannelRouting* const* routes, const int16_t* output,
                     size_t count) {
@@ -217,7 +217,8 @@ void Core::melodic_blocks(int last, const Tables& t, const BlockClock& clock, in
         }
     }
     int done = 0;
-    for (; loops - done >= 3; done += 3) feedback_loops<3>(looped + done, looped_routes + done, output, samples);
+    for (; loops - done >= 4; done += 4) feedback_loops<4>(looped + done, looped_routes + done, output, samples);
+    if (loops - done == 3) feedback_loops<3>(looped + done, looped_routes + done, output, samples);
     if (loops - done == 2) feedback_loops<2>(looped + done, looped_routes + done, output, samples);
     if (loops - done == 1) feedback_loops<1>(looped + done, looped_routes + done, output, samples);
 
