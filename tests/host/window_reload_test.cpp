@@ -9,17 +9,15 @@
 #include <sstream>
 
 #include "tests/support/process.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool have(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST(WindowReload, F5TakesTheFoldersNewContentAndKeepsTheOldOnARefusal) {
-    if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "needs the packages xvfb and xdotool";
+    if (!support::have_program("xvfb-run") || !support::have_program("xdotool"))
+        GTEST_SKIP() << "needs the packages xvfb and xdotool";
     const fs::path dir = support::scratch("window_reload");
     fs::create_directories(dir / "board");
     const auto board = [&](const std::string& phone) {
@@ -40,8 +38,7 @@ TEST(WindowReload, F5TakesTheFoldersNewContentAndKeepsTheOldOnARefusal) {
            << " key --window %1 space >/dev/null 2>&1; done; "
            << "kill $pid 2>/dev/null; wait $pid";
     std::ofstream(dir / "drive.sh") << script.str() << "\n";
-    const std::string command = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-                                " -s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'";
+    const std::string command = support::xvfb_run() + "sh '" + (dir / "drive.sh").string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << support::read_file(dir / "err.txt");
