@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_split.h"
 #include "tools/common/tool_error.h"
-#include "tools/font/font_source.h"
+#include "formats/content/font_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto parts = fuzzsplit::split(data, size, 3);

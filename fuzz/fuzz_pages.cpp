@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_split.h"
-#include "tools/board/board_settings.h"
+#include "formats/content/board_settings.h"
 #include "tools/common/tool_error.h"
-#include "tools/pages/text_pages.h"
+#include "formats/content/text_pages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto parts = fuzzsplit::split(data, size, 3);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tools/common/tool_error.h"
-#include "tools/picture/picture_source.h"
+#include "formats/content/picture_source.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tools/common/tool_error.h"
-#include "tools/sprites/sprite_source.h"
+#include "formats/content/sprite_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

@@ -45,10 +45,10 @@ ALLOWED = {
     "dos": ("pc/dos/",) + PC_API + ENTRY_POINTS,
     # The window's parts (host/sdl) use the rest of the host; the rest never uses them,
     # so the page, which shares host/core, carries nothing of SDL. --content compiles a
-    # folder with the content compiler, the kit's checks and all.
-    "host-main": ("host/", "pc/emu/", "formats/", "tools/content/") + PC_API + ENTRY_POINTS,
-    "host-sdl": ("host/", "pc/emu/", "formats/", "tools/content/") + PC_API + ENTRY_POINTS,
-    "host": ("host/core/", "host/record/", "host/term/", "pc/emu/", "formats/", "tools/content/") + PC_API + ENTRY_POINTS,
+    # folder with the content compiler of formats/content; the tools are no host's.
+    "host-main": ("host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
+    "host-sdl": ("host/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
+    "host": ("host/core/", "host/record/", "host/term/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
     "web": ("web/", "host/core/", "pc/emu/", "formats/") + PC_API + ENTRY_POINTS,
     # The player owns the RAD format's numbers, the intro the content image's layout;
     # the file tools read them from those headers of constants.
@@ -182,7 +182,9 @@ CASES = [
     ("pc/emu/clock.cpp", "#include <mutex>", False),
     ("pc/emu/vga/vga.h", "#include <chrono>", False),
     ("pc/emu/machine_impl.h", "#include <atomic>", False),
-    ("host/core/content_option.cpp", '#include "tools/content/content_compile.h"', True),
+    ("host/core/content_option.cpp", '#include "formats/content/content_compile.h"', True),
+    ("host/core/content_option.cpp", '#include "tools/kit/pack.h"', False),
+    ("formats/content/content_check.cpp", '#include "tools/common/tool_files.h"', False),
     ("tools/rad_tool.cpp", '#include "formats/rad_file.h"', True),
     ("tools/rad_tool.cpp", '#include "pc/emu/machine.h"', False),
     ("formats/png.cpp", '#include "host/core/options.h"', False),

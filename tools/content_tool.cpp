@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/common/tool_files.h"
-#include "tools/content/content_compile.h"
+#include "formats/content/content_compile.h"
 
 using namespace assettools;
 

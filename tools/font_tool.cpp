@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/board/board_settings.h"
+#include "formats/content/board_settings.h"
 #include "tools/common/tool_files.h"
-#include "tools/font/font_source.h"
+#include "formats/content/font_source.h"
 
 using namespace assettools;
 

@@ -19,15 +19,15 @@
 #include "tools/common/tool_data.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
-#include "tools/kit/content_check.h"
+#include "formats/content/content_check.h"
 #include "tools/kit/content_new.h"
-#include "tools/kit/content_set.h"
+#include "formats/content/content_set.h"
 #include "tools/kit/endpage_command.h"
 #include "tools/kit/pack.h"
 #include "tools/kit/palette_export.h"
 #include "tools/kit/picture_command.h"
 #include "tools/kit/preview_sheet.h"
-#include "tools/picture/picture_source.h"
+#include "formats/content/picture_source.h"
 
 using namespace assettools;
 

@@ -2,9 +2,9 @@
 // and the EndPage, with the board's name and contact or number from its settings.
 #include <cstdio>
 
-#include "tools/board/board_settings.h"
+#include "formats/content/board_settings.h"
 #include "tools/common/tool_files.h"
-#include "tools/pages/text_pages.h"
+#include "formats/content/text_pages.h"
 
 using namespace assettools;
 

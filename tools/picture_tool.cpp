@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "tools/common/tool_files.h"
-#include "tools/picture/picture_source.h"
+#include "formats/content/picture_source.h"
 
 using namespace assettools;
 

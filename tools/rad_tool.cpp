@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tools/common/tool_files.h"
-#include "tools/rad/rad_score.h"
+#include "formats/content/rad_score.h"
 
 using namespace assettools;
 using namespace radtools;

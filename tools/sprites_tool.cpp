@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "tools/common/tool_files.h"
-#include "tools/sprites/sprite_source.h"
+#include "formats/content/sprite_source.h"
 
 using namespace assettools;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "formats/content_image.h"
-#include "tools/content/content_compile.h"
+#include "formats/content/content_compile.h"
 
 namespace {
 

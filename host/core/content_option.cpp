@@ -11,7 +11,7 @@
 #include "formats/content_image.h"
 #include "host/core/options.h"
 #include "host/core/wait_io.h"
-#include "tools/content/content_compile.h"
+#include "formats/content/content_compile.h"
 
 namespace host {
 namespace {

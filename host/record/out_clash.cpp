@@ -7,7 +7,7 @@
 
 #include "formats/out_target.h"
 #include "host/record/capture.h"
-#include "tools/content/content_compile.h"
+#include "formats/content/content_compile.h"
 
 namespace host {
 namespace {

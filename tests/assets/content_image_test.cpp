@@ -11,8 +11,8 @@
 
 #include "formats/content_image.h"
 #include "tests/assets/asset_fixture.h"
-#include "tools/content/content_compile.h"
-#include "tools/kit/content_check.h"
+#include "formats/content/content_compile.h"
+#include "formats/content/content_check.h"
 
 namespace {
 

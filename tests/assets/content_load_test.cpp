@@ -12,7 +12,7 @@
 #include "effects/scroller.h"
 #include "formats/content_image.h"
 #include "pc/emu/machine.h"
-#include "tools/content/content_compile.h"
+#include "formats/content/content_compile.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "assets/assets.h"
 #include "tests/assets/asset_fixture.h"
-#include "tools/board/board_settings.h"
-#include "tools/font/font_source.h"
+#include "formats/content/board_settings.h"
+#include "formats/content/font_source.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "formats/dac_colour.h"
 #include "formats/png_indexed.h"
 #include "tests/assets/asset_fixture.h"
-#include "tools/kit/content_check.h"
-#include "tools/rad/rad_score.h"
+#include "formats/content/content_check.h"
+#include "formats/content/rad_score.h"
 
 namespace {
 

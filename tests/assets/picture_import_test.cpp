@@ -10,7 +10,7 @@
 #include "tests/assets/asset_fixture.h"
 #include "tests/assets/image_files.h"
 #include "tools/picture/picture_import.h"
-#include "tools/picture/picture_source.h"
+#include "formats/content/picture_source.h"
 
 namespace {
 

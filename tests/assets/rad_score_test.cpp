@@ -7,7 +7,7 @@
 
 #include "assets/assets.h"
 #include "tests/assets/asset_fixture.h"
-#include "tools/rad/rad_score.h"
+#include "formats/content/rad_score.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/assets/asset_fixture.h"
-#include "tools/rad/rad_score.h"
+#include "formats/content/rad_score.h"
 
 namespace {
 

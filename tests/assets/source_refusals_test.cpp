@@ -12,12 +12,12 @@
 #include "formats/dac_colour.h"
 #include "formats/png_indexed.h"
 #include "tests/assets/asset_fixture.h"
-#include "tools/board/board_settings.h"
+#include "formats/content/board_settings.h"
 #include "tools/common/tool_error.h"
-#include "tools/font/font_source.h"
-#include "tools/pages/text_pages.h"
-#include "tools/picture/picture_source.h"
-#include "tools/sprites/sprite_source.h"
+#include "formats/content/font_source.h"
+#include "formats/content/text_pages.h"
+#include "formats/content/picture_source.h"
+#include "formats/content/sprite_source.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "assets/assets.h"
 #include "tests/assets/asset_fixture.h"
-#include "tools/board/board_settings.h"
+#include "formats/content/board_settings.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "tests/support/one_note_score.h"
 #include "tests/support/process.h"
 #include "tools/common/tool_files.h"
-#include "tools/content/content_compile.h"
-#include "tools/rad/rad_score.h"
+#include "formats/content/content_compile.h"
+#include "formats/content/rad_score.h"
 
 namespace {
 

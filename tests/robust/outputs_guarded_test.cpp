@@ -25,7 +25,7 @@
 #include "tests/support/one_note_score.h"
 #include "tests/support/process.h"
 #include "tools/common/tool_files.h"
-#include "tools/rad/rad_score.h"
+#include "formats/content/rad_score.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "tests/support/temp_path.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
-#include "tools/font/font_source.h"
+#include "formats/content/font_source.h"
 
 namespace {
 

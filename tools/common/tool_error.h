@@ -1,11 +1,9 @@
 // A refusal of an asset tool: one line naming the file, the place in it and the rule.
 #pragma once
 
-#include "formats/format_error.h"
+#include "formats/content/source_error.h"
 
 namespace assettools {
-
-using ToolError = formats::FormatError;
 
 // An output named as one of the tool's inputs or as another output: a mistake in the
 // command line (exit code 2), found before anything is written.

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
+#include "formats/content/source_read.h"
 #include "formats/out_target.h"
 #include "formats/printable.h"
 #include "tools/common/tool_error.h"
@@ -19,9 +19,6 @@ namespace {
 using formats::OutTarget;
 
 std::string reason(int error_number) { return std::strerror(error_number ? error_number : EIO); }
-
-// Every source read so far: an output may replace none of them.
-std::vector<OutTarget> g_inputs;
 
 // Outputs waiting for the end of the tool, each checked against the inputs and the
 // outputs before it when it was named.
@@ -129,52 +126,10 @@ bool unchanged(const OutTarget& t, const std::string& content) {
 
 }  // namespace
 
-std::vector<uint8_t> read_binary_file(const std::string& path) {
-    // Non-blocking: opening a FIFO must not wait for a writer before it is refused.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw ToolError(path, "open", "cannot be read (" + reason(errno) + ")");
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        throw ToolError(path, "open", "is not a regular file");
-    }
-    if (static_cast<uint64_t>(st.st_size) > SourceLimit) {
-        close(fd);
-        throw ToolError(path, "open", "is larger than " + std::to_string(SourceLimit) + " bytes");
-    }
-    // One byte more than the size said: a file that grows while read is still bounded.
-    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
-    size_t got = 0;
-    for (ssize_t n; got < bytes.size() && (n = read(fd, bytes.data() + got, bytes.size() - got)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            throw ToolError(path, "read", reason(error));
-        }
-        got += static_cast<size_t>(n);
-    }
-    close(fd);
-    if (got > static_cast<size_t>(st.st_size)) throw ToolError(path, "read", "changed while it was read");
-    bytes.resize(got);
-    OutTarget input = formats::out_target_inspect(path);
-    input.device = st.st_dev;
-    input.inode = st.st_ino;
-    input.exists = true;
-    g_inputs.push_back(input);
-    return bytes;
-}
-
-std::string read_text_file(const std::string& path) {
-    const std::vector<uint8_t> bytes = read_binary_file(path);
-    const size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end());
-}
-
 void write_file(const std::string& path, const std::string& content) {
     Pending p{formats::out_target_inspect(path), content, {}, false};
     if (p.target.error) throw ToolError(path, "write", reason(p.target.error));
-    for (const OutTarget& input : g_inputs)
+    for (const OutTarget& input : sources_read())
         if (p.target.same_as(input)) throw OutputClash(path, "write", "is also an input (" + input.path + ")");
     for (const Pending& other : g_pending)
         if (p.target.same_as(other.target)) throw OutputClash(path, "write", "is named twice as an output");
@@ -226,16 +181,6 @@ int run_tool(int (*body)(int, char**), int argc, char** argv) {
         std::fprintf(stderr, "%s\n", formats::printable(e.what()).c_str());
         return 1;
     }
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 }  // namespace assettools

@@ -1,21 +1,14 @@
-// File access and the C++ source that the tools emit: plain constant arrays.
+// The tools' outputs, and the C++ source that they emit: plain constant arrays. Sources
+// are read through formats/content/source_read.h, which remembers them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "formats/content/source_read.h"
+
 namespace assettools {
-
-// The largest source a tool reads; every source of the intro is far below it.
-constexpr size_t SourceLimit = 16 << 20;
-
-// A source: a regular file (also through a link) of at most SourceLimit bytes, refused
-// (ToolError) otherwise, so a FIFO or a device never keeps a tool waiting. Every file
-// read is remembered, so that no output can replace it.
-std::vector<uint8_t> read_binary_file(const std::string& path);
-// The same, less a UTF-8 byte-order mark at its start.
-std::string read_text_file(const std::string& path);
 
 // The one output path of every tool: `content` for `path`, put in place when the tool
 // has succeeded (at once outside run_tool). A regular file (also through a link) or a
@@ -29,9 +22,6 @@ void write_file(const std::string& path, const std::string& content);
 void files_commit();
 // A folder the tool made for its outputs: removed again (when empty) if the tool fails.
 void folder_made(const std::string& path);
-
-// The lines of a text, without their line ends (LF or CR LF).
-std::vector<std::string> split_lines(const std::string& text);
 
 // "const uint8_t Name[N] = {...};" with the given declaration and values.
 std::string cpp_array(const std::string& declaration, const std::vector<unsigned>& values);

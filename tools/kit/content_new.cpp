@@ -5,7 +5,7 @@
 
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
-#include "tools/kit/content_set.h"
+#include "formats/content/content_set.h"
 
 namespace assettools {
 namespace {

@@ -5,14 +5,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/board/board_settings.h"
+#include "formats/content/board_settings.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
-#include "tools/kit/content_set.h"
+#include "formats/content/content_set.h"
 #include "tools/pages/art_read.h"
 #include "tools/pages/art_write.h"
 #include "tools/pages/page_grids.h"
-#include "tools/pages/text_pages.h"
+#include "formats/content/text_pages.h"
 
 namespace assettools {
 namespace {

@@ -7,7 +7,7 @@
 #include "formats/cp437.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
-#include "tools/content/content_compile.h"
+#include "formats/content/content_compile.h"
 #include "tools/dospack/dos_pack.h"
 #include "tools/kit/pack_dos.h"
 #include "tools/kit/pack_names.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "tools/common/tool_error.h"
-#include "tools/picture/picture_source.h"
+#include "formats/content/picture_source.h"
 
 namespace assettools {
 namespace {

@@ -10,7 +10,7 @@
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/picture/picture_import.h"
-#include "tools/picture/picture_source.h"
+#include "formats/content/picture_source.h"
 
 namespace assettools {
 namespace {

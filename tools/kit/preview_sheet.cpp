@@ -6,7 +6,7 @@
 #include "formats/dac_colour.h"
 #include "formats/png_indexed.h"
 #include "formats/text_colours.h"
-#include "tools/picture/picture_source.h"
+#include "formats/content/picture_source.h"
 
 namespace assettools {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/text_font.h"
-#include "tools/kit/content_check.h"
+#include "formats/content/content_check.h"
 
 namespace assettools {
 

@@ -7,7 +7,7 @@
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/pages/sauce_record.h"
-#include "tools/pages/text_pages.h"
+#include "formats/content/text_pages.h"
 
 namespace assettools {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "formats/cp437.h"
 #include "tools/common/tool_error.h"
-#include "tools/pages/text_pages.h"
+#include "formats/content/text_pages.h"
 
 namespace assettools {
 namespace {

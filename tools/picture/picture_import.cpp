@@ -9,7 +9,7 @@
 #include "formats/dac_colour.h"
 #include "tools/common/tool_error.h"
 #include "tools/picture/image_rows.h"
-#include "tools/picture/picture_source.h"
+#include "formats/content/picture_source.h"
 
 namespace assettools {
 namespace {

@@ -1,10 +1,10 @@
-#include "tools/kit/content_set.h"
+#include "formats/content/content_set.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
-#include "tools/common/tool_error.h"
+#include "formats/content/source_error.h"
 
 namespace assettools {
 namespace {

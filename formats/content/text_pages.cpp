@@ -1,13 +1,13 @@
-#include "tools/pages/text_pages.h"
+#include "formats/content/text_pages.h"
 
 #include <cctype>
 #include <cstdio>
 #include <sstream>
 
 #include "formats/cp437.h"
-#include "tools/board/board_settings.h"
-#include "tools/common/tool_error.h"
-#include "tools/common/tool_files.h"
+#include "formats/content/board_settings.h"
+#include "formats/content/source_error.h"
+#include "formats/content/source_read.h"
 
 namespace assettools {
 namespace {

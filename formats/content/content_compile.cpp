@@ -1,10 +1,10 @@
-#include "tools/content/content_compile.h"
+#include "formats/content/content_compile.h"
 
 #include <system_error>
 
-#include "tools/common/tool_error.h"
-#include "tools/kit/content_check.h"
-#include "tools/kit/content_set.h"
+#include "formats/content/source_error.h"
+#include "formats/content/content_check.h"
+#include "formats/content/content_set.h"
 
 namespace assettools {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/content/content_compile.h"
+#include "formats/content/content_compile.h"
 
 namespace assettools {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/kit/content_check.h"
+#include "formats/content/content_check.h"
 
 #include <exception>
 #include <functional>
@@ -6,12 +6,12 @@
 
 #include "formats/content_image.h"  // the image's limits
 #include "formats/png_indexed.h"
-#include "tools/common/tool_error.h"
-#include "tools/common/tool_files.h"
-#include "tools/pages/text_pages.h"
-#include "tools/picture/picture_source.h"
-#include "tools/rad/rad_score.h"
-#include "tools/sprites/sprite_source.h"
+#include "formats/content/source_error.h"
+#include "formats/content/source_read.h"
+#include "formats/content/text_pages.h"
+#include "formats/content/picture_source.h"
+#include "formats/content/rad_score.h"
+#include "formats/content/sprite_source.h"
 
 namespace assettools {
 namespace {

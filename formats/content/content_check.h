@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "formats/rad_file.h"
-#include "tools/board/board_settings.h"
-#include "tools/font/font_source.h"
-#include "tools/kit/content_set.h"
+#include "formats/content/board_settings.h"
+#include "formats/content/font_source.h"
+#include "formats/content/content_set.h"
 
 namespace assettools {
 

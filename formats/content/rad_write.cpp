@@ -1,4 +1,4 @@
-#include "tools/rad/rad_score.h"
+#include "formats/content/rad_score.h"
 
 namespace radtools {
 namespace {

@@ -1,11 +1,11 @@
-#include "tools/font/font_source.h"
+#include "formats/content/font_source.h"
 
 #include <cctype>
 #include <sstream>
 
-#include "tools/board/board_settings.h"
-#include "tools/common/tool_error.h"
-#include "tools/common/tool_files.h"
+#include "formats/content/board_settings.h"
+#include "formats/content/source_error.h"
+#include "formats/content/source_read.h"
 
 namespace assettools {
 namespace {

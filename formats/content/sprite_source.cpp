@@ -1,8 +1,8 @@
-#include "tools/sprites/sprite_source.h"
+#include "formats/content/sprite_source.h"
 
 #include <sstream>
 
-#include "tools/common/tool_error.h"
+#include "formats/content/source_error.h"
 
 namespace assettools {
 namespace {

@@ -1,7 +1,7 @@
-#include "tools/picture/picture_source.h"
+#include "formats/content/picture_source.h"
 
 #include "formats/dac_colour.h"
-#include "tools/common/tool_error.h"
+#include "formats/content/source_error.h"
 
 namespace assettools {
 namespace {

@@ -1,8 +1,8 @@
-#include "tools/board/board_settings.h"
+#include "formats/content/board_settings.h"
 
 #include "formats/cp437.h"
-#include "tools/common/tool_error.h"
-#include "tools/common/tool_files.h"
+#include "formats/content/source_error.h"
+#include "formats/content/source_read.h"
 
 namespace assettools {
 namespace {

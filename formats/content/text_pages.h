@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/board/board_settings.h"
+#include "formats/content/board_settings.h"
 
 namespace assettools {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "tools/rad/rad_score.h"
-#include "tools/rad/rad_text_format.h"
+#include "formats/content/rad_score.h"
+#include "formats/content/rad_text_format.h"
 
 namespace radtools {
 namespace {

@@ -1,0 +1,81 @@
+#include "formats/content/source_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "formats/content/source_error.h"
+
+namespace assettools {
+namespace {
+
+using formats::OutTarget;
+
+std::string reason(int error_number) { return std::strerror(error_number ? error_number : EIO); }
+
+std::vector<OutTarget>& inputs() {
+    static std::vector<OutTarget> read;
+    return read;
+}
+
+}  // namespace
+
+std::vector<uint8_t> read_binary_file(const std::string& path) {
+    // Non-blocking: opening a FIFO must not wait for a writer before it is refused.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw ToolError(path, "open", "cannot be read (" + reason(errno) + ")");
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        throw ToolError(path, "open", "is not a regular file");
+    }
+    if (static_cast<uint64_t>(st.st_size) > SourceLimit) {
+        close(fd);
+        throw ToolError(path, "open", "is larger than " + std::to_string(SourceLimit) + " bytes");
+    }
+    // One byte more than the size said: a file that grows while read is still bounded.
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
+    size_t got = 0;
+    for (ssize_t n; got < bytes.size() && (n = read(fd, bytes.data() + got, bytes.size() - got)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            close(fd);
+            throw ToolError(path, "read", reason(error));
+        }
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    if (got > static_cast<size_t>(st.st_size)) throw ToolError(path, "read", "changed while it was read");
+    bytes.resize(got);
+    OutTarget input = formats::out_target_inspect(path);
+    input.device = st.st_dev;
+    input.inode = st.st_ino;
+    input.exists = true;
+    inputs().push_back(input);
+    return bytes;
+}
+
+std::string read_text_file(const std::string& path) {
+    const std::vector<uint8_t> bytes = read_binary_file(path);
+    const size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end());
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::vector<OutTarget>& sources_read() { return inputs(); }
+
+}  // namespace assettools

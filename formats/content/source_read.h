@@ -1,0 +1,29 @@
+// Reading a content folder's sources: bounded, regular files only, each remembered so
+// that no output of the same program can replace one of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/out_target.h"
+
+namespace assettools {
+
+// The largest source read; every source of the intro is far below it.
+constexpr size_t SourceLimit = 16 << 20;
+
+// A source: a regular file (also through a link) of at most SourceLimit bytes, refused
+// (ToolError) otherwise, so a FIFO or a device never keeps a program waiting.
+std::vector<uint8_t> read_binary_file(const std::string& path);
+// The same, less a UTF-8 byte-order mark at its start.
+std::string read_text_file(const std::string& path);
+
+// Every source read so far, by device and inode.
+const std::vector<formats::OutTarget>& sources_read();
+
+// The lines of a text, without their line ends (LF or CR LF).
+std::vector<std::string> split_lines(const std::string& text);
+
+}  // namespace assettools
