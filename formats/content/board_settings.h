@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "formats/content/source_refusals.h"
+
 namespace assettools {
 
 // The name's cells: one character and one separator each, 29 cells at most.
@@ -31,8 +33,11 @@ struct BoardSettings {
 // The telephone number's own rule: digits, blanks and + - ( ) only, at least one.
 bool phone_is_valid(const std::string& phone);
 
-// Refuses (ToolError naming `file` and the line) an unknown or repeated setting, a
-// missing name, neither phone nor contact, and a value that breaks its rule.
+// Refuses (naming `file` and the line) an unknown or repeated setting, a missing name,
+// neither phone nor contact, and a value that breaks its rule: every line refused is
+// added to `refusals`, and the settings count only when none was.
+BoardSettings board_read(const std::string& text, const std::string& file, SourceRefusals& refusals);
+// The same, the first refusal thrown (ToolError).
 BoardSettings board_read(const std::string& text, const std::string& file);
 
 }  // namespace assettools

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,16 @@ std::vector<uint8_t> rad_write(const RadModuleParts& parts);
 // The score text; rad_text_read(rad_text_write(m)) gives m back, and for a score in
 // its written form the text comes back unchanged.
 std::string rad_text_write(const RadModuleParts& parts);
+// Every line refused is added to `refusals` (the reading goes on with the next line);
+// the parts count only when none was.
+RadModuleParts rad_text_read(std::string_view text, std::vector<RadError>& refusals);
+// The same, the first refusal thrown.
 RadModuleParts rad_text_read(std::string_view text);
 
-// Reads, checks, writes and reads back: the bytes of a valid module from a score.
+// Reads, checks, writes and reads back: the bytes of a valid module from a score, or
+// nothing with its refusals added.
+std::optional<std::vector<uint8_t>> rad_compile(std::string_view text, std::vector<RadError>& refusals);
+// The same, the first refusal thrown.
 std::vector<uint8_t> rad_compile(std::string_view text);
 
 }  // namespace radtools

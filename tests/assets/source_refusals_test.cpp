@@ -222,7 +222,7 @@ TEST(ScrollTextCompile, JoinsLinesWithOneBlankAndFoldsLowerCase) {
     EXPECT_EQ(refusal([&] {
                   scroll_text_compile("A{PHONE}", digits, "t.txt", {"", "", "5.5"});
               }),
-              "t.txt: {PHONE}: board.txt must have a phone line for {PHONE}, has none; or use {CONTACT}");
+              "t.txt: line 1 column 2: board.txt must have a phone line for {PHONE}, has none; or use {CONTACT}");
 }
 
 TEST(ScrollTextRefusals, NameTheLineAndColumnOfACharacterWithoutGlyph) {
@@ -230,16 +230,16 @@ TEST(ScrollTextRefusals, NameTheLineAndColumnOfACharacterWithoutGlyph) {
     EXPECT_EQ(refusal([&] { scroll_text_compile("A!\nAA?A\n", font, "t.txt"); }),
               "t.txt: line 2 column 3: character '?' has no glyph in the font");
     EXPECT_EQ(refusal([&] { scroll_text_compile("\n\n", font, "t.txt"); }), "t.txt: line 1: text is empty");
-    // The number goes in before the glyphs are looked up.
+    // A character of the number is named at the field's place in the file.
     EXPECT_EQ(refusal([&] {
                   scroll_text_compile("A{PHONE}!", font, "t.txt", {"", "1", ""});
               }),
-              "t.txt: line 1 column 2: character '1' has no glyph in the font");
+              "t.txt: line 1 column 2: {PHONE} holds '1', which has no glyph in the font");
     // A number that itself reads "{PHONE}" breaks the phone rule and is refused before it goes in.
     EXPECT_EQ(refusal([&] {
                   scroll_text_compile("A{PHONE}", font, "t.txt", {"", "{PHONE}", ""});
               }),
-              "t.txt: {PHONE}: telephone number \"{PHONE}\" may hold only digits, blanks and + - ( )");
+              "t.txt: line 1 column 2: telephone number \"{PHONE}\" may hold only digits, blanks and + - ( )");
 }
 
 // ---- EndPage ----
@@ -276,19 +276,20 @@ TEST(EndPageRefusals, EachRuleSaysWhatTheCellMustBeAndIs) {
     };
     const Case cases[] = {
         {"not cp437", with_char(5, 10, "€"), colours,
-         "e.txt: row 5 column 10: character must be one of code page 437, is U+20AC '€'"},
-        {"short row", with_char(7, 0, ""), colours, "e.txt: row 7: must have 80 cells, has 79"},
+         "e.txt: line 6 column 11 (row 5 column 10): character must be one of code page 437, is U+20AC '€'"},
+        {"short row", with_char(7, 0, ""), colours, "e.txt: line 8 (row 7): must have 80 cells, has 79"},
         {"divider", with_char(21, 45, "│"), colours,
-         "e.txt: row 21 column 45: must be the red double line between the credits (BAh '║' in 04h), is B3h '│' in "
+         "e.txt: line 22 column 46 (row 21 column 45): must be the red double line between the credits (BAh '║' in 04h), is B3h '│' in "
          "04h"},
         {"junction", with_char(23, 45, "═"), colours,
-         "e.txt: row 23 column 45: must be the rule row's junction (CAh '╩'), is CDh '═'"},
+         "e.txt: line 24 column 46 (row 23 column 45): must be the rule row's junction (CAh '╩'), is CDh '═'"},
         {"blink blank", chars, with_key(19, 77, 'r'),
-         "c.txt: row 19 column 77: must be the rule row's blinking blank (20h ' ' in 84h), is 20h ' ' in 04h"},
+         "c.txt: line 41 column 78 (row 19 column 77): must be the rule row's blinking blank (20h ' ' in 84h), is 20h ' ' in 04h"},
         {"row 17 block", with_char(17, 41, " "), colours,
-         "e.txt: row 17 column 41: must be a light cyan block (DBh '█', DCh '▄', DDh '▌', DEh '▐' or DFh '▀' in "
+         "e.txt: line 18 column 42 (row 17 column 41): must be a light cyan block (DBh '█', DCh '▄', DDh '▌', DEh '▐' or DFh '▀' in "
          "0Bh), is 20h ' ' in 0Bh"},
-        {"unknown key", chars, with_key(9, 40, '%'), "c.txt: row 9 column 40: key must be one of the legend, is '%'"},
+        {"unknown key", chars, with_key(9, 40, '%'),
+         "c.txt: line 31 column 41 (row 9 column 40): key must be one of the legend, is '%'"},
         {"extra row", chars + std::string(80, ' ') + "\n", colours, "e.txt: end: page must have 24 rows, has 25"},
     };
     for (const Case& c : cases)
