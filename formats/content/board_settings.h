@@ -18,8 +18,9 @@ namespace assettools {
 
 // The name's cells: one character and one separator each, 29 cells at most.
 constexpr size_t BoardNameMost = 14;
-// The call row's words between its shades.
-constexpr size_t BoardCallMost = 25;
+// The call row's words: 25 cells between its shades, and three of the shades either
+// side for longer words (a shade or two is left on each side).
+constexpr size_t BoardCallMost = 31;
 
 struct BoardSettings {
     std::string name;     // code page 437 codes

@@ -1,5 +1,6 @@
 #include "formats/content/text_pages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <sstream>
@@ -43,8 +44,11 @@ std::vector<uint8_t> title_row(const std::string& name) {
 }
 
 // The call row's parts either side of its words: the red rule with its junctions, the
-// blanks and the blue shades, the same on either side.
-constexpr int CallWordsFirst = 27;
+// blanks and the blue shades (22 to 26 and 52 to 57), the same on either side.
+// Words of up to 25 characters stand centred in cells 27 to 51, blanks either side;
+// longer ones take the shades next to those cells, as evenly as they can, up to
+// BoardCallMost, which leaves two shades on the left and three on the right.
+constexpr int CallFieldFirst = 27, CallFieldCells = 25;
 uint8_t call_side_char(int c) {
     if (c <= 16) return (c == 4 || c == 12) ? 0xC2 : 0xC4;
     if (c >= 63) return (c == 67 || c == 75) ? 0xC2 : 0xC4;
@@ -271,15 +275,20 @@ std::vector<uint8_t> banner_cells(const std::string& name) {
 std::vector<uint8_t> end_page_fixed_rows(const BoardSettings& board) {
     std::vector<uint8_t> rows = title_row(board.name);
     const std::string words = call_words(board);
-    const size_t left = (BoardCallMost - words.size() + 1) / 2;
+    // Centred, the odd cell on the left; rounded down below zero as well, so that words
+    // past the field grow into the shades on the left first.
+    const int spare = CallFieldCells + 1 - static_cast<int>(words.size());
+    const int first = CallFieldFirst + (spare >= 0 ? spare / 2 : -((1 - spare) / 2));
+    const int last = first + static_cast<int>(words.size()) - 1;
+    const int field_first = std::min(first, CallFieldFirst),
+              field_last = std::max(last, CallFieldFirst + CallFieldCells - 1);
     for (int c = 0; c < PageColumns; ++c) {
         uint8_t ch = 0x20, colour = 0x09;
-        if (c < CallWordsFirst || c >= CallWordsFirst + static_cast<int>(BoardCallMost)) {
+        if (c < field_first || c > field_last) {
             ch = call_side_char(c);
             colour = call_side_colour(c);
         } else {
-            const size_t i = static_cast<size_t>(c - CallWordsFirst);
-            if (i >= left && i - left < words.size()) ch = static_cast<uint8_t>(words[i - left]);
+            if (c >= first && c <= last) ch = static_cast<uint8_t>(words[c - first]);
             // The words in light blue, the digits in light cyan.
             colour = (ch >= '0' && ch <= '9') ? 0x0B : 0x09;
         }

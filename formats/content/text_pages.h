@@ -24,7 +24,8 @@ std::vector<uint8_t> banner_cells(const std::string& name);
 
 // Rows 0 and 1 as cells: the title row (the Banner's name cells between triangles and
 // blinking blocks) and the call row (its red rule, blanks and blue shades either side of
-// the contact, or of "DIAL <number> 8N1" as far as it fits in 25 cells).
+// the contact, or of "DIAL <number> 8N1" as far as it fits in BoardCallMost cells:
+// centred in cells 27 to 51, a longer one taking shades either side, up to 24 to 54).
 std::vector<uint8_t> end_page_fixed_rows(const BoardSettings& board);
 
 // The page's grids with rows 0 and 1 made from the board's settings. Every cell and row
