@@ -47,7 +47,7 @@ BoardSettings board_read(const std::string& text, const std::string& file, Sourc
     // A setting refused still counts as given, so that it is not also called missing.
     bool have_name = false, have_phone = false, have_contact = false;
     const auto lines = split_lines(text);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size() && !refusals.enough(); ++i) {
         const std::string line = trimmed(lines[i]);
         if (line.empty() || line[0] == '#') continue;
         const std::string place = "line " + std::to_string(i + 1);
@@ -79,6 +79,7 @@ BoardSettings board_read(const std::string& text, const std::string& file, Sourc
             }
         });
     }
+    if (refusals.enough()) return board;
     if (!have_name) refusals.add(file, "end", "no name line");
     if (!have_phone && !have_contact) refusals.add(file, "end", "no phone or contact line");
     return board;

@@ -97,9 +97,10 @@ ContentBlocks content_check(const ContentSet& set) {
         if (set.tune == "tune.rad") {
             bytes = read_binary_file(tune);
         } else {
-            std::vector<formats::RadError> score_refusals;
-            bytes = radtools::rad_compile(read_text_file(tune), score_refusals);
-            for (const formats::RadError& e : score_refusals) r.add_line(tune, e.describe(tune));
+            bytes = radtools::rad_compile(read_text_file(tune), [&](const formats::RadError& e) {
+                r.add_line(tune, e.describe(tune));
+                return !r.enough();
+            });
         }
         if (bytes) b.tune = formats::rad_read(*bytes);
         return bytes;

@@ -64,7 +64,7 @@ std::optional<ColumnFont> font_parse(const std::string& text, const std::string&
     bool have_blank = false, names_whole = true;
     auto place = [](size_t i) { return "line " + std::to_string(i + 1); };
     const auto refuse = [&](const std::string& where, const std::string& rule) { refusals.add(file, where, rule); };
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size() && !refusals.enough(); ++i) {
         const std::string head = trimmed(lines[i]);
         if (head.empty() || is_comment(head)) continue;
         const size_t header = i;
@@ -137,6 +137,7 @@ std::optional<ColumnFont> font_parse(const std::string& text, const std::string&
             return std::nullopt;
         }
     }
+    if (refusals.enough()) return std::nullopt;
     if (!have_blank) refuse("end", "no blank column");
     if (!names_whole) return std::nullopt;
     return font;
@@ -161,12 +162,12 @@ ScrollText scroll_text_compile(const std::string& text, const ColumnFont& font, 
     // The texts run along the band in one line: lines join with one blank between them.
     size_t last = lines.size();
     while (last > 0 && trimmed(lines[last - 1]).empty()) --last;
-    for (size_t l = 0; l < last; ++l) {
+    for (size_t l = 0; l < last && !refusals.enough(); ++l) {
         const std::vector<SourceChar> chars = source_characters(lines[l]);
         const auto place = [&](size_t c) {
             return "line " + std::to_string(l + 1) + " column " + std::to_string(c + 1);
         };
-        for (size_t c = 0; c <= chars.size(); ++c) {
+        for (size_t c = 0; c <= chars.size() && !refusals.enough(); ++c) {
             if (c == chars.size() && l + 1 == last) break;
             if (spells(chars, c, "{PHONE}") || spells(chars, c, "{CONTACT}")) {
                 const bool phone = chars[c + 1].code == 'P';

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "formats/content/rad_score.h"
@@ -23,10 +24,18 @@ struct TextReader {
     bool seen_pattern[RadPatternCount] = {};
     bool seen_signature = false, seen_speed = false, seen_order = false;
 
-    std::vector<RadError> refusals;  // a refused line ends there; the next is read
+    const RadRefuse* refuse_to = nullptr;
+    size_t refusals = 0;
+    bool read_on = true;
 
     [[noreturn]] void fail(const std::string& rule) const { throw RadError({true, line_number}, rule); }
-    void refuse(const std::string& rule) { refusals.emplace_back(Place{true, line_number}, rule); }
+    // Once told to stop, nothing more is said.
+    void refuse(const RadError& e) {
+        if (!read_on) return;
+        ++refusals;
+        read_on = (*refuse_to)(e);
+    }
+    void refuse(const std::string& rule) { refuse(RadError({true, line_number}, rule)); }
 
     static std::vector<std::string> split(std::string_view s) {
         std::vector<std::string> words;
@@ -260,10 +269,11 @@ struct TextReader {
 
 }  // namespace
 
-RadModuleParts rad_text_read(std::string_view text, std::vector<RadError>& refusals) {
+RadModuleParts rad_text_read(std::string_view text, const RadRefuse& refuse) {
     TextReader r;
+    r.refuse_to = &refuse;
     size_t start = 0;
-    while (start < text.size()) {
+    while (start < text.size() && r.read_on) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         ++r.line_number;
@@ -272,59 +282,68 @@ RadModuleParts rad_text_read(std::string_view text, std::vector<RadError>& refus
         try {
             r.read_line(line);
         } catch (const RadError& e) {
-            r.refusals.push_back(e);
+            r.refuse(e);
         }
         start = end + 1;
     }
+    if (!r.read_on) return r.parts;
     ++r.line_number;
     r.end_pattern();
     for (size_t i = 0; i < r.parts.orders.size(); ++i) {
         const uint8_t o = r.parts.orders[i];
         if (!(o & RadJumpMarker) && o < RadPatternCount && !r.seen_pattern[o])
-            r.refusals.emplace_back(r.parts.order_places[i], "order entry " + std::to_string(i) + " names pattern " +
-                                                                 std::to_string(o) + ", which has no grid");
+            r.refuse(RadError(r.parts.order_places[i], "order entry " + std::to_string(i) + " names pattern " +
+                                                           std::to_string(o) + ", which has no grid"));
     }
     if (!r.seen_signature) r.refuse("no signature");
     if (!r.seen_speed) r.refuse("no speed");
     if (!r.seen_order) r.refuse("no order list");
     // The module's own rules are checked on a whole score only: parts left out by a
     // refused line would break them for no fault of their own.
-    if (r.refusals.empty()) {
+    if (r.refusals == 0) {
         try {
             rad_check(r.parts);
         } catch (const RadError& e) {
-            r.refusals.push_back(e);
+            r.refuse(e);
         }
     }
-    refusals.insert(refusals.end(), r.refusals.begin(), r.refusals.end());
     return r.parts;
 }
 
 RadModuleParts rad_text_read(std::string_view text) {
-    std::vector<RadError> refusals;
-    RadModuleParts parts = rad_text_read(text, refusals);
-    if (!refusals.empty()) throw refusals.front();
+    std::optional<RadError> first;
+    RadModuleParts parts = rad_text_read(text, [&](const RadError& e) {
+        first = e;
+        return false;
+    });
+    if (first) throw *first;
     return parts;
 }
 
-std::optional<std::vector<uint8_t>> rad_compile(std::string_view text, std::vector<RadError>& refusals) {
-    const size_t before = refusals.size();
-    const RadModuleParts parts = rad_text_read(text, refusals);
-    if (refusals.size() != before) return std::nullopt;
+std::optional<std::vector<uint8_t>> rad_compile(std::string_view text, const RadRefuse& refuse) {
+    bool refused = false;
+    const RadModuleParts parts = rad_text_read(text, [&](const RadError& e) {
+        refused = true;
+        return refuse(e);
+    });
+    if (refused) return std::nullopt;
     std::vector<uint8_t> bytes = rad_write(parts);
     try {
         rad_read(bytes);  // the stored form must pass the validator as it stands
     } catch (const RadError& e) {
-        refusals.push_back(e);
+        refuse(e);
         return std::nullopt;
     }
     return bytes;
 }
 
 std::vector<uint8_t> rad_compile(std::string_view text) {
-    std::vector<RadError> refusals;
-    std::optional<std::vector<uint8_t>> bytes = rad_compile(text, refusals);
-    if (!refusals.empty()) throw refusals.front();
+    std::optional<RadError> first;
+    std::optional<std::vector<uint8_t>> bytes = rad_compile(text, [&](const RadError& e) {
+        first = e;
+        return false;
+    });
+    if (first) throw *first;
     return *bytes;
 }
 

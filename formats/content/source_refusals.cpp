@@ -36,7 +36,8 @@ std::vector<std::string> SourceRefusals::lines() const {
     std::vector<std::string> out = kept_;
     for (const FileCount& f : files_)
         if (f.count > FileMost)
-            out.push_back(f.file + ": and " + std::to_string(f.count - FileMost) + " more refusals");
+            out.push_back(f.file + ": and " + std::to_string(f.count - FileMost) + " more refusals" +
+                          (enough() ? " (the reading stopped there)" : ""));
     return out;
 }
 

@@ -16,6 +16,9 @@ public:
     // The most lines kept of one file; past them one line says how many more there were,
     // so that a file that is wrong throughout does not flood the terminal.
     static constexpr size_t FileMost = 50;
+    // Past this many refusals of one run the readers stop: a file that is wrong
+    // throughout (16 MB of it) is not read to its end for lines no one sees.
+    static constexpr size_t ReadMost = 10000;
 
     // "<file>: <place>: <rule>".
     void add(const std::string& file, const std::string& place, const std::string& rule);
@@ -26,7 +29,9 @@ public:
 
     size_t count() const { return count_; }  // every refusal added, kept or not
     bool empty() const { return count_ == 0; }
-    // The lines kept, then "<file>: and N more refusals" for each file past the most.
+    bool enough() const { return count_ >= ReadMost; }
+    // The lines kept, then "<file>: and N more refusals" for each file past the most
+    // ("... (the reading stopped there)" once there were enough).
     std::vector<std::string> lines() const;
     // Throws the first refusal (ToolError), for a caller that takes one line only.
     void throw_first() const;

@@ -104,7 +104,7 @@ std::vector<uint8_t> sprites_compile(const std::string& text, const std::string&
     for (int& v : r.legend) v = -1;
     r.lines = split_lines(text);
     std::vector<uint8_t> sheet(SpriteSheetSize, 0);
-    for (size_t i = 0; i < r.lines.size(); ++i) {
+    for (size_t i = 0; i < r.lines.size() && !refusals.enough(); ++i) {
         const std::string& line = r.lines[i];
         if (line.empty() || line[0] == '#') continue;
         if (line.rfind("colour ", 0) == 0)
@@ -115,7 +115,7 @@ std::vector<uint8_t> sprites_compile(const std::string& text, const std::string&
             r.refuse(i, "expected \"colour\" or \"sprite\"");
     }
     // The balls missing in one size in one line: "sprites 0, 1 and 6 have no 17x14 image".
-    for (int size = 0; size < 2; ++size) {
+    for (int size = 0; size < 2 && !refusals.enough(); ++size) {
         std::vector<int> missing;
         for (int n = 0; n < SpriteCount; ++n)
             if (!r.drawn[n][size]) missing.push_back(n);

@@ -84,6 +84,16 @@ std::vector<std::string> lines_of_a_flood() {
     return lines;
 }
 
+std::vector<std::string> lines_of_a_long_flood() {
+    // 20,000 lines that are no setting: the first 50 named, and the reading stops at
+    // the 10,000th.
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 50; ++n)
+        lines.push_back("/board.txt: line " + std::to_string(n) + ": \"x\" is not a setting (name, phone, contact)");
+    lines.push_back("/board.txt: and 9950 more refusals (the reading stopped there)");
+    return lines;
+}
+
 struct FolderCase {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;  // the rest are the stock's
@@ -155,6 +165,14 @@ std::vector<FolderCase> folder_cases() {
         {"a file wrong throughout: 50 lines, then how many more",
          {{"sprites.txt", sprites("colour . 0\ncolour r 5\n")}},
          lines_of_a_flood()},
+        {"a long file wrong throughout: the reading stops",
+         {{"board.txt",
+           [] {
+               std::string text;
+               for (int n = 0; n < 20000; ++n) text += "x\n";
+               return text;
+           }()}},
+         lines_of_a_long_flood()},
     };
 }
 
