@@ -80,13 +80,14 @@ struct Reader {
                 refuse(at, "image has fewer than " + std::to_string(h) + " rows");
                 return at - 1;
             }
-            const std::string& row = lines[at];
+            // Counted in the file's characters: a UTF-8 one is a pixel, and in no legend.
+            const std::vector<SourceChar> row = source_characters(lines[at]);
             if (static_cast<int>(row.size()) != w) refuse(at, "row is not " + std::to_string(w) + " pixels wide");
             for (int c = 0; c < w && c < static_cast<int>(row.size()); ++c) {
-                const int v = legend[static_cast<unsigned char>(row[c])];
+                const int v = row[c].bytes.size() == 1 ? legend[static_cast<unsigned char>(row[c].bytes[0])] : -1;
                 if (v == -1)
                     refusals->add(file, place(at) + " column " + std::to_string(c + 1),
-                                  std::string("character '") + row[c] + "' is not in the legend");
+                                  "character '" + row[c].bytes + "' is not in the legend");
                 else if (v >= 0 && placed)
                     sheet[base + y * w + c] = static_cast<uint8_t>(v);
             }

@@ -103,7 +103,7 @@ struct FolderCase {
 std::vector<FolderCase> folder_cases() {
     const std::string page = read_source("endpage.txt"), colours = read_source("endpage_colours.txt");
     std::string sprite_faults = with_line(sprites(), 3, "colour r 128");
-    sprite_faults = with_line(sprite_faults, 5, ".0000x000000y000r");
+    sprite_faults = with_line(sprite_faults, 5, ".0000\u00E9000000y000r");
     sprite_faults = with_line(sprite_faults, 49, "sprite 3 18x15");
     std::string score = with_line(assettest::tiny_score(), 3, "instrument 01  01 01 10 1F F2 F2 45 56 0E 00 0G");
     score.replace(score.find("C-5 01 C40"), 3, "H-5");
@@ -146,10 +146,10 @@ std::vector<FolderCase> folder_cases() {
           "/font.txt: line 60: row is not as wide as the glyph's first row",
           "/font.txt: line 70: glyph ! has more than 16 rows",
           "/title.txt: line 1 column 5: character '~' has no glyph in the font"}},
-        {"sprites: a legend line, two pixels of a row, a header",
+        {"sprites: a legend line, two pixels of a row (UTF-8 before the second), a header",
          {{"sprites.txt", sprite_faults}},
          {"/sprites.txt: line 3: index 128 is not 0..127",
-          "/sprites.txt: line 5 column 6: character 'x' is not in the legend",
+          "/sprites.txt: line 5 column 6: character '\u00E9' is not in the legend",
           "/sprites.txt: line 5 column 13: character 'y' is not in the legend",
           "/sprites.txt: line 49: size is not 17x14 or 19x16", "/sprites.txt: end: sprite 3 has no 17x14 image"}},
         {"picture: pixels and fixed entries",
