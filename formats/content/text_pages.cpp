@@ -275,8 +275,8 @@ std::vector<uint8_t> banner_cells(const std::string& name) {
 std::vector<uint8_t> end_page_fixed_rows(const BoardSettings& board) {
     std::vector<uint8_t> rows = title_row(board.name);
     const std::string words = call_words(board);
-    // Centred, the odd cell on the left; rounded down below zero as well, so that words
-    // past the field grow into the shades on the left first.
+    // Centred as they always were (a spare odd cell on the left), the half rounded down
+    // below zero too: words longer than the field stand on the same middle.
     const int spare = CallFieldCells + 1 - static_cast<int>(words.size());
     const int first = CallFieldFirst + (spare >= 0 ? spare / 2 : -((1 - spare) / 2));
     const int last = first + static_cast<int>(words.size()) - 1;
