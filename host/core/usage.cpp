@@ -45,7 +45,8 @@ Headless:
   --headless              no window and no audio device; deterministic clock
   --limit S               stop at virtual second S if the program is still running
                           (default: 60 s after the last --keys time, 60 s without
-                          keys); a run stopped this way exits with code 3
+                          keys); a run stopped this way exits with code 3, one
+                          of --music-only (which never ends by itself) with 0
   --at S                  press Space at virtual second 0.5 (it starts the show) and
                           begin --capture and --video S seconds after that key, so
                           that they hold the show from that moment on; the trace and
@@ -102,7 +103,8 @@ the command line override it; --no-config leaves it unread. A broken file is
 reported in one line (file, line, problem) and not used.
 
 Exit code: the DOS program's return code; 2 for a bad command line or a file or
-display that cannot be used; 3 when a headless run reached its time limit;
+display that cannot be used; 3 when a headless run reached its time limit (not
+with --music-only);
 128 + the signal that ended a run (130 SIGINT, 143 SIGTERM, 129 SIGHUP, 141 SIGPIPE,
 also when a piped recording loses its reader).
 )";

@@ -15,11 +15,15 @@ namespace fs = std::filesystem;
 constexpr char Readme[] = R"(Your board's content for the LUNA GROVE BBS intro
 =================================================
 
-Edit any file here; delete one to use the intro's own. Check the folder with
+Edit any file here; delete one to use the intro's own. Watch the show with it and
+check it with
+    lunagrove --content THIS-FOLDER
     lunagrove-kit check THIS-FOLDER
-(every rule below, and a preview sheet, preview.png) and build with
-    cmake --preset dos -DLUNAGROVE_CONTENT=THIS-FOLDER && cmake --build --preset dos
-(or the native preset; see docs/make-your-own.md).
+(every rule below, and a preview sheet, preview.png), then write the DOS executable,
+the web page and the content image with
+    lunagrove-kit pack THIS-FOLDER OUT-FOLDER
+(with the source tree, every preset builds from it too: -DLUNAGROVE_CONTENT=THIS-FOLDER;
+see docs/make-your-own.md).
 
 board.txt          name: 1 to 14 characters of code page 437 (the Banner and the
                    EndPage's title row); phone: digits, blanks and + - ( ), 1 to 31;
