@@ -1,5 +1,6 @@
 // F5 in the window with --content DIR: a refused source leaves the show as it was, a
-// good one starts it afresh with the folder's new content (the end page shows it).
+// good one starts it afresh with the folder's new content (the end page and the
+// window's title show it).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,20 +23,23 @@ TEST(WindowReload, F5TakesTheFoldersNewContentAndKeepsTheOldOnARefusal) {
     if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "needs the packages xvfb and xdotool";
     const fs::path dir = support::scratch("window_reload");
     fs::create_directories(dir / "board");
-    const auto board = [&](const std::string& phone) {
-        return "printf 'name LUNA GROVE BBS\\nphone " + phone + "\\n' >'" + (dir / "board" / "board.txt").string() +
+    const auto board = [&](const std::string& name, const std::string& phone) {
+        return "printf 'name " + name + "\\nphone " + phone + "\\n' >'" + (dir / "board" / "board.txt").string() +
                "'; ";
     };
-    const std::string find = "xdotool search --name '^LUNA GROVE BBS$'";
+    const std::string find = "xdotool search --name ' BBS$'";
+    const std::string title = find + " getwindowname %1 >>'" + (dir / "titles.txt").string() + "'; ";
     std::ostringstream script;
-    script << board("555 0101") << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN
+    script << board("CRATER RIM BBS", "555 0101") << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN
            << "' --no-config --ticks 0 --content '" << (dir / "board").string() << "' >'" << (dir / "out.txt").string()
            << "' 2>'" << (dir / "err.txt").string() << "' & pid=$!; "
            << "for i in $(seq 120); do " << find
-           << " >/dev/null 2>&1 && break; sleep 0.25; done; "
+           << " >/dev/null 2>&1 && break; sleep 0.25; done; " << title
            // A refused source: a note, and the process goes on as it was.
-           << board("555-CALL") << find << " key --window %1 F5; sleep 1; kill -0 $pid || exit 9; " << board("555 0202")
-           << find << " key --window %1 F5; sleep 1; "
+           << board("MOON BBS", "555-CALL") << find << " key --window %1 F5; sleep 1; kill -0 $pid || exit 9; "
+           << board("MOON BBS", "555 0202") << find << " key --window %1 F5; "
+           << "for i in $(seq 120); do xdotool search --name '^MOON BBS$' >/dev/null 2>&1 && break; sleep 0.25; done; "
+           << title
            << "for i in $(seq 240); do kill -0 $pid 2>/dev/null || break; sleep 0.5; " << find
            << " key --window %1 space >/dev/null 2>&1; done; "
            << "kill $pid 2>/dev/null; wait $pid";
@@ -48,6 +52,8 @@ TEST(WindowReload, F5TakesTheFoldersNewContentAndKeepsTheOldOnARefusal) {
     const std::string out = support::read_file(dir / "out.txt");
     EXPECT_NE(out.find("555 0202"), std::string::npos) << out;
     EXPECT_EQ(out.find("555 0101"), std::string::npos);
+    // The title is the board's name, before F5 and after it.
+    EXPECT_EQ(support::read_file(dir / "titles.txt"), "CRATER RIM BBS\nMOON BBS\n");
     fs::remove_all(dir);
 }
 
