@@ -74,6 +74,7 @@ PackReport content_pack(const PackRequest& request) {
     const std::string name = request.exe_name.empty() ? pack_exe_name(std::string(board.begin(), board.end()))
                                                       : pack_exe_name_given(request.exe_name);
 
+    report.name = name;
     const std::string dos_template = request.data_dir + "/dos/LUNAGRV.TPL";
     std::error_code error;
     if (!fs::is_regular_file(dos_template, error))
@@ -88,6 +89,8 @@ PackReport content_pack(const PackRequest& request) {
     web_write(request, image, formats::cp437_text_utf8(board), report);
     write_file(request.out + "/" + lower(name) + ".lgc", std::string(image.begin(), image.end()));
     report.written.push_back(request.out + "/" + lower(name) + ".lgc");
+    report.exe.assign(exe.begin(), exe.end());
+    report.image = image;
     return report;
 }
 
