@@ -6,6 +6,8 @@
 //                 DOS executable and web page, and the image itself (tools/kit/pack.h)
 //   build <dir> <out> [--exe-name NAME]   a release: what pack writes, a video, a
 //                 screenshot, the end page as ANSI art and a zip (tools/kit/release.h)
+//   listen <dir> [--terminal]   the folder's tune, played by the show's program in a
+//                 window or without one (tools/kit/listen_command.h)
 //   names <dir>   only the folder's file names (the build runs this before the sources)
 //   picture <image> <dir> [--crop | --fit] [--dither]   a PNG or JPEG as the picture
 //   palette <dir> <file.gpl | file.pal>   the picture's palette for a paint program
@@ -25,6 +27,7 @@
 #include "tools/kit/content_new.h"
 #include "formats/content/content_set.h"
 #include "tools/kit/endpage_command.h"
+#include "tools/kit/listen_command.h"
 #include "tools/kit/pack.h"
 #include "tools/kit/palette_export.h"
 #include "tools/kit/picture_command.h"
@@ -42,7 +45,7 @@ std::string glyphs_file() { return tool_data_dir() + "/cp437-8x16.glyphs"; }
 
 constexpr char Usage[] =
     "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
-    "build <dir> <out> [--exe-name NAME] | "
+    "build <dir> <out> [--exe-name NAME] | listen <dir> [--terminal] | "
     "names <dir> | picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither] | "
     "palette <dir> <file.gpl | file.pal> | endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
 
@@ -151,6 +154,12 @@ int body(int argc, char** argv) {
     }
     if (command == "pack") return pack(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "build") return build(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "listen") {
+        const int code =
+            listen_command(std::vector<std::string>(argv + 2, argv + argc), stock_dir(), tool_show_program());
+        if (code == 2) std::fputs(Usage, stderr);
+        return code;
+    }
     if (command == "picture") {
         const int code = picture_command(std::vector<std::string>(argv + 2, argv + argc));
         if (code == 2) std::fputs(Usage, stderr);

@@ -22,10 +22,14 @@ namespace host {
 namespace {
 
 // A terminal's keys one at a time and unechoed while the tune plays; Ctrl+C still
-// signals. Standard input that is no terminal is not read (a key cannot come from it).
+// signals. Standard input that is no terminal, or whose terminal this process does not
+// hold in the foreground (started with &), is not read: no key can come from it, and
+// changing the terminal from the background would stop the process.
 class KeysRaw {
 public:
-    KeysRaw() : on_(isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &before_) == 0) {
+    KeysRaw()
+        : on_(isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp() &&
+              tcgetattr(STDIN_FILENO, &before_) == 0) {
         if (!on_) return;
         termios raw = before_;
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
