@@ -101,8 +101,10 @@ std::set<std::string> earlier_release(const std::string& out, const std::string&
 }
 
 std::vector<std::string> show_words(const ReleaseRequest& request, const std::vector<std::string>& run) {
-    std::vector<std::string> words = {request.show_program, "--no-config", "--headless",  "--ticks", "0",
-                                      "--no-end-page",      "--content",   request.folder};
+    // Paths joined to their options, so that none is taken for an option of its own.
+    std::vector<std::string> words = {
+        request.show_program,         "--no-config", "--headless", "--ticks", "0", "--no-end-page",
+        "--content=" + request.folder};
     words.insert(words.end(), run.begin(), run.end());
     return words;
 }
@@ -141,8 +143,8 @@ ReleaseReport release_build(const ReleaseRequest& request) {
     const Scratch scratch;
     const bool video = !spawn_find_on_path("ffmpeg").empty();
     std::vector<std::string> video_words = show_words(request, VideoRun), shot_words = show_words(request, ShotRun);
-    video_words.insert(video_words.end(), {"--video", scratch.path + "/show.mp4"});
-    shot_words.insert(shot_words.end(), {"--capture", scratch.path + "/shot"});
+    video_words.push_back("--video=" + scratch.path + "/show.mp4");
+    shot_words.push_back("--capture=" + scratch.path + "/shot");
     const pid_t shot = spawn_logged(shot_words, scratch.path + "/shot.log");
     const pid_t film = video ? spawn_logged(video_words, scratch.path + "/video.log") : 0;
 
