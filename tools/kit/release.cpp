@@ -1,6 +1,9 @@
 #include "tools/kit/release.h"
 
 #include <stdlib.h>
+#include <sys/types.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <ctime>
@@ -109,8 +112,25 @@ std::vector<std::string> show_words(const ReleaseRequest& request, const std::ve
     return words;
 }
 
-void show_finished(pid_t pid, const std::string& log, const std::string& what, bool limited) {
-    const int code = spawn_wait(pid);
+// A started show; one not waited for (the build failed on the way) is stopped, so that
+// nothing goes on writing into the scratch folder.
+struct Running {
+    pid_t pid = 0;
+    int wait() {
+        const int code = spawn_wait(pid);
+        pid = 0;
+        return code;
+    }
+    ~Running() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            spawn_wait(pid);
+        }
+    }
+};
+
+void show_finished(Running& show, const std::string& log, const std::string& what, bool limited) {
+    const int code = show.wait();
     if (code == 0 || (limited && code == 3)) return;
     throw ToolError(what, "render",
                     "the show's program ended with " + std::to_string(code) + ": " + last_line(read_made(log)));
@@ -145,17 +165,10 @@ ReleaseReport release_build(const ReleaseRequest& request) {
     std::vector<std::string> video_words = show_words(request, VideoRun), shot_words = show_words(request, ShotRun);
     video_words.push_back("--video=" + scratch.path + "/show.mp4");
     shot_words.push_back("--capture=" + scratch.path + "/shot");
-    const pid_t shot = spawn_logged(shot_words, scratch.path + "/shot.log");
-    const pid_t film = video ? spawn_logged(video_words, scratch.path + "/video.log") : 0;
+    Running shot{spawn_logged(shot_words, scratch.path + "/shot.log")};
+    Running film{video ? spawn_logged(video_words, scratch.path + "/video.log") : 0};
 
-    PackReport pack;
-    try {
-        pack = content_pack({request.folder, request.out, request.exe_name, request.data_dir});
-    } catch (...) {
-        spawn_wait(shot);
-        if (film) spawn_wait(film);
-        throw;
-    }
+    const PackReport pack = content_pack({request.folder, request.out, request.exe_name, request.data_dir});
     report.refusals = pack.refusals;
     report.notes = pack.notes;
     report.written = pack.written;
@@ -163,7 +176,7 @@ ReleaseReport release_build(const ReleaseRequest& request) {
 
     show_finished(shot, scratch.path + "/shot.log", request.folder, true);
     const std::string screenshot = first_frame(scratch.path + "/shot");
-    if (film) {
+    if (film.pid) {
         show_finished(film, scratch.path + "/video.log", request.folder, false);
         write_file(stem + ".mp4", read_made(scratch.path + "/show.mp4"));
         report.written.push_back(stem + ".mp4");
