@@ -105,9 +105,11 @@ TEST(KitBuildTexts, DizKeepsItsLimitsForTheLongestSettings) {
         const std::string diz = assettools::release_diz(c.board);
         expect_diz_fits(diz);
         for (const std::string& part : c.shown) EXPECT_NE(diz.find(part), std::string::npos) << diz;
-        const std::string readme = assettools::release_readme(c.board, "CRATERRM");
+        const std::string readme = assettools::release_readme(c.board, "CRATERRM");  // the longest name
         EXPECT_NE(readme.find("cycles=fixed 10000\r\n"), std::string::npos);
         EXPECT_NE(readme.find("CRATERRM /NS"), std::string::npos);
+        std::istringstream lines(readme);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;  // and its CR
     }
 }
 

@@ -22,14 +22,15 @@ std::string release_diz(const BoardSettings& board) {
     return dos_lines(lines);
 }
 
+// Lines of at most 79 characters: DOS's TYPE on an 80-column screen shows them unwrapped.
 std::string release_readme(const BoardSettings& board, const std::string& exe_name) {
     return dos_lines({
         board.name,
         std::string(board.name.size(), '='),
         "",
         exe_name + ".EXE is the board's intro: a VGA show with AdLib (OPL2) music that",
-        "ends on the board's page. It needs a 386 with VGA; the music wants an AdLib or a",
-        "compatible card.",
+        "ends on the board's page. It needs a 386 with VGA; the music wants an AdLib",
+        "or a compatible card.",
         "",
         "On DOS:",
         "  " + exe_name + "        the show; a key ends it on the board's page",
@@ -42,9 +43,10 @@ std::string release_readme(const BoardSettings& board, const std::string& exe_na
         "  core=normal",
         "  cputype=386",
         "  cycles=fixed 10000",
-        "cycles=auto runs it at full speed (its start-up code enters protected mode for a",
-        "moment): the show keeps its pace, but /NS then runs several times too fast. Below",
-        "about 6000 fixed cycles the show runs at half speed; the music keeps its time.",
+        "cycles=auto runs it at full speed (its start-up code enters protected mode for",
+        "a moment): the show keeps its pace, but /NS then runs several times too fast.",
+        "Below about 6000 fixed cycles the show runs at half speed; the music keeps its",
+        "time.",
         "",
         "In a web browser: the release's web folder holds the same intro as a page. Open",
         "its index.html from disk, or copy the folder to any static web host.",
