@@ -56,25 +56,6 @@ SECTIONS
         __init_array_end = .;
     }
 
-    /* The content image's slot (StockContentImage, ContentImageCapacity bytes) after the
-       read-only data, behind a mark that lunagrove-kit finds: "LUNAGROVE SLOT", the
-       mark's form (1), the distance from the mark to the slot and the slot's size, all
-       little-endian. The slot holds the build's own image and zero bytes after it; the
-       kit puts another image in its place. (Here rather than last: the packed file is
-       about 11 KB smaller.) */
-    .content ALIGN(16) : AT(ADDR(.content) + 32)
-    {
-        __content_mark = .;
-        LONG(0x414E554C) LONG(0x564F5247) LONG(0x4C532045) SHORT(0x544F)
-        SHORT(1)
-        LONG(__content_start - __content_mark)
-        LONG(__content_end - __content_start)
-        . = ALIGN(16);
-        __content_start = .;
-        KEEP(*(.content))
-        __content_end = .;
-    }
-
     /* The base that position-independent code reaches its variables from. */
     .got ALIGN(4) : AT(ADDR(.got) + 32)
     {
@@ -87,6 +68,25 @@ SECTIONS
     .data ALIGN(16) : AT(ADDR(.data) + 32)
     {
         *(.data .data.*)
+    }
+
+    /* The content image's slot (StockContentImage, ContentImageCapacity bytes), last in
+       the file, behind a mark that lunagrove-kit finds: "LUNAGROVE SLOT", the mark's form
+       (1), the distance from the mark to the slot and the slot's size, all little-endian.
+       The slot holds the build's own image and zero bytes after it; the kit puts another
+       image in its place. Last, so that the packer leaves the zero bytes after the image
+       out: the program reads only what the image's header places. */
+    .content ALIGN(16) : AT(ADDR(.content) + 32)
+    {
+        __content_mark = .;
+        LONG(0x414E554C) LONG(0x564F5247) LONG(0x4C532045) SHORT(0x544F)
+        SHORT(1)
+        LONG(__content_start - __content_mark)
+        LONG(__content_end - __content_start)
+        . = ALIGN(16);
+        __content_start = .;
+        KEEP(*(.content))
+        __content_end = .;
         . = ALIGN(16);
         __image_end = .;
     }

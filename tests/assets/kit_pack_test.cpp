@@ -11,6 +11,7 @@
 #include "tests/assets/asset_fixture.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
+#include "tools/dospack/dos_pack.h"
 #include "tools/kit/pack.h"
 #include "tools/kit/pack_dos.h"
 #include "tools/kit/pack_names.h"
@@ -135,6 +136,22 @@ TEST(KitPackDos, ImageTakesTheSlotWithZeroBytesAfterIt) {
     EXPECT_TRUE(std::equal(image.begin(), image.end(), half.begin() + SlotAt));
     EXPECT_TRUE(std::all_of(half.begin() + SlotAt + image.size(), half.end(), [](uint8_t v) { return v == 0; }));
     EXPECT_THROW(assettools::pack_dos_fill(exe, "T.TPL", Bytes(ContentImageCapacity + 1, 0)), ToolError);
+}
+
+// Packed, a filled template gives back every byte up to the image's end, whatever its
+// size up to the largest; the slot's zeros after it are left out of the packed file.
+TEST(KitPackDos, FilledTemplatePacksAndUnpacksToItsImageUpToTheLargest) {
+    const Bytes exe = small_template();
+    Bytes full = stock_image();
+    for (size_t i = full.size(); i < ContentImageCapacity; ++i) full.push_back(static_cast<uint8_t>(i * 7919 >> 3));
+    put32(full, 8, ContentImageCapacity);
+    for (const Bytes& image : {stock_image(), full}) {
+        SCOPED_TRACE(image.size());
+        const Bytes filled = assettools::pack_dos_fill(exe, "T.TPL", image);
+        const dospack::DosImage back = dospack::dos_unpack(dospack::dos_pack(filled));
+        ASSERT_EQ(back.image.size(), SlotAt - 32 + image.size());
+        EXPECT_TRUE(std::equal(back.image.begin(), back.image.end(), filled.begin() + 32));
+    }
 }
 
 TEST(KitPackWeb, Base64AtEveryLengthOfTheLastGroup) {

@@ -22,6 +22,7 @@
 #include "palette/morph.h"
 #include "palette/pulse.h"
 #include "pc/pc.h"
+#include "tests/dos/pit_probe.h"
 #include "vga/vga.h"
 
 namespace {
@@ -79,29 +80,7 @@ const Step Steps[] = {
     {"frame", frame_without_wait},
 };
 
-constexpr uint16_t PitCommand = 0x43;
-constexpr uint16_t PitChannel0 = 0x40;
 constexpr uint16_t MusicTicks = 3000;  // a minute of music at 50 ticks a second
-
-// Channel 0 in mode 2 with divisor 0: the BIOS still ticks at its rate, and the count
-// falls by one every PIT input tick (1,193,182 a second), so a difference of two reads
-// is the time between them.
-void pit_mode(uint8_t command) {
-    pc::disable_interrupts();
-    pc::out8(PitCommand, command);
-    pc::out8(PitChannel0, 0);
-    pc::out8(PitChannel0, 0);
-    pc::enable_interrupts();
-}
-
-uint16_t pit_count() {
-    pc::disable_interrupts();
-    pc::out8(PitCommand, 0x00);
-    uint16_t low = pc::in8(PitChannel0);
-    uint16_t high = pc::in8(PitChannel0);
-    pc::enable_interrupts();
-    return static_cast<uint16_t>(high << 8 | low);
-}
 
 // Every music tick of the module from its start, each timed against the PIT: the
 // cheapest and the dearest one, the sum over all, and how many cost more than 1, 2 and 4 ms.
@@ -116,7 +95,7 @@ MusicCost music_cost() {
     MusicCost cost{};
     cost.least = 0xFFFF;
     rad_load(RadModule);
-    pit_mode(0x34);
+    pit_mode(PitMode2);
     for (uint16_t tick = 0; tick < MusicTicks; ++tick) {
         const uint16_t before = pit_count();
         rad_tick();
@@ -127,7 +106,7 @@ MusicCost music_cost() {
         for (uint8_t k = 0; k < 3; ++k)
             if (spent > (1193u << k)) ++cost.over[k];
     }
-    pit_mode(0x36);
+    pit_mode(PitMode3);
     opl_reset();
     return cost;
 }
@@ -136,13 +115,13 @@ MusicCost music_cost() {
 // mode 2): a music tick longer than that, falling at the start of a retrace, hides the
 // whole retrace from wait_retrace, which then waits for the next one.
 uint16_t retrace_length() {
-    pit_mode(0x34);
+    pit_mode(PitMode2);
     wait_retrace();
     const uint16_t start = pit_count();
     while ((pc::in8(0x3DA) & 0x08) != 0) {
     }
     const uint16_t length = static_cast<uint16_t>(start - pit_count());
-    pit_mode(0x36);
+    pit_mode(PitMode3);
     return length;
 }
 

@@ -10,32 +10,14 @@
 #include <cstdint>
 
 #include "pc/pc.h"
+#include "tests/dos/pit_probe.h"
 
 extern "C" void __real_dos_program();
 
 namespace {
 
-constexpr uint16_t PitCommand = 0x43;
-constexpr uint16_t PitChannel0 = 0x40;
 constexpr uint16_t BiosData = 0x0040;
 constexpr uint16_t MarkTicks = 0x00F0, MarkCount = 0x00F2;
-
-void pit_mode(uint8_t command) {
-    pc::disable_interrupts();
-    pc::out8(PitCommand, command);
-    pc::out8(PitChannel0, 0);
-    pc::out8(PitChannel0, 0);
-    pc::enable_interrupts();
-}
-
-uint16_t pit_count() {
-    pc::disable_interrupts();
-    pc::out8(PitCommand, 0x00);
-    uint16_t low = pc::in8(PitChannel0);
-    uint16_t high = pc::in8(PitChannel0);
-    pc::enable_interrupts();
-    return static_cast<uint16_t>(high << 8 | low);
-}
 
 // The tick count and the PIT count of one moment: read again when a tick fell between.
 void now(uint16_t* ticks, uint16_t* count) {
@@ -71,14 +53,14 @@ extern "C" void __wrap_dos_program() {
     if (o == 'S') {
         __real_dos_program();
     } else if (o == 'M') {
-        pit_mode(0x34);
+        pit_mode(PitMode2);
         now(&ticks, &count);
         pc::poke16(BiosData, MarkTicks, ticks);
         pc::poke16(BiosData, MarkCount, count);
     } else {
         const uint16_t mark_ticks = pc::peek16(BiosData, MarkTicks), mark_count = pc::peek16(BiosData, MarkCount);
         const uint32_t elapsed = static_cast<uint16_t>(ticks - mark_ticks) * 65536u + mark_count - count;
-        pit_mode(0x36);
+        pit_mode(PitMode3);
         print_number(elapsed);
     }
 }

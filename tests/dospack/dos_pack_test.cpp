@@ -12,6 +12,7 @@
 namespace {
 
 using dospack::dos_image_read;
+using dospack::dos_image_read_end;
 using dospack::dos_pack;
 using dospack::dos_unpack;
 using dospack::DosImage;
@@ -74,6 +75,12 @@ std::vector<ImageCase> image_cases() {
     return {
         {"one_byte", {0x5A}},
         {"two_equal_bytes_then_a_repeat", std::vector<uint8_t>(40, 0x11)},
+        // Repeats from 2 and 3 bytes back, nearer than a double word.
+        {"short_periods", joined({{9, 8},
+                                  std::vector<uint8_t>(300, 7),
+                                  {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3},
+                                  random_bytes(5, 7),
+                                  {4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4}})},
         {"a_byte_then_a_long_repeat_of_another", joined({{1, 2}, std::vector<uint8_t>(1000, 3)})},
         // Over 64 KB of one byte: the output offset is re-based many times.
         {"zeros_past_64k", std::vector<uint8_t>(150000, 0)},
@@ -93,12 +100,14 @@ std::vector<ImageCase> image_cases() {
 
 class PackedImage : public testing::TestWithParam<ImageCase> {};
 
-// The reference unpacker follows the stub's own steps, 16-bit offsets and segments.
+// The reference unpacker follows the stub's own steps, 16-bit offsets and segments,
+// with double words on a 386 and words before it.
 TEST_P(PackedImage, UnpacksToTheSameImageEntryAndMemory) {
     const auto exe = mz(GetParam().image);
     const auto packed = dos_pack(exe);
     const DosImage original = dos_image_read(exe), back = dos_unpack(packed);
     EXPECT_EQ(back.image, original.image);
+    EXPECT_EQ(dos_unpack(packed, dospack::UnpackCpu::I8086).image, original.image);
     EXPECT_EQ(back.ip, original.ip);
     EXPECT_EQ(back.cs, original.cs);
     EXPECT_EQ(back.sp, original.sp);
@@ -115,6 +124,75 @@ TEST_P(PackedImage, UnpacksToTheSameImageEntryAndMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Images, PackedImage, testing::ValuesIn(image_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An image as the DOS link ends one: code, the content slot's mark, then the slot,
+// last, holding an image of `held` bytes (magic, size at 8) and zeros to its end.
+struct Slotted {
+    std::vector<uint8_t> image;
+    std::size_t mark, slot, held;
+};
+
+Slotted slotted(std::size_t code, std::size_t held, std::size_t slot_size) {
+    Slotted s{random_bytes(code, 21), code, 0, held};
+    const std::string mark = "LUNAGROVE SLOT";
+    s.image.insert(s.image.end(), mark.begin(), mark.end());
+    s.image.resize(s.image.size() + 10, 0);
+    s.image[s.mark + 14] = 1;
+    s.slot = (s.image.size() + 15) / 16 * 16;
+    put_word(s.image, s.mark + 16, s.slot - s.mark);
+    put_word(s.image, s.mark + 20, slot_size);
+    put_word(s.image, s.mark + 22, slot_size >> 16);
+    s.image.resize(s.slot, 0);
+    auto content = joined({{'L', 'G', 'C', 'I', 1, 0, 16, 0}, {0, 0, 0, 0}, random_bytes(held - 12, 22)});
+    put_word(content, 8, held);
+    put_word(content, 10, held >> 16);
+    s.image.insert(s.image.end(), content.begin(), content.end());
+    s.image.resize((s.slot + slot_size + 15) / 16 * 16, 0);
+    return s;
+}
+
+TEST(DosImageReadEnd, EndsAtTheSlotsImageOnlyWhereTheSlotEndsTheImage) {
+    const struct {
+        const char* what;
+        void (*change)(Slotted&);
+        bool whole;  // else up to the held image's end
+    } cases[] = {
+        {"the slot last", [](Slotted&) {}, false},
+        {"a slot of odd size, then the paragraph's padding", [](Slotted& s) { put_word(s.image, s.mark + 20, 19999); },
+         false},
+        {"data after the slot", [](Slotted& s) { s.image.resize(s.image.size() + 32, 0x77); }, true},
+        {"two marks", [](Slotted& s) { std::copy_n(s.image.begin() + long(s.mark), 14, s.image.begin() + 100); }, true},
+        {"a mark of another form", [](Slotted& s) { s.image[s.mark + 14] = 2; }, true},
+        {"no image in the slot", [](Slotted& s) { s.image[s.slot] = 'X'; }, true},
+        {"a slot past the image", [](Slotted& s) { put_word(s.image, s.mark + 22, 0x10); }, true},
+        {"a held size past the slot", [](Slotted& s) { put_word(s.image, s.slot + 10, 0x10); }, true},
+        {"no mark", [](Slotted& s) { s.image[s.mark] = 'l'; }, true},
+    };
+    for (const auto& c : cases) {
+        Slotted s = slotted(3000, 5000, 20000);
+        c.change(s);
+        EXPECT_EQ(dos_image_read_end(s.image), c.whole ? s.image.size() : s.slot + s.held) << c.what;
+    }
+    // A nonzero byte after the held image is kept, and every byte before it.
+    Slotted s = slotted(3000, 5000, 20000);
+    s.image[s.slot + 9000] = 0x55;
+    EXPECT_EQ(dos_image_read_end(s.image), s.slot + 9001);
+}
+
+// The slot's zero bytes after its image are neither stored nor unpacked, but the
+// memory is still the program's; a full slot is kept whole.
+TEST(DosPack, LeavesTheSlotsUnreadBytesOutAndKeepsTheirMemory) {
+    for (const std::size_t held : {std::size_t(5000), std::size_t(150000)}) {
+        SCOPED_TRACE(held);
+        const Slotted s = slotted(30000, held, 150000);
+        const auto exe = mz(s.image);
+        const auto packed = dos_pack(exe);
+        const DosImage back = dos_unpack(packed), original = dos_image_read(exe);
+        ASSERT_EQ(back.image.size(), s.slot + held);
+        EXPECT_TRUE(std::equal(back.image.begin(), back.image.end(), s.image.begin()));
+        EXPECT_GE((back.image.size() + 15) / 16 * 16 + back.min_extra * 16u, s.image.size() + original.min_extra * 16u);
+    }
+}
 
 TEST(DosPack, PacksTheSameInputToTheSameBytes) {
     const auto exe = mz(random_bytes(5000, 9));
@@ -164,7 +242,13 @@ TEST(DosBuild, PackedExecutablesUnpackToTheLinkedImages) {
         const DosImage linked = dos_image_read(read_file(std::string(dir) + "/unpacked/" + name));
         const auto packed = read_file(std::string(dir) + "/" + name);
         const DosImage back = dos_unpack(packed);
-        EXPECT_EQ(back.image, linked.image);
+        // Up to the content slot's image; the slot's zeros after it are memory only.
+        ASSERT_EQ(back.image.size(), dos_image_read_end(linked.image));
+        EXPECT_TRUE(std::equal(back.image.begin(), back.image.end(), linked.image.begin()));
+        EXPECT_TRUE(std::all_of(linked.image.begin() + long(back.image.size()), linked.image.end(),
+                                [](uint8_t b) { return b == 0; }));
+        EXPECT_GE((back.image.size() + 15) / 16 * 16 + back.min_extra * 16u,
+                  linked.image.size() + linked.min_extra * 16u);
         EXPECT_EQ(back.ip, linked.ip);
         EXPECT_EQ(back.ss, linked.ss);
         EXPECT_EQ(back.sp, linked.sp);

@@ -47,16 +47,23 @@ def main():
         wait_for(lambda: os.path.exists(os.path.join(drive, "OUT.TXT")), 120, "the intro to start")
         time.sleep(4)  # the report and the AdLib detection
         session.key("space")
-        time.sleep(8)  # past the picture's drop and bounce
-        shot = screenshot(session, captures, "the frame loop")
+        time.sleep(8)  # past the picture's drop and bounce, at full speed
+        # On a loaded machine dosbox falls behind the host clock: shots until one shows
+        # the picture, within a generous deadline.
+        deadline = time.monotonic() + 120
+        while True:
+            width, height, rows = png_read(screenshot(session, captures, "the frame loop"))
+            shows = (width, height) == (320, 200) and block_share(rows) > 0.6
+            if shows or time.monotonic() > deadline:
+                break
+            time.sleep(1)
         session.key("space")
         wait_for(lambda: os.path.exists(os.path.join(drive, "DONE.TXT")), 180, "the intro to end")
         await_exit(dosbox)
     finally:
         session.stop_all()
 
-    width, height, rows = png_read(shot)
-    check((width, height) == (320, 200) and block_share(rows) > 0.6, "%s shows the board's picture" % name)
+    check(shows, "%s shows the board's picture" % name)
     output = open(os.path.join(drive, "OUT.TXT"), "rb").read()
     check(output == open(os.path.join(native, "dos-output.bin"), "rb").read(),
           "%s's DOS output equals lunagrove --content's" % name)

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "formats/content_image.h"
 #include "tools/dospack/unpack_stub.h"
 
 namespace dospack {
@@ -13,11 +15,14 @@ namespace dospack {
 namespace {
 
 constexpr std::size_t HeaderSize = 32;
-constexpr std::size_t StubStackBytes = 256;
-// Matches up to this length go as literals: a 4-byte match takes as many bytes of the
-// stream as its literals would (a run's two counts and N), and every run costs the stub
-// about 15 instructions.
-constexpr std::size_t MergeMax = 4;
+// Interrupts stay enabled while the stub unpacks: their handlers share its stack.
+constexpr std::size_t StubStackBytes = 512;
+// Matches up to this length go as literals: a short match saves a byte or two of the
+// stream, and every run costs the stub about 15 instructions. The shortest match kept
+// is token nibble m = 1.
+constexpr std::size_t MergeMax = 5;
+constexpr unsigned TokenMost = 14, TokenExplicit = 15;
+constexpr std::size_t MinDistance = 4;       // a double word never overlaps its bytes
 constexpr std::size_t MaxDistance = 0xFFFE;  // N = 0 and N = 1 are markers
 constexpr uint16_t WordEnd = 0, WordRebase = 1;
 // Neither offset may run past 64 KB within one stretch between two re-bases.
@@ -28,7 +33,17 @@ void put_word(std::vector<uint8_t>& b, std::size_t at, unsigned v) {
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
+uint32_t long_at(const std::vector<uint8_t>& b, std::size_t at) {
+    return word_at(b, at) | uint32_t(word_at(b, at + 2)) << 16;
+}
 std::size_t paragraphs(std::size_t bytes) { return (bytes + 15) / 16; }
+
+// The content slot's mark as the link writes it: the text, the form (16-bit), then the
+// distance from the mark to the slot and the slot's size (32-bit each).
+constexpr char SlotMark[] = "LUNAGROVE SLOT";
+constexpr std::size_t SlotMarkText = sizeof SlotMark - 1, SlotMarkSize = SlotMarkText + 2 + 4 + 4;
+constexpr uint16_t SlotMarkForm = 1;
+constexpr std::size_t ContentSizeAt = 8;  // the image's size in its header
 
 // An MZ header's fields, as words.
 enum HeaderField : std::size_t {
@@ -85,32 +100,58 @@ std::vector<Run> lz4_runs(const std::vector<uint8_t>& image) {
     return runs;
 }
 
-// Short matches and the distances the markers take become literals, neighbouring
-// literals join. A repeat of the byte before (distance 1) becomes distance 2, after one
-// more literal when the two bytes before differ: the stub copies words.
+// The longest repeat of the bytes at `pos` (at most `len`) from a distance the stream
+// can take, tried at the distances that repeat a short pattern (a stretch of zeros
+// repeats from 4 back) and at the longest one.
+std::pair<std::size_t, std::size_t> near_match(const std::vector<uint8_t>& image, std::size_t pos, std::size_t len) {
+    std::pair<std::size_t, std::size_t> best{0, 0};  // length, distance
+    auto try_distance = [&](std::size_t d) {
+        if (d > pos) return;
+        std::size_t k = 0;
+        while (k < len && image[pos + k] == image[pos + k - d]) ++k;
+        if (k > best.first) best = {k, d};
+    };
+    for (std::size_t d = MinDistance; d <= 16; ++d) try_distance(d);
+    for (std::size_t d = 32; d <= 256; d *= 2) try_distance(d);
+    try_distance(MaxDistance);
+    return best;
+}
+
+// Short matches become literals, neighbouring literals join. A match from nearer than
+// 4 bytes back (the stub copies double words) or from further back than the stream
+// reaches (LZ4's 65535, one more than N = 1 leaves) is found again at a distance the
+// stub takes, where it can, after literals where it cannot.
 std::vector<Run> runs_for_stub(const std::vector<Run>& lz4, const std::vector<uint8_t>& image) {
     std::vector<Run> out;
     Run open{0, 0, 0, 0};
+    auto match = [&](std::size_t pos, std::size_t len, std::size_t distance) {
+        if (len <= MergeMax) {
+            open.literal_len += len;
+            return;
+        }
+        open.match_len = len;
+        open.distance = distance;
+        out.push_back(open);
+        open = Run{pos + len, 0, 0, 0};
+    };
     for (Run r : lz4) {
         open.literal_len += r.literal_len;
         std::size_t match_pos = r.literal_pos + r.literal_len;
         if (r.match_len == 0) continue;
-        if (r.distance == 1) {
-            if (match_pos < 2 || image[match_pos - 1] != image[match_pos - 2]) {
-                ++open.literal_len;
-                ++match_pos;
-                --r.match_len;
-            }
-            r.distance = 2;
-        }
-        if (r.match_len <= MergeMax || r.distance > MaxDistance) {
-            open.literal_len += r.match_len;
+        if (r.distance >= MinDistance && r.distance <= MaxDistance) {
+            match(match_pos, r.match_len, r.distance);
             continue;
         }
-        open.match_len = r.match_len;
-        open.distance = r.distance;
-        out.push_back(open);
-        open = Run{match_pos + r.match_len, 0, 0, 0};
+        for (std::size_t end = match_pos + r.match_len; match_pos < end;) {
+            const auto [len, distance] = near_match(image, match_pos, end - match_pos);
+            if (len > MergeMax) {
+                match(match_pos, len, distance);
+                match_pos += len;
+            } else {
+                ++open.literal_len;
+                ++match_pos;
+            }
+        }
     }
     if (open.literal_len > 0) out.push_back(open);
     return out;
@@ -140,13 +181,20 @@ public:
     }
 
 private:
+    // A token, L when it does not fit the token, the literals, M when it does not
+    // fit, N.
     void piece(std::size_t lit, std::size_t l, std::size_t m, std::size_t distance) {
-        const std::size_t stream_bytes = 2 + l + (m ? 2 : 0);
+        const unsigned tl = l <= TokenMost ? unsigned(l) : TokenExplicit;
+        const unsigned tm = m == 0                                      ? 0
+                            : m > MergeMax && m - MergeMax <= TokenMost ? unsigned(m - MergeMax)
+                                                                        : TokenExplicit;
+        const std::size_t stream_bytes = 1 + (tl == TokenExplicit) + l + (m ? 2 + (tm == TokenExplicit) : 0);
         if (si_ + stream_bytes > OffsetRoom || di_ + l + m > OffsetRoom) rebase();
-        out_.push_back(uint8_t(l));
-        out_.push_back(uint8_t(m));
+        out_.push_back(uint8_t(tl << 4 | tm));
+        if (tl == TokenExplicit) out_.push_back(uint8_t(l));
         out_.insert(out_.end(), image_.begin() + long(lit), image_.begin() + long(lit + l));
         if (m) {
+            if (tm == TokenExplicit) out_.push_back(uint8_t(m));
             const auto n = uint16_t(0x10000 - distance);
             out_.push_back(uint8_t(n));
             out_.push_back(uint8_t(n >> 8));
@@ -154,9 +202,10 @@ private:
         si_ += stream_bytes;
         di_ += l + m;
     }
+    // A match token without literals, then the marker's N.
     void marker(uint16_t w) {
-        out_.insert(out_.end(), {0, 1, uint8_t(w), uint8_t(w >> 8)});
-        si_ += 4;
+        out_.insert(out_.end(), {0x01, uint8_t(w), uint8_t(w >> 8)});
+        si_ += 3;
     }
     void rebase() {
         marker(WordRebase);
@@ -170,6 +219,24 @@ private:
 };
 
 }  // namespace
+
+std::size_t dos_image_read_end(const std::vector<uint8_t>& image) {
+    const auto mark = std::search(image.begin(), image.end(), SlotMark, SlotMark + SlotMarkText);
+    if (mark == image.end() || std::search(mark + 1, image.end(), SlotMark, SlotMark + SlotMarkText) != image.end())
+        return image.size();
+    const std::size_t at = std::size_t(mark - image.begin());
+    if (image.size() - at < SlotMarkSize || word_at(image, at + SlotMarkText) != SlotMarkForm) return image.size();
+    const std::size_t slot = at + long_at(image, at + SlotMarkText + 2), size = long_at(image, at + SlotMarkText + 6);
+    // The slot must be the image's end (but for the alignment) and hold an image.
+    if (slot < at + SlotMarkSize || slot > image.size() || image.size() - slot < size ||
+        paragraphs(slot + size) != paragraphs(image.size()) || size < content_layout::HeaderSize ||
+        !std::equal(content_layout::Magic, content_layout::Magic + 4, image.begin() + long(slot)))
+        return image.size();
+    const std::size_t held = std::min<std::size_t>(long_at(image, slot + ContentSizeAt), size);
+    std::size_t end = image.size();
+    while (end > slot + held && image[end - 1] == 0) --end;
+    return end;
+}
 
 DosImage dos_image_read(const std::vector<uint8_t>& exe) {
     if (exe.size() < HeaderSize || !((exe[0] == 'M' && exe[1] == 'Z') || (exe[0] == 'Z' && exe[1] == 'M')))
@@ -195,17 +262,19 @@ DosImage dos_image_read(const std::vector<uint8_t>& exe) {
 std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     const DosImage d = dos_image_read(unpacked_exe);
     if (d.image.empty()) throw DosPackError("the executable's image is empty");
-    StreamWriter writer(d.image);
-    for (const Run& r : runs_for_stub(lz4_runs(d.image), d.image)) writer.run(r);
+    const std::vector<uint8_t> read(d.image.begin(), d.image.begin() + long(dos_image_read_end(d.image)));
+    StreamWriter writer(read);
+    for (const Run& r : runs_for_stub(lz4_runs(read), read)) writer.run(r);
     const std::vector<uint8_t> stream = writer.finish();
 
     // The module is the stub and the stream; the image goes above it, the stub's stack
     // above that.
     const std::size_t stub_paras = paragraphs(UnpackStubSize);
     const std::size_t module_paras = stub_paras + paragraphs(stream.size());
-    const std::size_t image_paras = paragraphs(d.image.size());
+    // A match of the stub's fast path may write up to 3 bytes past its end.
+    const std::size_t image_paras = std::max(paragraphs(d.image.size()), paragraphs(read.size() + 3));
     const std::size_t stack_para = module_paras + image_paras;
-    const std::size_t need = std::max(stack_para + d.min_extra, stack_para + StubStackBytes / 16);
+    const std::size_t need = std::max(stack_para + d.min_extra, stack_para + (StubTableBytes + StubStackBytes) / 16);
     const std::size_t want = d.max_extra == 0xFFFF ? 0xFFFF + module_paras : stack_para + d.max_extra;
     if (need > 0xA000)
         throw DosPackError("the image is too large to pack: " + std::to_string(d.image.size()) + " bytes");
@@ -220,7 +289,7 @@ std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     put_word(exe, MzMinExtra, need - module_paras);
     put_word(exe, MzMaxExtra, std::min<std::size_t>(0xFFFF, std::max(need, want) - module_paras));
     put_word(exe, MzSs, stack_para);
-    put_word(exe, MzSp, StubStackBytes);
+    put_word(exe, MzSp, StubTableBytes + StubStackBytes);
     put_word(exe, MzRelocTable, 0x1C);
 
     std::copy(UnpackStub, UnpackStub + UnpackStubSize, exe.begin() + HeaderSize);
@@ -231,10 +300,12 @@ std::vector<uint8_t> dos_pack(const std::vector<uint8_t>& unpacked_exe) {
     put_word(exe, s + StubEntryCs, d.cs);
     put_word(exe, s + StubEntrySp, d.sp);
     put_word(exe, s + StubEntrySs, d.ss);
+    put_word(exe, s + StubMatchBase, MergeMax);
     std::copy(stream.begin(), stream.end(), exe.begin() + long(s + stub_paras * 16));
 
-    const DosImage back = dos_unpack(exe);
-    if (back.image != d.image || back.ip != d.ip || back.cs != d.cs || back.sp != d.sp || back.ss != d.ss)
+    const DosImage back = dos_unpack(exe), back_8086 = dos_unpack(exe, UnpackCpu::I8086);
+    if (back.image != read || back_8086.image != read || back.ip != d.ip || back.cs != d.cs || back.sp != d.sp ||
+        back.ss != d.ss)
         throw DosPackError("the packed stream does not unpack to the image");
     return exe;
 }

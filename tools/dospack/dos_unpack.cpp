@@ -30,15 +30,19 @@ struct Machine {
         if (at < out_begin || at >= out_end) throw DosPackError("the stream writes outside the image");
         mem[at] = b;
     }
-    // rep movsw from ES:SI, then one movsb when the length is odd: each word is read
-    // whole before it is written.
-    void copy_words(uint16_t off, unsigned n) {
-        for (; n >= 2; n -= 2) {
-            const uint8_t lo = mem.at(linear(es, off++)), hi = mem.at(linear(es, off++));
-            store(lo);
-            store(hi);
+    // rep movsw (unit 2) or rep movsd (unit 4) from ES:SI: each unit is read whole
+    // before it is written. The exact copy ends with one movsb for an odd length
+    // (unit 2 only); the fast path's copies one unit more instead and takes DI back
+    // over the bytes past the match.
+    void copy_units(uint16_t off, unsigned n, unsigned unit, bool exact) {
+        const unsigned units = exact ? n / unit : (n + unit - 1) / unit;
+        for (unsigned k = 0; k < units; ++k) {
+            uint8_t bytes[4];
+            for (unsigned b = 0; b < unit; ++b) bytes[b] = mem.at(linear(es, off++));
+            for (unsigned b = 0; b < unit; ++b) store(bytes[b]);
         }
-        if (n) store(mem.at(linear(es, off)));
+        if (exact && n % unit) store(mem.at(linear(es, off)));
+        if (!exact) di = uint16_t(di - (units * unit - n));
     }
     void copy_from(uint16_t seg, uint16_t off, unsigned n) {
         for (; n; --n) store(mem.at(linear(seg, off++)));
@@ -49,7 +53,7 @@ uint16_t word_at(const std::vector<uint8_t>& b, std::size_t at) { return uint16_
 
 }  // namespace
 
-DosImage dos_unpack(const std::vector<uint8_t>& packed_exe) {
+DosImage dos_unpack(const std::vector<uint8_t>& packed_exe, UnpackCpu cpu) {
     const DosImage packed = dos_image_read(packed_exe);
     const std::vector<uint8_t>& module = packed.image;
     const auto fields_begin = UnpackStub + StubImagePara, fields_end = UnpackStub + StubFieldsEnd;
@@ -68,13 +72,18 @@ DosImage dos_unpack(const std::vector<uint8_t>& packed_exe) {
     m.out_end = (LoadSeg + packed.ss) * 16;  // the stub's stack
     m.ds = uint16_t(LoadSeg + stream_para);
     m.es = uint16_t(base);
+    const unsigned match_base = word_at(module, StubMatchBase);
     for (;;) {
-        const unsigned literals = m.lodsb(), len = m.lodsb();
+        const uint8_t token = m.lodsb();
+        const unsigned tl = token >> 4, tm = token & 15;
+        const unsigned literals = tl == 15 ? m.lodsb() : tl;
         for (unsigned n = literals; n; --n) m.store(m.lodsb());
-        if (len == 0) continue;
+        if (tm == 0) continue;
+        const unsigned len = tm == 15 ? m.lodsb() : tm + match_base;
         const uint16_t n = m.lodsw();
         if (m.di + n >= 0x10000) {
-            m.copy_words(uint16_t(m.di + n), len);
+            const bool fast = tl != 15 && tm != 15;
+            m.copy_units(uint16_t(m.di + n), len, fast && cpu == UnpackCpu::I386 ? 4 : 2, !fast);
         } else if (n == 0) {
             break;
         } else if (n == 1) {

@@ -17,7 +17,11 @@ enum UnpackStubField : std::size_t {
     StubEntryCs = 8,
     StubEntrySp = 10,
     StubEntrySs = 12,
-    StubFieldsEnd = 14,
+    StubMatchBase = 14,  // the match length of token nibble m is m + this
+    StubFieldsEnd = 16,
 };
+
+// The stub's token tables lie at the bottom of its stack segment, its stack above them.
+constexpr std::size_t StubTableBytes = 768;
 
 }  // namespace dospack
