@@ -205,4 +205,20 @@ TEST(KitBuild, RefusalsWriteNothing) {
     EXPECT_EQ(run_command(Kit + " build " + folder.string()).code, 2);
 }
 
+// Ended by a signal while the show renders: the kit stops the renders, removes its
+// scratch folder and ends by the signal, with nothing written.
+TEST(KitBuild, SignalWhileRenderingLeavesNothing) {
+    const fs::path work = scratch("kit-build-signal");
+    const fs::path folder = board_folder(work), out = work / "release", tmp = work / "tmp";
+    fs::create_directories(tmp);
+    // The kit in a process group of its own, as a shell's job is, and the signal to it.
+    const auto r =
+        run_command("TMPDIR=" + tmp.string() + " setsid " + Kit + " build " + folder.string() + " " + out.string() +
+                    " >/dev/null 2>&1 & pid=$!; sleep 2; kill -TERM -$pid; wait $pid; "
+                    "test $? = 143");
+    EXPECT_EQ(r.code, 0) << "the kit did not end by the signal";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch folder was left";
+    EXPECT_TRUE(!fs::exists(out) || fs::is_empty(out)) << "a part of the release was written";
+}
+
 }  // namespace

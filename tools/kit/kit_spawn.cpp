@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,12 +18,13 @@ extern char** environ;
 namespace assettools {
 namespace {
 
-pid_t start(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions) {
+pid_t start(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions,
+            const posix_spawnattr_t* attributes = nullptr) {
     std::vector<char*> words;
     for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
     words.push_back(nullptr);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, words[0], actions, nullptr, words.data(), environ);
+    const int error = posix_spawn(&pid, words[0], actions, attributes, words.data(), environ);
     if (error != 0) throw ToolError(argv[0], "start", std::strerror(error));
     return pid;
 }
@@ -30,17 +32,30 @@ pid_t start(const std::vector<std::string>& argv, const posix_spawn_file_actions
 }  // namespace
 
 pid_t spawn_logged(const std::vector<std::string>& argv, const std::string& log) {
+    // The program takes the ending signals as it would from a shell, whatever the kit
+    // holds back for itself.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, ending;
+    sigemptyset(&none);
+    sigemptyset(&ending);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, s);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &ending);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     try {
-        const pid_t pid = start(argv, &actions);
+        const pid_t pid = start(argv, &actions, &attributes);
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
         return pid;
     } catch (...) {
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
         throw;
     }
 }

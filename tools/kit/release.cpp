@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 #include <sys/types.h>
+#include <unistd.h>
+
+#include <pthread.h>
 
 #include <csignal>
 
@@ -52,6 +55,33 @@ std::string last_line(const std::string& text) {
     while (!t.empty() && t.back() == '\n') t.pop_back();
     return t.substr(t.rfind('\n') == std::string::npos ? 0 : t.rfind('\n') + 1);
 }
+
+// The ending signals (Ctrl+C, a kill) held back while the shows render, so that the
+// kit stops them and removes its scratch folder first; a signal that came is taken at
+// the end as it would have been at once, and nothing is written.
+struct SignalsHeld {
+    sigset_t held, before;
+    SignalsHeld() {
+        sigemptyset(&held);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, s);
+        pthread_sigmask(SIG_BLOCK, &held, &before);
+    }
+    bool came() const {
+        sigset_t pending;
+        sigpending(&pending);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            if (sigismember(&pending, s) && !sigismember(&before, s)) return true;
+        return false;
+    }
+    // The folders the build made, taken away again (they are still empty) before the
+    // signal ends the kit.
+    std::vector<std::string> made;
+    ~SignalsHeld() {
+        if (came())
+            for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+};
 
 // A folder for the show's outputs, removed with all it holds at the end.
 struct Scratch {
@@ -129,8 +159,10 @@ struct Running {
     }
 };
 
-void show_finished(Running& show, const std::string& log, const std::string& what, bool limited) {
+void show_finished(Running& show, const std::string& log, const std::string& what, bool limited,
+                   const SignalsHeld& signals) {
     const int code = show.wait();
+    if (signals.came()) throw ToolError(what, "render", "stopped by a signal; nothing is written");
     if (code == 0 || (limited && code == 3)) return;
     throw ToolError(what, "render",
                     "the show's program ended with " + std::to_string(code) + ": " + last_line(read_made(log)));
@@ -153,13 +185,13 @@ ReleaseReport release_build(const ReleaseRequest& request) {
     const ContentBlocks blocks = folder_check(request.folder, request.data_dir + "/content", report.refusals);
     if (!report.refusals.empty()) return report;
     const std::set<std::string> earlier = earlier_release(request.out, request.folder);
+    // The show renders while the kit packs.
+    SignalsHeld signals;
     // A new folder goes again if the build fails.
     if (!fs::exists(request.out, error)) {
-        folder_made(request.out);
-        folder_made(request.out + "/web");
+        signals.made = {request.out, request.out + "/web"};
+        for (const std::string& folder : signals.made) folder_made(folder);
     }
-
-    // The show renders while the kit packs.
     const Scratch scratch;
     const bool video = !spawn_find_on_path("ffmpeg").empty();
     std::vector<std::string> video_words = show_words(request, VideoRun), shot_words = show_words(request, ShotRun);
@@ -174,10 +206,10 @@ ReleaseReport release_build(const ReleaseRequest& request) {
     report.written = pack.written;
     const std::string stem = request.out + "/" + lower(pack.name), upper = request.out + "/" + pack.name;
 
-    show_finished(shot, scratch.path + "/shot.log", request.folder, true);
+    show_finished(shot, scratch.path + "/shot.log", request.folder, true, signals);
     const std::string screenshot = first_frame(scratch.path + "/shot");
     if (film.pid) {
-        show_finished(film, scratch.path + "/video.log", request.folder, false);
+        show_finished(film, scratch.path + "/video.log", request.folder, false, signals);
         write_file(stem + ".mp4", read_made(scratch.path + "/show.mp4"));
         report.written.push_back(stem + ".mp4");
     } else {
@@ -208,6 +240,7 @@ ReleaseReport release_build(const ReleaseRequest& request) {
         list += entry + "\n";
     }
     write_file(request.out + "/" + ReleaseListName, list);
+    if (signals.came()) throw ToolError(request.out, "release", "stopped by a signal; nothing is written");
     files_commit();
     for (const std::string& entry : earlier)
         if (!entries.count(entry)) fs::remove_all(request.out + "/" + entry, error);
