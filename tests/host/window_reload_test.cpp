@@ -33,14 +33,13 @@ TEST(WindowReload, F5TakesTheFoldersNewContentAndKeepsTheOldOnARefusal) {
     script << board("CRATER RIM BBS", "555 0101") << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN
            << "' --no-config --ticks 0 --content '" << (dir / "board").string() << "' >'" << (dir / "out.txt").string()
            << "' 2>'" << (dir / "err.txt").string() << "' & pid=$!; "
-           << "for i in $(seq 120); do " << find
-           << " >/dev/null 2>&1 && break; sleep 0.25; done; " << title
+           << "for i in $(seq 120); do " << find << " >/dev/null 2>&1 && break; sleep 0.25; done; "
+           << title
            // A refused source: a note, and the process goes on as it was.
            << board("MOON BBS", "555-CALL") << find << " key --window %1 F5; sleep 1; kill -0 $pid || exit 9; "
            << board("MOON BBS", "555 0202") << find << " key --window %1 F5; "
            << "for i in $(seq 120); do xdotool search --name '^MOON BBS$' >/dev/null 2>&1 && break; sleep 0.25; done; "
-           << title
-           << "for i in $(seq 240); do kill -0 $pid 2>/dev/null || break; sleep 0.5; " << find
+           << title << "for i in $(seq 240); do kill -0 $pid 2>/dev/null || break; sleep 0.5; " << find
            << " key --window %1 space >/dev/null 2>&1; done; "
            << "kill $pid 2>/dev/null; wait $pid";
     std::ofstream(dir / "drive.sh") << script.str() << "\n";
