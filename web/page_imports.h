@@ -16,6 +16,7 @@ int web_should_wait(double time_ms);
 void web_wait(double time_ms);
 // The next key the page saw: USB usage | modifiers << 16 (the key table's modifier bits, host/core/keymap.h), or -1.
 int web_key();
-// A report for the page: "digest" (the digest window is complete) or "end".
+// A report for the page: "digest" (the digest window is complete), "key-taken" (the
+// program took a key the page passed on: {"key": scan << 8 | char, "ms": virtual ms}) or "end".
 void web_report(const char* kind, const char* json);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "host/core/run.h"
 #include "host/core/signals.h"
@@ -53,21 +54,35 @@ private:
     uint64_t shown_ = ~0ull;
 };
 
+// Unpaced: the recordings take what they need, and each yield moves the progress line.
+class HeadlessPort final : public RunGate {
+public:
+    HeadlessPort(emu::Machine& machine, Session& session, std::optional<Progress>& progress)
+        : RunGate(machine, Pacing::none), session_(session), progress_(progress) {}
+    emu::Nanos yield(emu::Nanos now, emu::Nanos next_event) override {
+        if (progress_) progress_->update(now);
+        return RunGate::yield(now, next_event);
+    }
+    bool takes_frames() const override { return session_.takes_frames(); }
+    bool takes_sound() const override { return session_.takes_sound(); }
+    void frame(const emu::Frame& frame) override { session_.frame(frame); }
+    void sound(const int16_t* samples, size_t count) override { session_.sound(samples, count); }
+
+private:
+    Session& session_;
+    std::optional<Progress>& progress_;
+};
+
 }  // namespace
 
 int headless_run(const Options& options, Session& session, void (*program)()) {
     Run run(options, session);
-    emu::Machine& machine = run.machine();
-    std::optional<uint8_t> result;
-    {
-        Progress progress(options_time_limit(options), options.music_only);
-        session.attach(machine, nullptr, nullptr);
-        machine.on_refresh = [&](emu::Nanos time) { progress.update(time); };
-        signals_attach([&run] { run.gate().stop(); });
-        result = run.go(program);
-        signals_attach(nullptr);
-        machine.on_refresh = nullptr;
-    }
+    std::optional<Progress> progress(std::in_place, options_time_limit(options), options.music_only);
+    HeadlessPort port(run.machine(), session, progress);
+    signals_attach([&port] { port.stop(); });
+    std::optional<uint8_t> result = run.go(port, program);
+    signals_attach(nullptr);
+    progress.reset();  // the line cleared before the end page
     return run.finish(result);
 }
 

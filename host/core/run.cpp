@@ -19,16 +19,15 @@ emu::Config run_config(const Options& options, const Session& session) {
 }  // namespace
 
 Run::Run(const Options& options, Session& session)
-    : options_(options),
-      session_(session),
-      machine_(run_config(options, session)),
-      gate_(machine_, options.headless ? Pacing::none : Pacing::steady_clock) {
+    : options_(options), session_(session), machine_(run_config(options, session)) {
     // --at (headless only): the show starts at once, so the recordings can begin later.
     if (options.at) machine_.schedule_key(run_seconds(kAtStartKey), kRunKey);
     run_keys_schedule(machine_, options.keys);
 }
 
-std::optional<uint8_t> Run::go(void (*program)(), const std::function<void()>& ended) {
+std::optional<uint8_t> Run::go(RunGate& port, void (*program)(), const std::function<void()>& ended) {
+    session_.attach(machine_);
+    port.attach();
     return run_program(machine_, program, options_.headless ? kAfterExit : emu::kNever, ended);
 }
 

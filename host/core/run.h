@@ -20,10 +20,11 @@ public:
     Run(const Options& options, Session& session);
 
     emu::Machine& machine() { return machine_; }
-    RunGate& gate() { return gate_; }
 
-    // The program and its final screen (kAfterExit headless, until a stop in the window).
-    std::optional<uint8_t> go(void (*program)(), const std::function<void()>& ended = {});
+    // The program and its final screen (kAfterExit headless, until a stop in the window),
+    // with `port` (the host's, made on this run's machine) attached; it stays attached
+    // through finish(), where the last sound reaches it.
+    std::optional<uint8_t> go(RunGate& port, void (*program)(), const std::function<void()>& ended = {});
 
     // After go(): the recordings finished, the end page, and the exit code.
     int finish(std::optional<uint8_t> result);
@@ -32,7 +33,6 @@ private:
     const Options& options_;
     Session& session_;
     emu::Machine machine_;
-    RunGate gate_;
 };
 
 }  // namespace host

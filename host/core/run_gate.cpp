@@ -4,10 +4,16 @@ namespace host {
 
 RunGate::RunGate(emu::Machine& machine, Pacing pacing) : machine_(machine), pacing_(pacing) {
     origin_reset(machine.now());
-    machine_.host_attach(this, machine.now() + (pacing == Pacing::none ? kUnpacedSlice : kPacedSlice));
 }
 
-RunGate::~RunGate() { machine_.host_attach(nullptr, emu::kNever); }
+RunGate::~RunGate() {
+    if (attached_) machine_.host_attach(nullptr, emu::kNever);
+}
+
+void RunGate::attach() {
+    attached_ = true;
+    machine_.host_attach(this, grant_after(machine_.now()));
+}
 
 void RunGate::press(uint16_t scan_and_char) {
     std::lock_guard<std::mutex> guard(lock_);
@@ -56,7 +62,7 @@ emu::Nanos RunGate::yield(emu::Nanos now, emu::Nanos) {
     std::unique_lock<std::mutex> guard(lock_);
     if (pacing_ == Pacing::none) {
         deliver();
-        return now + kUnpacedSlice;
+        return grant_after(now);
     }
     if (paused_) {
         wake_.wait(guard, [this] { return !paused_ || stop_; });
@@ -69,7 +75,12 @@ emu::Nanos RunGate::yield(emu::Nanos now, emu::Nanos) {
         wake_.wait_until(guard, due(now), [this] { return stop_ || paused_ || !keys_.empty(); });
     }
     deliver();
-    return now + kPacedSlice;
+    return grant_after(now);
+}
+
+emu::Nanos RunGate::grant_after(emu::Nanos now) const {
+    if (pacing_ == Pacing::none) return now + kUnpacedSlice;
+    return (now / kPacedSlice + 1) * kPacedSlice;
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
-// The host's side of the machine's yield (emu::HostPort): keys, stop requests and pauses
-// from any thread reach the machine there, on the machine's own thread; the pacing
-// decides how long a yield waits.
+// The native hosts' side of the machine's port (emu::HostPort): keys, stop requests and
+// pauses from any thread reach the machine at its yield, on the machine's own thread;
+// the pacing decides how long a yield waits. Each host derives its port from it and adds
+// what it takes (frames, sound, keys taken), then attaches it.
 #pragma once
 
 #include <chrono>
@@ -22,15 +23,19 @@ enum class Pacing {
 class RunGate : public emu::HostPort {
 public:
     // Virtual time a yield grants: the machine runs this far ahead of the clock at most.
-    static constexpr emu::Nanos kPacedSlice = 2'000'000;
+    // Paced grants end where the sound's blocks do, so each block is made, and reaches
+    // the audio device, a slice before its time, and the machine wakes once a block.
+    static constexpr emu::Nanos kPacedSlice = 2 * emu::kSoundInterval;
     static constexpr emu::Nanos kUnpacedSlice = 20'000'000;
     // A clock this far ahead of the machine (a host that stalled) starts afresh rather
     // than letting the machine race to catch up.
     static constexpr emu::Nanos kLagReset = 100'000'000;
 
     RunGate(emu::Machine& machine, Pacing pacing);
-    // Attaches itself to the machine; detaches in the destructor.
+    // Detaches itself when attached.
     ~RunGate() override;
+    // Attaches itself to the machine, once it is whole (what it takes is asked then).
+    void attach();
 
     // Any thread.
     void press(uint16_t scan_and_char);
@@ -45,12 +50,14 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    void deliver();                             // keys and the stop request, under the lock
-    void origin_reset(emu::Nanos now);          // this virtual time is the clock's now
-    Clock::time_point due(emu::Nanos t) const;  // when the clock reaches virtual time t
+    void deliver();                                // keys and the stop request, under the lock
+    void origin_reset(emu::Nanos now);             // this virtual time is the clock's now
+    Clock::time_point due(emu::Nanos t) const;     // when the clock reaches virtual time t
+    emu::Nanos grant_after(emu::Nanos now) const;  // the next grant: a whole slice on, paced
 
     emu::Machine& machine_;
     const Pacing pacing_;
+    bool attached_ = false;
     std::mutex lock_;
     std::condition_variable wake_;
     std::vector<uint16_t> keys_;

@@ -44,10 +44,8 @@ emu::Config Session::machine_config() const {
     return config;
 }
 
-void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&)> frame_sink,
-                     std::function<void(const int16_t*, size_t)> sound_sink) {
+void Session::attach(emu::Machine& machine) {
     machine_ = &machine;
-    sound_sink_ = std::move(sound_sink);
     record_from_us_ = static_cast<uint64_t>(std::llround(options_record_from(options_) * 1e6));
     if (!options_.trace_file.empty())
         machine.on_port = [this](const emu::PortAccess& access) {
@@ -57,25 +55,15 @@ void Session::attach(emu::Machine& machine, std::function<void(const emu::Frame&
         opl->add_write_observer([this](emu::Nanos t, uint8_t reg, uint8_t value) {
             if (!vgm_file_.wrote(vgm_->write(t, reg, value))) check_writes();
         });
-    // Frames are drawn and sound synthesised only for someone who takes them.
-    const bool recording = capture_.is_open() || video_.is_open();
-    if (recording || frame_sink) {
-        machine.on_frame = [this, frame_sink = std::move(frame_sink)](const emu::Frame& frame) {
-            if (static_cast<uint64_t>(frame.time) / 1000 >= record_from_us_) {
-                capture_.frame(frame);
-                video_.frame(frame);
-            }
-            // A recording that can no longer be written (a full disk) ends the run.
-            check_writes();
-            if (frame_sink) frame_sink(frame);
-        };
+}
+
+void Session::frame(const emu::Frame& frame) {
+    if (static_cast<uint64_t>(frame.time) / 1000 >= record_from_us_) {
+        capture_.frame(frame);
+        video_.frame(frame);
     }
-    if (recording || sound_sink_) {
-        machine.on_sound([this](const int16_t* samples, size_t count) {
-            record_sound(samples, count);
-            if (sound_sink_) sound_sink_(samples, count);
-        });
-    }
+    // A recording that can no longer be written (a full disk) ends the run.
+    check_writes();
 }
 
 void Session::record_sound(const int16_t* samples, size_t count) {

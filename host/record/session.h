@@ -26,11 +26,13 @@ public:
     bool open(std::string* error);
     emu::Config machine_config() const;
 
-    // Installs the observers. `frame_sink` and `sound_sink` (may be empty) see every
-    // frame and every block of samples besides the recorders; with neither a sink nor
-    // a recorder the machine draws no frames and synthesises no sound.
-    void attach(emu::Machine& machine, std::function<void(const emu::Frame&)> frame_sink,
-                std::function<void(const int16_t*, size_t)> sound_sink);
+    // Installs the trace's and the VGM log's observers on the machine.
+    void attach(emu::Machine& machine);
+    // What the recordings take, which the host's port passes on (emu::HostPort).
+    bool takes_frames() const { return capture_.is_open() || video_.is_open(); }
+    bool takes_sound() const { return takes_frames(); }
+    void frame(const emu::Frame& frame);
+    void sound(const int16_t* samples, size_t count) { record_sound(samples, count); }
 
     // What else a failed write does besides stopping the machine (the window closes).
     void on_failure(std::function<void()> stop) { on_failure_ = std::move(stop); }
@@ -55,7 +57,6 @@ private:
     OutFile vgm_file_;
     std::optional<VgmLog> vgm_;
     VideoOut video_;
-    std::function<void(const int16_t*, size_t)> sound_sink_;
     std::function<void()> on_failure_;
     emu::Machine* machine_ = nullptr;
     // --at: frames before this virtual time (microseconds) and the samples before it

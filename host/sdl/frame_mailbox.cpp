@@ -3,12 +3,28 @@
 #include "host/core/present_pick.h"
 
 namespace host {
+namespace {
+
+// `to` becomes `from`; the pixels are copied only when `to` holds another drawing (a
+// still screen's are copied once). Assigning keeps the pixel buffer: no allocation once
+// it has one.
+void frame_assign(emu::Frame& to, const emu::Frame& from) {
+    if (to.drawn != from.drawn || to.pixels.size() != from.pixels.size() || to.width != from.width)
+        to.pixels = from.pixels;
+    to.number = from.number;
+    to.time = from.time;
+    to.mode = from.mode;
+    to.width = from.width;
+    to.height = from.height;
+    to.palette = from.palette;
+    to.drawn = from.drawn;
+}
+
+}  // namespace
 
 void FrameMailbox::put(const emu::Frame& frame) {
     std::lock_guard<std::mutex> guard(lock_);
-    emu::Frame& slot = ring_[next_];
-    // Assigning keeps the slot's pixel buffer: no allocation once every slot has one.
-    slot = frame;
+    frame_assign(ring_[next_], frame);
     next_ = (next_ + 1) % kKept;
     if (count_ < kKept) ++count_;
 }
@@ -22,9 +38,9 @@ bool FrameMailbox::take(emu::Nanos at, emu::Frame* out) {
     if (!pick) return false;
     const emu::Frame& frame = ring_[(oldest + *pick) % kKept];
     if (out->width > 0 && out->number == frame.number && out->time == frame.time) return false;
-    const bool same = out->width == frame.width && out->height == frame.height && out->pixels == frame.pixels &&
-                      out->palette == frame.palette;
-    *out = frame;  // its number and time, for the screenshot
+    const bool same = out->width == frame.width && out->height == frame.height && out->palette == frame.palette &&
+                      (out->drawn == frame.drawn || out->pixels == frame.pixels);
+    frame_assign(*out, frame);  // its number and time, for the screenshot
     return !same;
 }
 

@@ -5,7 +5,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -15,6 +14,8 @@
 #include "host/core/run.h"
 #include "host/core/signals.h"
 #include "host/sdl/audio_out.h"
+#include "host/sdl/frame_mailbox.h"
+#include "host/sdl/window_port.h"
 #include "host/term/music_status.h"
 #include "pc/emu/opl2/opl2.h"
 
@@ -57,13 +58,11 @@ int terminal_run(const Options& options, Session& session, void (*program)()) {
     if (!sound) std::fprintf(stderr, "lunagrove: warning: %s; the tune plays silent\n", audio_error.c_str());
 
     Run run(options, session);
-    std::optional<MusicStatusLine> status;
-    status.emplace();
-    session.attach(
-        run.machine(), [&](const emu::Frame& frame) { status->update(frame.time); },
-        sound ? std::function<void(const int16_t*, size_t)>(
-                    [&](const int16_t* samples, size_t count) { audio.push(samples, count); })
-              : nullptr);
+    // The window's port, its mailbox of refreshes left untaken: only the sound and the
+    // status line matter here.
+    FrameMailbox mailbox;
+    MusicStatusLine status;
+    WindowPort port(run.machine(), session, mailbox, sound ? &audio : nullptr, &status);
 
     // A signal, a failed recording or the program's end wakes the wait below.
     int wake[2];
@@ -77,14 +76,10 @@ int terminal_run(const Options& options, Session& session, void (*program)()) {
     session.on_failure(stop);
     std::optional<uint8_t> result;
     std::exception_ptr failure;
-    std::atomic<bool> ended{false};
     std::thread emulation([&] {
         pthread_setname_np(pthread_self(), "emulation");
         try {
-            result = run.go(program, [&] {
-                ended = true;
-                stop();
-            });
+            result = run.go(port, program, stop);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -98,9 +93,8 @@ int terminal_run(const Options& options, Session& session, void (*program)()) {
         }
     }
     signals_attach(nullptr);
-    run.gate().stop();
+    port.stop();
     emulation.join();
-    status.reset();  // the line cleared before anything else is printed
     const int code = run.finish(result);
     audio.close();
     close(wake[0]);

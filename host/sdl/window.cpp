@@ -23,6 +23,7 @@
 #include "host/sdl/frame_mailbox.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/window_port.h"
 #include "host/sdl/window_view.h"
 #include "host/term/music_status.h"
 #include "pc/emu/opl2/opl2.h"
@@ -100,19 +101,11 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     if (!sound) std::fprintf(stderr, "lunagrove: warning: %s; the show runs silent\n", audio_error.c_str());
 
     Run run(options, session);
-    emu::Machine& machine = run.machine();
     FrameMailbox mailbox;
     std::optional<MusicStatusLine> music_status;
     if (options.music_only) music_status.emplace();
-    session.attach(
-        machine,
-        [&](const emu::Frame& frame) {
-            if (music_status) music_status->update(frame.time);
-            mailbox.put(frame);
-        },
-        sound ? std::function<void(const int16_t*, size_t)>(
-                    [&](const int16_t* samples, size_t count) { audio.push(samples, count); })
-              : nullptr);
+    WindowPort port(run.machine(), session, mailbox, sound ? &audio : nullptr,
+                    music_status ? &*music_status : nullptr);
 
     std::atomic<bool> ended{false};
     std::optional<uint8_t> result;
@@ -131,7 +124,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     std::thread emulation([&] {
         pthread_setname_np(pthread_self(), "emulation");  // for profilers and scripts/window-cpu.sh
         try {
-            result = run.go(program, [&] { ended = true; });
+            result = run.go(port, program, [&] { ended = true; });
         } catch (...) {
             failure = std::current_exception();
         }
@@ -149,7 +142,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     while (!closed && !dismissed) {
         if (const Clock::time_point before = Clock::now(); refresh.due(before)) {
             bool presented = true;
-            if (mailbox.take(run.gate().virtual_now(), &shown))
+            if (mailbox.take(port.virtual_now(), &shown))
                 window.show(shown);
             else if (window.noting())
                 window.present();  // the note fades
@@ -177,12 +170,12 @@ int window_run(const Options& options, Session& session, void (*program)()) {
                 } else if (key.keysym.scancode == SDL_SCANCODE_F5 && !options.content.empty()) {
                     if (!key.repeat) window.note(content_reload(options));  // returns only on a refusal
                 } else if (is_pause_key(key)) {
-                    if (!key.repeat) window.note(run.gate().pause_toggle() ? "Paused (P to go on)" : "Playing");
+                    if (!key.repeat) window.note(port.pause_toggle() ? "Paused (P to go on)" : "Playing");
                 } else if (auto code = sdl_key_translate(key.keysym.scancode, key.keysym.mod)) {
                     if (ended) {
                         dismissed = true;
                     } else {
-                        run.gate().press(*code);
+                        port.press(*code);
                     }
                 }
             }
@@ -190,7 +183,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
         }
     }
     signals_attach(nullptr);
-    run.gate().stop();
+    port.stop();
     emulation.join();
     // The last frames since the loop ended still belong in the recordings.
     int code = run.finish(result);

@@ -54,7 +54,9 @@ void Machine::Impl::status_poll(uint8_t status) {
     status_poll_time = now;
     status_poll_value = status;
     if (repeat) {
-        now = std::max(now, std::min(Vga::status_change_after(now), next_event()));
+        // The read just made knows when the status next changes; next_due is no later
+        // than the next event (0 after something moved one: no skip this time).
+        now = std::max(now, std::min(vga.status_until(), next_due));
     }
 }
 

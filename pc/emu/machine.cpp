@@ -80,7 +80,10 @@ void Machine::request_stop() {
 
 void Machine::host_attach(HostPort* host, Nanos first_grant) {
     impl_->host = host;
+    impl_->host_frames = host && host->takes_frames();
+    impl_->host_sound = host && host->takes_sound();
     impl_->granted = first_grant;
+    impl_->synthesis_update();
     impl_->events_moved();
 }
 

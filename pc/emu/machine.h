@@ -98,6 +98,9 @@ struct Frame {
     int height = 0;
     std::vector<uint8_t> pixels;         // width * height indices
     std::array<uint8_t, 768> palette{};  // 256 x (R, G, B), 0..255
+    // The refresh whose drawing `pixels` hold: an earlier one's when nothing the picture
+    // is drawn from changed since (a still screen is not drawn again).
+    uint64_t drawn = 0;
 };
 
 struct PortAccess {
@@ -143,7 +146,9 @@ public:
     // once too.
     void request_stop();
     // The host that grants virtual time: yield() is called when virtual time reaches
-    // `first_grant`, and again at every grant it returns. nullptr: time runs unpaced.
+    // `first_grant`, and again at every grant it returns; the refreshes, the sound and
+    // the keys taken are reported to it as to the observers below (what it takes is
+    // asked here). nullptr: time runs unpaced.
     void host_attach(HostPort* host, Nanos first_grant);
     // The final screen: lets virtual time run for `duration` as an idle CPU would, as
     // run_for does, binding itself; false when a stop or the time limit ended it early.
@@ -153,7 +158,7 @@ public:
     // All observers run on the machine's thread, inside the pc:: call that reached the
     // time. OPL2 register writes are reported by the chip itself (opl()).
     // Once per refresh. The Frame passed is reused from refresh to refresh: copy what
-    // you keep. Without on_frame no refresh is drawn.
+    // you keep. Without on_frame (or a host that takes frames) no refresh is drawn.
     std::function<void(const Frame&)> on_frame;
     std::function<void(Nanos time)> on_refresh;      // every refresh's time, drawn or not
     std::function<void(const PortAccess&)> on_port;  // every port access
@@ -164,7 +169,8 @@ public:
     // blocks: every kSoundInterval of virtual time the samples up to that time arrive,
     // so a host consumes them as they come whatever the program does with the display.
     // Setting a sink switches the OPL2's synthesis on, an empty one off: without a sink
-    // it synthesises nothing, while its timers, status and registers still run exactly.
+    // (or a host that takes sound) it synthesises nothing, while its timers, status and
+    // registers still run exactly.
     using SoundSink = std::function<void(const int16_t*, size_t)>;
     void on_sound(SoundSink sink);
     const SoundSink& sound_sink() const;

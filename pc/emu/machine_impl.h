@@ -48,12 +48,20 @@ struct Machine::Impl {
     std::vector<int16_t> sound_block = std::vector<int16_t>(4096);
     uint64_t silence_out = 0;  // samples of silence handed out (no card)
     SoundSink sink;            // Machine::on_sound
-    void sound_pump(Nanos t);  // the samples before `t` to the sink
+    void sound_pump(Nanos t);  // the samples before `t` to the sink and the host
+    void sound_deliver(const int16_t* samples, size_t count);
+    bool sound_taken() const { return sink || (host && host_sound); }
+    void synthesis_update();  // the OPL2 synthesises while someone takes the sound
 
-    // The host: keys it pressed, its stop request, and the virtual time it granted.
+    // The host: keys it pressed, its stop request, and the virtual time it granted;
+    // what it takes (asked when attached); the BIOS buffer's slots that hold its keys,
+    // oldest first, so that it learns when the program takes one.
     std::vector<uint16_t> host_keys;
+    std::vector<uint16_t> host_key_slots;
     bool stop = false;
     HostPort* host = nullptr;
+    bool host_frames = false;
+    bool host_sound = false;
     Nanos granted = kNever;
     bool limit_reached = false;
 
@@ -135,7 +143,7 @@ struct Machine::Impl {
     void video_write_cells(uint8_t page, uint8_t row, uint8_t column, const uint8_t* cells, uint16_t count);
     void video_teletype(uint8_t ch);
     uint8_t video_display_combination() const;
-    bool key_put(uint16_t scan_and_char);
+    bool key_put(uint16_t scan_and_char, bool from_host = false);
     std::optional<uint16_t> key_peek() const;
     uint16_t key_wait();
     void dos_print(const char* text);

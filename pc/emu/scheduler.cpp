@@ -18,8 +18,10 @@ struct EventSource {
 Nanos refresh_next(const Impl& m) { return m.vga.next_event(); }
 void refresh_run(Impl& m) {
     const Nanos at = m.vga.next_event();
-    m.vga.refresh(m.owner.on_frame ? &m.frame : nullptr);
+    const bool to_host = m.host && m.host_frames;
+    m.vga.refresh(m.owner.on_frame || to_host ? &m.frame : nullptr);
     if (m.owner.on_frame) m.owner.on_frame(m.frame);
+    if (to_host) m.host->frame(m.frame);
     if (m.owner.on_refresh) m.owner.on_refresh(at);
 }
 
@@ -112,7 +114,7 @@ void Machine::Impl::host_keys_take() {
     std::vector<uint16_t> keys;
     keys.swap(host_keys);
     for (uint16_t k : keys) {
-        key_put(k);
+        key_put(k, true);
     }
 }
 

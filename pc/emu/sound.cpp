@@ -15,30 +15,37 @@ uint64_t sample_periods(Nanos t) {
 
 }  // namespace
 
+void Machine::Impl::sound_deliver(const int16_t* samples, size_t count) {
+    if (sink) sink(samples, count);
+    if (host && host_sound) host->sound(samples, count);
+}
+
 void Machine::Impl::sound_pump(Nanos t) {
     if (opl) {
         opl->advance_to(t);
         // Nobody listening: the samples stay queued for a caller that drains the chip.
-        if (!sink) return;
+        if (!sound_taken()) return;
         while (size_t n = opl->drain(sound_block.data(), sound_block.size())) {
-            sink(sound_block.data(), n);
+            sound_deliver(sound_block.data(), n);
         }
         return;
     }
-    if (!sink) return;
+    if (!sound_taken()) return;
     std::fill(sound_block.begin(), sound_block.end(), int16_t{0});
     for (uint64_t due = sample_periods(t); silence_out < due;) {
         size_t n = static_cast<size_t>(std::min<uint64_t>(sound_block.size(), due - silence_out));
         silence_out += n;
-        sink(sound_block.data(), n);
+        sound_deliver(sound_block.data(), n);
     }
+}
+
+void Machine::Impl::synthesis_update() {
+    if (opl) opl->set_synthesis(sound_taken());
 }
 
 void Machine::on_sound(SoundSink sink) {
     impl_->sink = std::move(sink);
-    if (impl_->opl) {
-        impl_->opl->set_synthesis(static_cast<bool>(impl_->sink));
-    }
+    impl_->synthesis_update();
 }
 
 const Machine::SoundSink& Machine::sound_sink() const { return impl_->sink; }

@@ -33,6 +33,7 @@ TEST_P(RunGateTest, AKeyFromAnotherThreadReachesAKeyWait) {
     config.adlib = false;
     emu::Machine machine(config);
     host::RunGate gate(machine, GetParam());
+    gate.attach();
     g_waiting = false;
     std::thread presser([&] {
         while (!g_waiting) std::this_thread::yield();
@@ -47,6 +48,7 @@ TEST_P(RunGateTest, AStopFromAnotherThreadEndsTheRunAndItsFinalScreen) {
     config.adlib = false;
     emu::Machine machine(config);
     host::RunGate gate(machine, GetParam());
+    gate.attach();
     g_waiting = false;
     std::thread stopper([&] {
         while (!g_waiting) std::this_thread::yield();

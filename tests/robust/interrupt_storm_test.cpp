@@ -36,6 +36,7 @@ TEST(InterruptStorm, TimeLimitEndsIt) {
 TEST(InterruptStorm, StopRequestFromAnotherThreadEndsIt) {
     emu::Machine machine(emu::Config{});
     host::RunGate gate(machine, host::Pacing::none);
+    gate.attach();
     g_storm_started = false;
     std::thread stopper([&] {
         while (!g_storm_started) std::this_thread::yield();

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/intro.h"
-#include "host/core/run_steps.h"
 #include "host/core/options.h"
+#include "host/core/run_steps.h"
 #include "host/record/session.h"
 #include "music/rad.h"
 #include "pc/emu/machine.h"
@@ -81,17 +81,15 @@ int main(int argc, char** argv) {
         return Sample{f.time, bios_ticks(machine), tick_lead(machine, f.time), peak_rss_kb()};
     };
     const auto wall_start = std::chrono::steady_clock::now();
-    session.attach(
-        machine,
-        [&](const emu::Frame& f) {
-            ++seen;
-            if (seen == warmup) start = sample(f);
-            if (seen == frames) {
-                end = sample(f);
-                machine.request_stop();
-            }
-        },
-        nullptr);
+    session.attach(machine);
+    machine.on_frame = [&](const emu::Frame& f) {
+        ++seen;
+        if (seen == warmup) start = sample(f);
+        if (seen == frames) {
+            end = sample(f);
+            machine.request_stop();
+        }
+    };
     const auto result = machine.run(intro_main);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     session.finish(machine, &error);

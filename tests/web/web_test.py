@@ -388,6 +388,9 @@ def case_keys(browser, url, args):
     # To the end page, where the keyboard works the buttons.
     browser.key()
     browser.wait_for("lunagrove.shown.mode === 0x13", 30)
+    # The host hears of the key when the program takes it, as Space, and of no other.
+    taken = json.loads(browser.evaluate("JSON.stringify(lunagrove.keysTaken)"))
+    check([t["key"] for t in taken] == [0x3920], f"the start key is reported taken once: {taken}", browser)
     browser.key("KeyX", "x", 88)
     browser.wait_for("lunagrove.state === 'ended'", 60)
     focused = "document.activeElement && document.activeElement.id"

@@ -1,7 +1,8 @@
 // The page: runs the intro on the emulated PC (the module factory above), shows its
 // refreshes at the display's redraws, plays its sound, passes keys and taps while the
 // show owns the screen, and reports on `window.lunagrove` for tests: state, the frame
-// shown, the redraws' refreshes, the digests, the sound's figures, the benchmark.
+// shown, the redraws' refreshes, the keys the program took, the digests, the sound's figures,
+// the benchmark.
 const page = (() => {
     const $ = (id) => document.getElementById(id);
     const stage = $('stage'), again = $('again'), muteButton = $('mute'), fullscreenButton = $('fullscreen');
@@ -20,6 +21,7 @@ const page = (() => {
     const report = {
         state: 'loading', live: false, exitCode: null, digest: null, errors: [], bench: null,
         draws: [],  // {stamp, number} of each redraw while the show runs live (the last few thousand)
+        keysTaken: [],  // {key, ms} of each key passed on that the program took, in order
         get params() { return params; },
         get shown() { return display.shown; },
         get latest() { return display.latest; },
@@ -67,7 +69,7 @@ const page = (() => {
         else loadingBar.value = share;
     }
 
-    // ---- the machine gives control back at refreshes (web_should_wait, web_wait) ----
+    // ---- the machine gives control back at its grants (web_should_wait, web_wait) ----
     let lastYield = performance.now();
     let waiting = null;      // {time, wake} while the machine waits for the page's clock
     let pausedWake = null;   // the wait to go on with when a hidden tab shows again
@@ -124,6 +126,7 @@ const page = (() => {
         report(kind, json) {
             if (kind === 'digest') report.digest = JSON.parse(json);
             if (kind === 'end') report.exitCode = Number(json);
+            if (kind === 'key-taken') report.keysTaken.push(JSON.parse(json));
         },
     };
     function resume() {

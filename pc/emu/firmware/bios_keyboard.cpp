@@ -15,7 +15,7 @@ constexpr uint16_t kEnd = 0x82;
 
 }  // namespace
 
-bool Machine::Impl::key_put(uint16_t scan_and_char) {
+bool Machine::Impl::key_put(uint16_t scan_and_char, bool from_host) {
     uint16_t tail = bda16(kTail);
     uint16_t next = static_cast<uint16_t>(tail + 2);
     if (next >= bda16(kEnd)) {
@@ -26,6 +26,7 @@ bool Machine::Impl::key_put(uint16_t scan_and_char) {
     }
     bda16_set(tail, scan_and_char);
     bda16_set(kTail, next);
+    if (from_host) host_key_slots.push_back(tail);
     return true;
 }
 
@@ -45,6 +46,10 @@ uint16_t Machine::Impl::key_wait() {
     uint16_t key = bda16(head);
     uint16_t next = static_cast<uint16_t>(head + 2);
     bda16_set(kHead, next >= bda16(kEnd) ? bda16(kStart) : next);
+    if (!host_key_slots.empty() && host_key_slots.front() == head) {
+        host_key_slots.erase(host_key_slots.begin());
+        if (host) host->key_taken(now, key);
+    }
     return key;
 }
 

@@ -20,37 +20,24 @@ constexpr uint16_t kCharHeight = 0x85;
 constexpr uint8_t kRows = 25;
 constexpr uint32_t kTextBase = 0xB8000;
 
-struct ModeData {
-    uint8_t mode;
-    uint16_t columns;
-    uint16_t page_size;
-    uint8_t char_height;
-    uint16_t cursor_type;
-};
-
-constexpr ModeData kModeData[] = {{0x03, 80, 0x1000, 16, 0x0607}, {0x13, 40, 0xFA00, 8, 0x0000}};
-
 }  // namespace
 
+// Bit 7 of the mode number (keep display memory) is ignored: memory is cleared.
 void Machine::Impl::video_set_mode(uint8_t mode) {
-    for (const ModeData& d : kModeData) {
-        if (d.mode != (mode & 0x7F)) {
-            continue;
-        }
-        vga.set_mode(d.mode);
-        ram[0x400 + kMode] = d.mode;
-        bda16_set(kColumns, d.columns);
-        bda16_set(kPageSize, d.page_size);
-        bda16_set(kPageOffset, 0);
-        for (int i = 0; i < 16; ++i) {
-            ram[0x400 + kCursorPositions + i] = 0;
-        }
-        bda16_set(kCursorType, d.cursor_type);
-        ram[0x400 + kActivePage] = 0;
-        ram[0x400 + kRowsMinusOne] = kRows - 1;
-        ram[0x400 + kCharHeight] = d.char_height;
-        return;
+    const VgaMode* d = vga_mode_find(mode & 0x7F);
+    if (!d) return;
+    vga.set_mode(*d);
+    ram[0x400 + kMode] = d->mode;
+    bda16_set(kColumns, d->columns);
+    bda16_set(kPageSize, d->page_size);
+    bda16_set(kPageOffset, 0);
+    for (int i = 0; i < 16; ++i) {
+        ram[0x400 + kCursorPositions + i] = 0;
     }
+    bda16_set(kCursorType, d->cursor_type);
+    ram[0x400 + kActivePage] = 0;
+    ram[0x400 + kRowsMinusOne] = kRows - 1;
+    ram[0x400 + kCharHeight] = d->char_height;
 }
 
 void Machine::Impl::video_set_cursor(uint8_t page, uint8_t row, uint8_t column) {

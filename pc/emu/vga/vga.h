@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "pc/emu/machine.h"
+#include "pc/emu/vga/vga_modes.h"
 #include "pc/emu/vga/vga_registers.h"
 
 namespace emu {
@@ -47,7 +48,9 @@ public:
     // When the next refresh is sampled: as its active period ends.
     Nanos next_event() const { return next_refresh_; }
     // The refresh due at next_event(): drawn into `frame` when one is given (nobody
-    // looking costs nothing), then the next one is scheduled.
+    // looking costs nothing), then the next one is scheduled. A frame that already holds
+    // what this refresh shows (nothing it draws from changed since: memory, the
+    // registers, the blink phases) keeps its pixels; its `drawn` says so.
     void refresh(Frame* frame);
 
     // ---- input status 1 (vga_timing.cpp) ----
@@ -66,6 +69,8 @@ public:
         }
         return status_value_;
     }
+    // When the status the last status_read() returned next changes.
+    Nanos status_until() const { return status_until_; }
 
     // ---- display memory (vga_memory.cpp) ----
     // Linear 0A0000h-0BFFFFh through the graphics controller's memory map: the offset
@@ -83,6 +88,7 @@ public:
         return (address & 3) ? planes_[plane][address] : chain4_[address | plane];
     }
     void plane_set(uint32_t plane, uint32_t address, uint8_t value) {
+        memory_changed_ = true;
         ((address & 3) ? planes_[plane][address] : chain4_[address | plane]) = value;
     }
     // The chain-4 view: byte i is plane i & 3 at address i & ~3, so mode 13h's pixels
@@ -93,6 +99,7 @@ public:
     // Loads the registers, DAC and cleared memory of BIOS mode 03h or 13h; any other
     // mode number changes nothing.
     void set_mode(uint8_t mode);
+    void set_mode(const VgaMode& mode);
     uint8_t mode() const { return mode_; }
 
     // The register blocks as they stand (the BIOS sets the cursor through the CRTC; the
@@ -105,6 +112,20 @@ public:
     Dac dac;
 
 private:
+    // What a drawing was made from, beside display memory: a refresh that finds the
+    // same, and memory untouched, shows the same picture.
+    struct DrawnFrom {
+        const Frame* into = nullptr;
+        uint8_t phases = 0;  // text: the cursor's and the blinking characters' phases
+        std::array<uint8_t, Crtc::size()> crtc{};
+        std::array<uint8_t, 21> ac{};
+        std::array<uint8_t, Sequencer::size()> seq{};
+        uint8_t pel_mask = 0;
+        bool operator==(const DrawnFrom&) const = default;
+    };
+    DrawnFrom drawn_from(const Frame* into) const;
+    DrawnFrom drawn_{};
+    bool memory_changed_ = true;  // display memory written since the last drawing
     // Display memory: the plane addresses that chain-4 reaches (multiples of 4) live
     // in chain4_, four planes side by side; every other address in planes_.
     std::array<uint8_t, 65536> chain4_{};

@@ -83,7 +83,7 @@ struct CellLook {
 void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
     const uint32_t columns = v.crtc.horizontal_display_end() + 1u;
     const uint32_t cell_height = v.crtc.max_scan_line() + 1;
-    const uint32_t cell_width = (v.seq[1] & 0x01) ? 8 : 9;
+    const uint32_t cell_width = v.seq.eight_dot_cells() ? 8 : 9;
     const uint32_t lines = crtc_display_lines(v);
     f.width = static_cast<int>(columns * cell_width);
     f.height = static_cast<int>(lines);
@@ -134,15 +134,37 @@ void draw_text(const Vga& v, uint64_t frame_number, Frame& f) {
 
 }  // namespace
 
+Vga::DrawnFrom Vga::drawn_from(const Frame* into) const {
+    DrawnFrom from;
+    from.into = into;
+    if (!ac.graphics()) {
+        from.phases = static_cast<uint8_t>(((refresh_number_ / kCursorBlinkFrames) & 1) |
+                                           ((refresh_number_ / kCharBlinkFrames) & 1) << 1);
+    }
+    from.crtc = crtc.regs;
+    from.ac = ac.regs;
+    from.seq = seq.regs;
+    from.pel_mask = dac.pel_mask;
+    return from;
+}
+
 void Vga::refresh(Frame* frame) {
     if (frame) {
         frame->number = refresh_number_;
         frame->time = next_refresh_;
         frame->mode = mode_;
-        if (ac.graphics()) {
-            draw_graphics_256(*this, *frame);
-        } else {
-            draw_text(*this, refresh_number_, *frame);
+        // A still screen (the start-up prompt's text between the cursor's blinks) is not
+        // drawn again.
+        DrawnFrom from = drawn_from(frame);
+        if (memory_changed_ || !(from == drawn_)) {
+            if (ac.graphics()) {
+                draw_graphics_256(*this, *frame);
+            } else {
+                draw_text(*this, refresh_number_, *frame);
+            }
+            frame->drawn = refresh_number_;
+            drawn_ = from;
+            memory_changed_ = false;
         }
         for (size_t i = 0; i < 256; ++i) {
             for (size_t c = 0; c < 3; ++c) {

@@ -15,16 +15,16 @@ struct Window {
     uint32_t size;
 };
 
-// Graphics controller 06h bits 3-2.
+// By the graphics controller's memory map.
 constexpr Window kWindows[4] = {{0xA0000, 0x20000}, {0xA0000, 0x10000}, {0xB0000, 0x8000}, {0xB8000, 0x8000}};
 
-bool chained(const Sequencer& seq) { return (seq[4] & 0x08) != 0; }
-bool odd_even(const Sequencer& seq) { return (seq[4] & 0x04) == 0; }
+// Chain-4 with every plane enabled: the CPU's bytes lie in the chain-4 view as written.
+bool chained_whole(const Sequencer& seq) { return seq.chain4() && seq.map_mask() == 0x0F; }
 
 }  // namespace
 
 bool Vga::window(uint32_t linear, uint32_t* offset) const {
-    const Window& w = kWindows[(gc[6] >> 2) & 3];
+    const Window& w = kWindows[gc.memory_map()];
     if (linear < w.base || linear >= w.base + w.size) {
         return false;
     }
@@ -33,14 +33,15 @@ bool Vga::window(uint32_t linear, uint32_t* offset) const {
 }
 
 void Vga::mem_write(uint32_t offset, uint8_t value) {
-    uint8_t mask = seq[2] & 0x0F;
-    if (chained(seq)) {
+    memory_changed_ = true;
+    const uint8_t mask = seq.map_mask();
+    if (seq.chain4()) {
         if (mask & (1u << (offset & 3))) {
             chain4_[offset & 0xFFFF] = value;
         }
         return;
     }
-    if (odd_even(seq)) {  // even addresses to planes 0 and 2, odd to 1 and 3
+    if (seq.odd_even()) {  // even addresses to planes 0 and 2, odd to 1 and 3
         for (uint32_t p = offset & 1; p < 4; p += 2) {
             if (mask & (1u << p)) {
                 plane_set(p, offset & 0xFFFE, value);
@@ -56,14 +57,14 @@ void Vga::mem_write(uint32_t offset, uint8_t value) {
 }
 
 uint8_t Vga::mem_read(uint32_t offset) const {
-    if (chained(seq)) {
+    if (seq.chain4()) {
         return chain4_[offset & 0xFFFF];
     }
-    if (odd_even(seq)) {
-        uint32_t p = (offset & 1) | (gc[4] & 2);
+    if (seq.odd_even()) {  // the address's low bit picks the plane of the selected pair
+        uint32_t p = (offset & 1) | (gc.read_map_select() & 2u);
         return plane(p, offset & 0xFFFE);
     }
-    return plane(gc[4] & 3u, offset);
+    return plane(gc.read_map_select(), offset);
 }
 
 namespace {
@@ -82,7 +83,8 @@ void in_runs(uint32_t offset, uint32_t count, F&& each) {
 }  // namespace
 
 void Vga::mem_fill(uint32_t offset, uint8_t value, uint32_t count) {
-    if (chained(seq) && (seq[2] & 0x0F) == 0x0F) {
+    memory_changed_ = true;
+    if (chained_whole(seq)) {
         in_runs(offset, count, [&](uint32_t at, uint32_t, uint32_t n) { std::memset(chain4_.data() + at, value, n); });
         return;
     }
@@ -92,7 +94,8 @@ void Vga::mem_fill(uint32_t offset, uint8_t value, uint32_t count) {
 }
 
 void Vga::mem_copy(uint32_t offset, const uint8_t* source, uint32_t count) {
-    if (chained(seq) && (seq[2] & 0x0F) == 0x0F) {
+    memory_changed_ = true;
+    if (chained_whole(seq)) {
         in_runs(offset, count,
                 [&](uint32_t at, uint32_t first, uint32_t n) { std::memcpy(chain4_.data() + at, source + first, n); });
         return;

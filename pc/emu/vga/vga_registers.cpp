@@ -12,12 +12,12 @@ void Crtc::write_data(uint8_t value) {
     if (index >= size()) {
         return;
     }
-    bool locked = (regs[0x11] & 0x80) != 0;
-    if (locked && index < 7) {
+    const bool locked = registers_protected();
+    if (locked && index < kOverflow) {
         return;
     }
-    if (locked && index == 7) {
-        regs[7] = static_cast<uint8_t>((regs[7] & ~0x10) | (value & 0x10));
+    if (locked && index == kOverflow) {
+        regs[kOverflow] = static_cast<uint8_t>((regs[kOverflow] & ~kLineCompareBit8) | (value & kLineCompareBit8));
         return;
     }
     regs[index] = value;
@@ -26,8 +26,8 @@ void Crtc::write_data(uint8_t value) {
 void AttributeController::write(uint8_t value) {
     if (!data_next) {
         index = static_cast<uint8_t>(value & 0x3F);
-    } else if ((index & 0x1F) < regs.size()) {
-        regs[index & 0x1F] = value;
+    } else if (register_index() < regs.size()) {
+        regs[register_index()] = value;
     }
     data_next = !data_next;
 }

@@ -26,13 +26,29 @@ struct IndexedRegisters {
     }
 };
 
-using Sequencer = IndexedRegisters<8>;           // 3C4h/3C5h
-using GraphicsController = IndexedRegisters<9>;  // 3CEh/3CFh
+// 3C4h/3C5h.
+struct Sequencer : IndexedRegisters<8> {
+    // The fields the display memory and the refresh read, by their names.
+    bool eight_dot_cells() const { return (regs[0x01] & 0x01) != 0; }  // clocking mode; else 9 dots
+    uint8_t map_mask() const { return regs[0x02] & 0x0Fu; }            // the planes a write reaches
+    bool odd_even() const { return (regs[0x04] & 0x04) == 0; }         // memory mode: odd/even not disabled
+    bool chain4() const { return (regs[0x04] & 0x08) != 0; }
+};
+
+// 3CEh/3CFh.
+struct GraphicsController : IndexedRegisters<9> {
+    uint8_t read_map_select() const { return regs[0x04] & 0x03u; }    // the plane a read returns
+    uint8_t memory_map() const { return (regs[0x06] >> 2) & 0x03u; }  // the CPU's window: A0000h/128K ... B8000h/32K
+};
 
 // 3D4h/3D5h. Bit 7 of register 11h protects registers 0-7 (bit 4 of 07h, the line
 // compare bit, stays writable).
 struct Crtc : IndexedRegisters<25> {
     void write_data(uint8_t value);
+
+    static constexpr size_t kOverflow = 0x07;
+    static constexpr uint8_t kLineCompareBit8 = 0x10;                      // in the overflow register
+    bool registers_protected() const { return (regs[0x11] & 0x80) != 0; }  // 11h bit 7: 0-7 read only
 
     // The fields the refresh reads, by their names.
     uint32_t horizontal_display_end() const { return regs[0x01]; }  // character clocks - 1
@@ -66,7 +82,10 @@ struct AttributeController {
     uint8_t operator[](size_t i) const { return regs[i]; }
     uint8_t& operator[](size_t i) { return regs[i]; }
     uint8_t at(size_t i) const { return i < regs.size() ? regs[i] : 0xFF; }
-    uint8_t read_data() const { return at(index & 0x1F); }
+    // The index's bit 5: set, the display shows (clear, the CPU has the palette).
+    static constexpr uint8_t kPaletteAddressSource = 0x20;
+    uint8_t register_index() const { return index & 0x1F; }  // the index's bits 4-0
+    uint8_t read_data() const { return at(register_index()); }
     void write(uint8_t value);
 
     // Mode control (10h) and the colour registers, by their names.
