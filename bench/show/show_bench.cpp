@@ -62,26 +62,21 @@ void BM_show_no_recording(benchmark::State& state) {
         state, [](const fs::path&) { return show_args(); }, kShowSeconds, "virtual_s_per_wall_s");
 }
 
+// The show's arguments with `option` naming `name` in the run's scratch folder.
+auto show_args_recording(const char* option, const char* name) {
+    return [option, name](const fs::path& dir) {
+        std::vector<std::string> args = show_args();
+        args.insert(args.end(), {option, (dir / name).string()});
+        return args;
+    };
+}
+
 void BM_show_capture(benchmark::State& state) {
-    timed_runs(
-        state,
-        [](const fs::path& dir) {
-            std::vector<std::string> args = show_args();
-            args.insert(args.end(), {"--capture", (dir / "capture").string()});
-            return args;
-        },
-        kShowSeconds, "virtual_s_per_wall_s");
+    timed_runs(state, show_args_recording("--capture", "capture"), kShowSeconds, "virtual_s_per_wall_s");
 }
 
 void BM_show_video(benchmark::State& state) {
-    timed_runs(
-        state,
-        [](const fs::path& dir) {
-            std::vector<std::string> args = show_args();
-            args.insert(args.end(), {"--video", (dir / "show.mp4").string()});
-            return args;
-        },
-        kShowSeconds, "virtual_s_per_wall_s");
+    timed_runs(state, show_args_recording("--video", "show.mp4"), kShowSeconds, "virtual_s_per_wall_s");
 }
 
 // The frames of a turbo run that ends at `limit`, counted from its trace: every frame of

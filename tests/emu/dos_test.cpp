@@ -2,6 +2,7 @@
 // output, 4Ch and the prompt that comes back.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "pc/pc.h"
 #include "tests/emu/emu_fixture.h"
@@ -16,6 +17,14 @@ std::string row_text(const emu::Machine& m, int row) {
         s.push_back(static_cast<char>(cells[row * 80 + c] & 0xFF));
     }
     return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+// The cursor's row and column.
+std::pair<int, int> cursor_of(const emu::Machine& m) {
+    uint8_t row = 0;
+    uint8_t column = 0;
+    m.cursor(&row, &column);
+    return {row, column};
 }
 
 class DosTest : public EmuTest {};
@@ -33,11 +42,7 @@ TEST_F(DosTest, PrintHandlesLineEndsBellAndBackspaceAsTheConsoleDoes) {
     EXPECT_EQ(row_text(machine, 1), "ac");
     EXPECT_EQ(row_text(machine, 2), "line two");
     EXPECT_EQ(machine.dos_output(), "ab\bc\n\rline\a two");
-    uint8_t row = 0;
-    uint8_t column = 0;
-    machine.cursor(&row, &column);
-    EXPECT_EQ(row, 2);
-    EXPECT_EQ(column, 8);
+    EXPECT_EQ(cursor_of(machine), std::make_pair(2, 8));
 }
 
 TEST_F(DosTest, PrintExpandsTabsToTheNextMultipleOfEightColumns) {
@@ -86,11 +91,7 @@ TEST(DosCommandTail, ThePspHoldsTheLengthTheCharactersAndACarriageReturn) {
         EXPECT_EQ(pc::psp_byte(static_cast<uint16_t>(0x81 + tail.size())), 0x0D);
         // The prompt line shows what was typed; the cursor waits on the next line.
         EXPECT_EQ(row_text(m, 0), "C:\\>LUNAGRV" + tail.substr(0, 80 - 11));
-        uint8_t row = 0;
-        uint8_t column = 0;
-        m.cursor(&row, &column);
-        EXPECT_EQ(row, tail.size() + 11 >= 80 ? 2 : 1);
-        EXPECT_EQ(column, 0);
+        EXPECT_EQ(cursor_of(m), std::make_pair(tail.size() + 11 >= 80 ? 2 : 1, 0));
     }
 }
 
@@ -126,11 +127,7 @@ TEST(DosExit, ThePromptReturnsOnTheLastRowBelowACursorAtRow23Column73) {
     EXPECT_EQ(m.run(end_page_then_exit), 0);
     EXPECT_EQ(row_text(m, 24), "C:\\>");
     EXPECT_EQ(row_text(m, 0), "");  // nothing scrolled
-    uint8_t row = 0;
-    uint8_t column = 0;
-    m.cursor(&row, &column);
-    EXPECT_EQ(row, 24);
-    EXPECT_EQ(column, 4);
+    EXPECT_EQ(cursor_of(m), std::make_pair(24, 4));
 }
 
 TEST(DosExit, AProgramThatReturnsEndsWithCode0) {

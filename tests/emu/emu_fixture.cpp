@@ -10,6 +10,15 @@ emu::Config quiet_config() {
     return config;
 }
 
+void opl_key_on_note() {
+    const uint8_t note[][2] = {{0x20, 0x01}, {0x40, 0x00}, {0x60, 0xF0}, {0x80, 0x77}, {0x23, 0x01},
+                               {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x77}, {0xA0, 0x98}, {0xB0, 0x31}};
+    for (const auto& w : note) {
+        pc::out8(0x388, w[0]);
+        pc::out8(0x389, w[1]);
+    }
+}
+
 EmuTest::EmuTest() : EmuTest(quiet_config()) {}
 
 EmuTest::EmuTest(const emu::Config& config) : machine(config), binding(machine) {

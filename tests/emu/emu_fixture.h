@@ -12,6 +12,10 @@ namespace emutest {
 
 emu::Config quiet_config();  // no AdLib card: the machine alone
 
+// Keys on a note on channel 0 through ports 388h and 389h of the bound machine: both
+// operators at full level, the fastest attack and no decay, so the tone holds.
+void opl_key_on_note();
+
 class EmuTest : public ::testing::Test {
 protected:
     EmuTest();

@@ -102,12 +102,7 @@ std::vector<int16_t> note_samples(emu::Machine& m, bool clear_sink) {
     std::vector<int16_t> heard;
     m.on_sound([&](const int16_t* s, size_t n) { heard.insert(heard.end(), s, s + n); });
     if (clear_sink) m.on_sound(nullptr);
-    const uint8_t note[][2] = {{0x20, 0x01}, {0x40, 0x00}, {0x60, 0xF0}, {0x80, 0x77}, {0x23, 0x01},
-                               {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x77}, {0xA0, 0x98}, {0xB0, 0x31}};
-    for (const auto& w : note) {
-        pc::out8(0x388, w[0]);
-        pc::out8(0x389, w[1]);
-    }
+    opl_key_on_note();
     m.run_for(20'000'000);
     return heard;
 }

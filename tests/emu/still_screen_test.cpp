@@ -16,7 +16,7 @@ struct StillCase {
     uint8_t mode;
     std::function<void(emu::Vga&)> change;  // between two refreshes
     bool drawn;                             // the second refresh is drawn anew
-    std::function<void(emu::Vga&)> before;  // before the first refresh, when given
+    std::function<void(emu::Vga&)> before = {};  // before the first refresh, when given
 };
 
 void PrintTo(const StillCase& c, std::ostream* os) { *os << c.name; }

@@ -19,12 +19,6 @@ struct BadRun {
     std::vector<std::string> absent;  // paths (under "@") that must not exist afterwards
 };
 
-std::string expand(const std::string& text, const fs::path& dir) {
-    std::string out = text;
-    for (size_t at; (at = out.find('@')) != std::string::npos;) out.replace(at, 1, dir.string());
-    return out;
-}
-
 TEST(BadInput, ExitsWithTwoAndOneLineAndLeavesNothing) {
     const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY"};
     const std::vector<BadRun> cases = {
@@ -58,15 +52,13 @@ TEST(BadInput, ExitsWithTwoAndOneLineAndLeavesNothing) {
     };
     for (const BadRun& c : cases) {
         fs::path dir = support::scratch("bad_input");
-        std::vector<std::string> args;
-        for (const std::string& a : c.args) args.push_back(expand(a, dir));
-        support::Outcome o = support::run(args, c.unset, c.set);
+        support::Outcome o = support::run(support::scratch_expand(c.args, dir), c.unset, c.set);
         EXPECT_EQ(o.exit_code, 2) << c.message_part << ": " << o.err;
         EXPECT_NE(o.err.find(c.message_part), std::string::npos) << o.err;
         ASSERT_FALSE(o.err.empty());
         EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "one line: " << o.err;
         EXPECT_TRUE(o.out.empty()) << o.out;
-        for (const std::string& path : c.absent) EXPECT_FALSE(fs::exists(expand(path, dir))) << path;
+        for (const std::string& path : c.absent) EXPECT_FALSE(fs::exists(support::scratch_expand(path, dir))) << path;
         fs::remove_all(dir);
     }
 }

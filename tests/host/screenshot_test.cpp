@@ -71,6 +71,13 @@ TEST(Screenshot, SharpFourByThreeCopyIsRgbAndScaledThroughTheFilter) {
     fs::remove(stem.string() + "-4x3.png");
 }
 
+// The red of each pixel of an RGB picture.
+std::vector<uint8_t> reds(const std::vector<uint8_t>& rgb) {
+    std::vector<uint8_t> red;
+    for (size_t i = 0; i < rgb.size(); i += 3) red.push_back(rgb[i]);
+    return red;
+}
+
 // One row of two pixels, black and red, through each filter: the red of each output pixel.
 TEST(FrameScaleFiltered, OneEdgeThroughEachFilter) {
     emu::Frame frame;
@@ -91,10 +98,8 @@ TEST(FrameScaleFiltered, OneEdgeThroughEachFilter) {
         {host::Filter::sharp, 1, {128}},  // smaller than the frame: smoothed
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> rgb = host::frame_scale_filtered(frame, c.width, 1, c.filter);
-        std::vector<uint8_t> red;
-        for (size_t i = 0; i < rgb.size(); i += 3) red.push_back(rgb[i]);
-        EXPECT_EQ(red, c.red) << static_cast<int>(c.filter) << " to " << c.width;
+        EXPECT_EQ(reds(host::frame_scale_filtered(frame, c.width, 1, c.filter)), c.red)
+            << static_cast<int>(c.filter) << " to " << c.width;
     }
 }
 
@@ -105,11 +110,9 @@ TEST(FrameScaleFiltered, CrtDarkensTheLowerHalfOfEachScanLine) {
     frame.height = 2;
     frame.pixels = {1, 1};
     frame.palette[3] = 200;
-    std::vector<uint8_t> rgb = host::frame_scale_filtered(frame, 1, 8, host::Filter::crt);
-    std::vector<uint8_t> red;
-    for (size_t i = 0; i < rgb.size(); i += 3) red.push_back(rgb[i]);
     const uint8_t dark = 200 * host::kScanlineLevel >> 8;
-    EXPECT_EQ(red, (std::vector<uint8_t>{200, 200, dark, dark, 200, 200, dark, dark}));
+    EXPECT_EQ(reds(host::frame_scale_filtered(frame, 1, 8, host::Filter::crt)),
+              (std::vector<uint8_t>{200, 200, dark, dark, 200, 200, dark, dark}));
 }
 
 // 320x200 to 1280x960: sharp keeps 4x columns exact and blends only rows that straddle

@@ -7,44 +7,50 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tests/support/process.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool have(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST(WindowReload, F5TakesTheFoldersNewContentAndKeepsTheOldOnARefusal) {
-    if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "needs the packages xvfb and xdotool";
+    if (!support::have_program("xvfb-run") || !support::have_program("xdotool"))
+        GTEST_SKIP() << "needs the packages xvfb and xdotool";
     const fs::path dir = support::scratch("window_reload");
     fs::create_directories(dir / "board");
-    const auto board = [&](const std::string& name, const std::string& phone) {
-        return "printf 'name " + name + "\\nphone " + phone + "\\n' >'" + (dir / "board" / "board.txt").string() +
-               "'; ";
-    };
-    const std::string find = "xdotool search --name ' BBS$'";
-    const std::string title = find + " getwindowname %1 >>'" + (dir / "titles.txt").string() + "'; ";
-    std::ostringstream script;
-    script << board("CRATER RIM BBS", "555 0101") << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN
-           << "' --no-config --ticks 0 --content '" << (dir / "board").string() << "' >'" << (dir / "out.txt").string()
-           << "' 2>'" << (dir / "err.txt").string() << "' & pid=$!; "
-           << "for i in $(seq 120); do " << find << " >/dev/null 2>&1 && break; sleep 0.25; done; "
-           << title
-           // A refused source: a note, and the process goes on as it was.
-           << board("MOON BBS", "555-CALL") << find << " key --window %1 F5; sleep 1; kill -0 $pid || exit 9; "
-           << board("MOON BBS", "555 0202") << find << " key --window %1 F5; "
-           << "for i in $(seq 120); do xdotool search --name '^MOON BBS$' >/dev/null 2>&1 && break; sleep 0.25; done; "
-           << title << "for i in $(seq 240); do kill -0 $pid 2>/dev/null || break; sleep 0.5; " << find
-           << " key --window %1 space >/dev/null 2>&1; done; "
-           << "kill $pid 2>/dev/null; wait $pid";
-    std::ofstream(dir / "drive.sh") << script.str() << "\n";
-    const std::string command = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-                                " -s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'";
+    // Run in the scratch folder with the program as $1. A key's effect is waited for, not
+    // slept on: an F12 pressed after F5 writes its screenshot line only once the F5 before
+    // it has been handled (a refusal goes on in the same process; a good reload starts
+    // a new one, which never sees the keys the old one had not read).
+    constexpr const char* kDrive = R"sh(cd "$(dirname "$0")"
+board() { printf 'name %s\nphone %s\n' "$1" "$2" >board/board.txt; }
+window() { xdotool search --name ' BBS$' 2>/dev/null | head -n 1; }
+title() { xdotool getwindowname "$(window)" >>titles.txt; }
+press() { w=$(window); [ -n "$w" ] && xdotool key --window "$w" "$1" >/dev/null 2>&1; }
+shots() { grep -c '^lunagrove: screenshot ' err.txt; }
+# F5, then F12 until there is one screenshot line more than before: 120 s at the most.
+reload() {
+    before=$(shots); press F5
+    for i in $(seq 240); do [ "$(shots)" -gt "$before" ] && return 0; sleep 0.5; press F12; done
+    return 1
+}
+board 'CRATER RIM BBS' '555 0101'
+ASAN_OPTIONS=detect_leaks=0 "$1" --no-config --ticks 0 --content board >out.txt 2>err.txt & pid=$!
+for i in $(seq 480); do [ -n "$(window)" ] && break; sleep 0.25; done
+title
+# A refused source: a note, and the process goes on as it was.
+board 'MOON BBS' '555-CALL'; reload || exit 8
+kill -0 $pid || exit 9
+board 'MOON BBS' '555 0202'; reload || exit 10
+title
+for i in $(seq 480); do kill -0 $pid 2>/dev/null || break; sleep 0.5; press space; done
+kill $pid 2>/dev/null; wait $pid
+)sh";
+    std::ofstream(dir / "drive.sh") << kDrive;
+    const std::string command =
+        support::xvfb_run() + "sh '" + (dir / "drive.sh").string() + "' '" + std::string(LUNAGROVE_BIN) + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << support::read_file(dir / "err.txt");

@@ -12,21 +12,15 @@
 #include "host/term/cp437.h"
 #include "tests/support/command_output.h"
 #include "tests/support/process.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// xvfb-run searching for a free display from a number of this process's own, so that
-// suites started side by side do not race for the same one.
-std::string xvfb_run() { return "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " "; }
-
-bool have(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST(WindowRun, ShowAppearsAndKeysEndIt) {
-    if (!have("xvfb-run") || !have("xdotool")) GTEST_SKIP() << "needs the packages xvfb and xdotool";
+    if (!support::have_program("xvfb-run") || !support::have_program("xdotool"))
+        GTEST_SKIP() << "needs the packages xvfb and xdotool";
     fs::path dir = support::scratch("window");
     // The timed keys start and end the show; Space goes to the window every half second
     // until the program has gone (it ends the show sooner, and then the final screen).
@@ -42,7 +36,7 @@ TEST(WindowRun, ShowAppearsAndKeysEndIt) {
            << "'; exit $code";
     fs::path script_file = dir / "drive.sh";
     std::ofstream(script_file) << script.str() << "\n";
-    std::string command = xvfb_run() + "-s '-screen 0 1024x768x24' sh '" + script_file.string() + "'";
+    std::string command = support::xvfb_run() + "sh '" + script_file.string() + "'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << support::read_file(dir / "err.txt");
@@ -61,7 +55,8 @@ TEST(WindowRun, ShowAppearsAndKeysEndIt) {
 // P pauses: no frame reaches the capture while paused, and the note about it is drawn
 // in the window (top left) but is in no captured frame.
 TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
-    if (!have("xvfb-run") || !have("xdotool") || !have("import")) GTEST_SKIP() << "needs xvfb, xdotool, imagemagick";
+    if (!support::have_program("xvfb-run") || !support::have_program("xdotool") || !support::have_program("import"))
+        GTEST_SKIP() << "needs xvfb, xdotool, imagemagick";
     fs::path dir = support::scratch("window_pause");
     // The capture's files are made in a hidden folder and moved in when the run ends:
     // frames() counts the lines of its index so far.
@@ -75,12 +70,13 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
       << "xdotool key --window $id p; sleep 0.3; import -window root -crop 960x720+0+0 '" << (dir / "note.png").string()
       << "'; frames >'" << (dir / "n1").string() << "'; sleep 2; "
       << "frames >'" << (dir / "n2").string() << "'; import -window root -crop 960x720+0+0 '"
-      << (dir / "paused.png").string() << "'; xdotool key --window $id p; "
+      << (dir / "paused.png").string()
+      << "'; xdotool key --window $id p; "
       // Going on again may take a moment on a loaded machine: up to 10 s for 50 frames.
       << "n2=$(frames); for i in $(seq 40); do sleep 0.25; [ $(frames) -gt $((n2 + 50)) ] && break; done; "
       << "frames >'" << (dir / "n3").string() << "'; kill $pid; wait $pid";
     std::ofstream(dir / "drive.sh") << s.str() << "\n";
-    std::system((xvfb_run() + "-s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
+    std::system((support::xvfb_run() + "sh '" + (dir / "drive.sh").string() + "'").c_str());
     int n1 = std::atoi(support::read_file(dir / "n1").c_str()), n2 = std::atoi(support::read_file(dir / "n2").c_str());
     int n3 = std::atoi(support::read_file(dir / "n3").c_str());
     EXPECT_GT(n1, 100);      // the show ran before the pause
@@ -100,10 +96,10 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
 }
 
 TEST(WindowRun, CheckDisplayAnswersZeroWhereAWindowCanOpen) {
-    if (!have("xvfb-run")) GTEST_SKIP() << "needs the package xvfb";
+    if (!support::have_program("xvfb-run")) GTEST_SKIP() << "needs the package xvfb";
     // The X and D-Bus libraries keep memory to the end that a sanitizer build reports.
     std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 " + xvfb_run() + "'" + std::string(LUNAGROVE_BIN) + "' --check-display";
+        "ASAN_OPTIONS=detect_leaks=0 " + support::xvfb_run() + "'" + std::string(LUNAGROVE_BIN) + "' --check-display";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

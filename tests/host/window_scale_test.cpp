@@ -10,24 +10,17 @@
 #include <sstream>
 
 #include "formats/png_indexed.h"
-#include "host/sdl/display_rect.h"
 #include "host/record/frame_scale.h"
+#include "host/sdl/display_rect.h"
 #include "tests/support/command_output.h"
 #include "tests/support/process.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 1600, kHeight = 1200;  // the window, as large as the virtual screen
-
-// xvfb-run searching for a free display from a number of this process's own, so that
-// suites started side by side do not race for the same one.
-std::string xvfb_run() { return "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " "; }
-
-bool have(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // Shows the intro's final text screen in a 1600x1200 window and saves the window as
 // shot.png; the capture's last frame is what the window showed.
@@ -45,8 +38,8 @@ bool shoot(const fs::path& dir, const std::string& scale, const std::string& fil
       << "sleep 1; import -window root -crop " << kWidth << "x" << kHeight << "+0+0 '" << (dir / "shot.png").string()
       << "'; xdotool key --window $id space; wait $pid";
     std::ofstream(dir / "drive.sh") << s.str() << "\n";
-    std::string command = xvfb_run() + "-s '-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                          "x24' sh '" + (dir / "drive.sh").string() + "'";
+    std::string command = support::xvfb_run(std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24") + "sh '" +
+                          (dir / "drive.sh").string() + "'";
     return std::system(command.c_str()) == 0;
 }
 
@@ -93,7 +86,8 @@ struct ScaleCase {
 class WindowScale : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(WindowScale, PixelsAsTheFilterComputesThem) {
-    if (!have("xvfb-run") || !have("xdotool") || !have("import") || !have("ffmpeg"))
+    if (!support::have_program("xvfb-run") || !support::have_program("xdotool") || !support::have_program("import") ||
+        !support::have_program("ffmpeg"))
         GTEST_SKIP() << "needs the packages xvfb, xdotool, imagemagick and ffmpeg";
     const ScaleCase& c = GetParam();
     fs::path dir = support::scratch(std::string("window_scale_") + c.scale + "_" + c.filter);

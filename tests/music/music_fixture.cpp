@@ -14,6 +14,21 @@ std::ostream& operator<<(std::ostream& out, const OplWrite& w) {
                << int(w.value) << "h" << std::dec;
 }
 
+std::vector<OplWrite> test_instrument_writes(uint8_t channel, uint8_t modulator, uint8_t carrier_level) {
+    const uint8_t m = modulator, k = static_cast<uint8_t>(modulator + 3);
+    return {{m, 0x11},
+            {k, 0x10},
+            {uint8_t(m + 0x20), 0x13},
+            {uint8_t(k + 0x20), carrier_level},
+            {uint8_t(m + 0x40), 0x15},
+            {uint8_t(k + 0x40), 0x14},
+            {uint8_t(m + 0x60), 0x17},
+            {uint8_t(k + 0x60), 0x16},
+            {uint8_t(m + 0xC0), 0x1A},
+            {uint8_t(k + 0xC0), 0x19},
+            {uint8_t(0xC0 + channel), 0x18}};
+}
+
 std::ostream& operator<<(std::ostream& out, const NoteOn& n) {
     return out << "tick " << n.tick << " ch " << int(n.channel) << " A0=" << std::hex << int(n.fnum_low)
                << " B0=" << int(n.key_block) << std::dec;

@@ -19,6 +19,11 @@ struct OplWrite {
 };
 std::ostream& operator<<(std::ostream& out, const OplWrite& w);
 
+// What loading test_instrument(carrier_level) onto `channel` writes: modulator then
+// carrier in each register group from `modulator` (its 20h-group register; the carrier's
+// is 3 above), the connection byte last.
+std::vector<OplWrite> test_instrument_writes(uint8_t channel, uint8_t modulator, uint8_t carrier_level);
+
 // A note keyed on by a line: a B0h write with the key-on bit after one without it.
 struct NoteOn {
     int tick;

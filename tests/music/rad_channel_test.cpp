@@ -116,21 +116,7 @@ TEST_F(RadChannelTest, LoadInstrumentWritesElevenRegistersInOrder) {
     for (Case c : {Case{0, 0x20}, Case{4, 0x29}, Case{8, 0x32}}) {
         take_writes();
         rad_load_instrument(c.channel, 17);
-        const uint8_t m = c.m, k = static_cast<uint8_t>(c.m + 3);
-        std::vector<OplWrite> expected = {
-            {m, 0x11},
-            {k, 0x10},
-            {uint8_t(m + 0x20), 0x13},
-            {uint8_t(k + 0x20), 0x8A},
-            {uint8_t(m + 0x40), 0x15},
-            {uint8_t(k + 0x40), 0x14},
-            {uint8_t(m + 0x60), 0x17},
-            {uint8_t(k + 0x60), 0x16},
-            {uint8_t(m + 0xC0), 0x1A},
-            {uint8_t(k + 0xC0), 0x19},
-            {uint8_t(0xC0 + c.channel), 0x18},
-        };
-        EXPECT_EQ(take_writes(), expected) << "channel " << int(c.channel);
+        EXPECT_EQ(take_writes(), test_instrument_writes(c.channel, c.m, 0x8A)) << "channel " << int(c.channel);
         EXPECT_EQ(rad_channels[c.channel].carrier_level, 0x8A);
     }
 }

@@ -23,18 +23,7 @@ protected:
         take_writes();
     }
     static std::vector<OplWrite> instrument_writes(uint8_t channel, uint8_t carrier_level) {
-        uint8_t m = OperatorTable[channel], k = static_cast<uint8_t>(m + 3);
-        return {{m, 0x11},
-                {k, 0x10},
-                {uint8_t(m + 0x20), 0x13},
-                {uint8_t(k + 0x20), carrier_level},
-                {uint8_t(m + 0x40), 0x15},
-                {uint8_t(k + 0x40), 0x14},
-                {uint8_t(m + 0x60), 0x17},
-                {uint8_t(k + 0x60), 0x16},
-                {uint8_t(m + 0xC0), 0x1A},
-                {uint8_t(k + 0xC0), 0x19},
-                {uint8_t(0xC0 + channel), 0x18}};
+        return test_instrument_writes(channel, OperatorTable[channel], carrier_level);
     }
     static std::vector<OplWrite> concat(std::vector<std::vector<OplWrite>> parts) {
         std::vector<OplWrite> all;

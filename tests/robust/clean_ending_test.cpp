@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/process.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(CleanEnding, ClosingTheWindowMidShow) {
 #ifndef LUNAGROVE_WINDOW_CLOSE
     GTEST_SKIP() << "needs the X11 development files";
 #else
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs the package xvfb";
+    if (!support::have_program("xvfb-run")) GTEST_SKIP() << "needs the package xvfb";
     const fs::path dir = support::scratch("close");
     const fs::path cap = dir / "cap";
     std::ostringstream script;
@@ -132,8 +133,7 @@ TEST(CleanEnding, ClosingTheWindowMidShow) {
            << (dir / "err.txt").string() << "'; "
            << "wait $pid";
     std::ofstream(dir / "drive.sh") << script.str() << "\n";
-    const int status =
-        std::system(("xvfb-run -a -s '-screen 0 1024x768x24' sh '" + (dir / "drive.sh").string() + "'").c_str());
+    const int status = std::system((support::xvfb_run() + "sh '" + (dir / "drive.sh").string() + "'").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(read_file(dir / "err.txt"), "");

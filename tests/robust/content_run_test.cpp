@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/one_note_score.h"
 #include "tests/support/process.h"
 #include "tools/common/tool_files.h"
 #include "formats/content/content_compile.h"
@@ -105,20 +106,10 @@ TEST(ContentOption, FolderImageAndSettingShowTheFoldersBoard) {
     fs::remove_all(dir);
 }
 
-// Instrument 01's first byte (21h) goes to channel 0's carrier register 23h.
-constexpr const char* kScore = R"(signature "RAD module opt  "
-speed 6
-instrument 01  21  31  4F  0A  F1  F2  53  74  05  00  00
-order 0
-pattern 0
-00 | C-4 01 --- | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...
-63 | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...
-)";
-
 TEST(ContentOption, ModuleStillTakesTheTunesPlace) {
     const fs::path dir = support::scratch("content_module");
     const fs::path folder = board_folder(dir);
-    write_image(dir / "m.rad", radtools::rad_compile(kScore));
+    write_image(dir / "m.rad", radtools::rad_compile(support::kOneNoteScore));
     for (bool module : {false, true}) {
         std::vector<std::string> args = {
             "--headless", "--music-only",          "--limit", "1", "--no-config", "--content", folder.string(),

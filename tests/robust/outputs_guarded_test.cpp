@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/one_note_score.h"
 #include "tests/support/process.h"
 #include "tools/common/tool_files.h"
 #include "formats/content/rad_score.h"
@@ -31,31 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 using support::read_file;
 
-constexpr const char* kScore = R"(signature "RAD module opt  "
-speed 6
-instrument 01  21  31  4F  0A  F1  F2  53  74  05  00  00
-order 0
-pattern 0
-00 | C-4 01 --- | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...
-63 | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ... | ... .. ...
-)";
-
-// "@" in an argument stands for the test's scratch folder.
-std::vector<std::string> expand(const std::vector<std::string>& args, const fs::path& dir) {
-    std::vector<std::string> out;
-    for (std::string a : args) {
-        for (size_t at; (at = a.find('@')) != std::string::npos;) a.replace(at, 1, dir.string());
-        out.push_back(a);
-    }
-    return out;
-}
-
 // A folder with a precious file behind a link, a module, and an earlier capture.
 fs::path furnished(const std::string& name) {
     const fs::path dir = support::scratch(name);
     std::ofstream(dir / "victim") << "precious\n";
     fs::create_symlink("victim", dir / "link");
-    const std::vector<uint8_t> module = radtools::rad_compile(kScore);
+    const std::vector<uint8_t> module = radtools::rad_compile(support::kOneNoteScore);
     std::ofstream(dir / "tune.rad", std::ios::binary)
         .write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
     fs::create_directories(dir / "cap");
@@ -105,16 +87,14 @@ TEST(OutputsGuarded, RefusedRunChangesNothing) {
         fs::create_symlink("tune.rad", dir / "link-to-tune");
         const auto before = contents(dir);
         std::vector<std::string> args = {"--headless", "--music-only", "--limit", "0.2"};
-        for (const std::string& a : expand(c.args, dir)) args.push_back(a);
-        support::Child child = support::child_start(args);
-        EXPECT_EQ(support::child_wait(child), 2);
-        const std::string err = read_file(child.err_path);
-        EXPECT_NE(err.find(expand({c.message_part}, dir)[0]), std::string::npos) << err;
-        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+        for (const std::string& a : support::scratch_expand(c.args, dir)) args.push_back(a);
+        const support::Outcome o = support::run(args);
+        EXPECT_EQ(o.exit_code, 2);
+        EXPECT_NE(o.err.find(support::scratch_expand(c.message_part, dir)), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
         EXPECT_EQ(contents(dir), before);
         EXPECT_TRUE(fs::is_symlink(dir / "link"));
         fs::remove_all(dir);
-        fs::remove(child.err_path);
     }
 }
 
@@ -246,8 +226,8 @@ TEST(OutputsGuarded, CommitThatFailsHalfWayPutsEverythingBack) {
         fs::create_directories(dir / c.becomes_folder);
         kill(child.pid, SIGTERM);
         EXPECT_EQ(support::child_wait(child), 2);
-        EXPECT_EQ(read_file(child.err_path),
-                  "lunagrove: " + expand({c.message_part}, dir)[0] + "; every recording is as it was before the run\n");
+        EXPECT_EQ(read_file(child.err_path), "lunagrove: " + support::scratch_expand(c.message_part, dir) +
+                                                 "; every recording is as it was before the run\n");
         EXPECT_EQ(read_file(dir / "t.txt"), "earlier trace\n");
         fs::remove(dir / c.becomes_folder);
         EXPECT_FALSE(fs::exists(dir / "v.vgm"));
@@ -320,7 +300,7 @@ TEST(OutputsGuarded, SignalEndsAWriteThatNobodyReads) {
         while (write(out[1], fill.data(), fill.size()) > 0) {
         }
         fcntl(out[1], F_SETFL, 0);
-        const pid_t pid = start_with_stdout(expand(c.args, dir), out[1], dir / "err");
+        const pid_t pid = start_with_stdout(support::scratch_expand(c.args, dir), out[1], dir / "err");
         close(out[1]);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         kill(pid, SIGTERM);

@@ -24,16 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using support::read_file;
 
-// "@" in an argument stands for the test's scratch folder.
-std::vector<std::string> expand(const std::vector<std::string>& args, const fs::path& dir) {
-    std::vector<std::string> out;
-    for (std::string a : args) {
-        for (size_t at; (at = a.find('@')) != std::string::npos;) a.replace(at, 1, dir.string());
-        out.push_back(a);
-    }
-    return out;
-}
-
 std::set<std::string> names_in(const fs::path& dir) {
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(dir))
@@ -83,7 +73,7 @@ TEST(RecordingsKept, FailedRunLeavesEveryPathAsItWas) {
         furnish(dir);
         const auto before = names_in(dir);
         std::vector<std::string> args = {"--headless", "--ticks", "0", "--keys", "1,2", "--no-end-page"};
-        for (const std::string& a : expand(c.args, dir)) args.push_back(a);
+        for (const std::string& a : support::scratch_expand(c.args, dir)) args.push_back(a);
         support::Child child = support::child_start(args);
         EXPECT_EQ(support::child_wait(child), 2);
         const std::string err = read_file(child.err_path);
@@ -140,7 +130,7 @@ TEST(RecordingsKept, SignalBeforeTheRunEndsTheWait) {
         furnish(dir);
         const auto before = names_in(dir);
         std::vector<std::string> args = {"--headless", "--limit", "1"};
-        for (const std::string& a : expand(c.args, dir)) args.push_back(a);
+        for (const std::string& a : support::scratch_expand(c.args, dir)) args.push_back(a);
         support::Child child = support::child_start(args);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         kill(child.pid, c.signal_number);

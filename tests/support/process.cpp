@@ -202,4 +202,16 @@ fs::path scratch(const std::string& name) {
     return pattern;
 }
 
+std::string scratch_expand(const std::string& text, const fs::path& dir) {
+    std::string out = text;
+    for (size_t at; (at = out.find('@')) != std::string::npos;) out.replace(at, 1, dir.string());
+    return out;
+}
+
+std::vector<std::string> scratch_expand(const std::vector<std::string>& args, const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) out.push_back(scratch_expand(a, dir));
+    return out;
+}
+
 }  // namespace support

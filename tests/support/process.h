@@ -53,4 +53,9 @@ std::map<std::string, std::string> read_tree(const std::filesystem::path& dir);
 // A fresh empty folder for one test.
 std::filesystem::path scratch(const std::string& name);
 
+// `text` with every "@" standing for the test's scratch folder `dir`, and the same for
+// each argument of a command line.
+std::string scratch_expand(const std::string& text, const std::filesystem::path& dir);
+std::vector<std::string> scratch_expand(const std::vector<std::string>& args, const std::filesystem::path& dir);
+
 }  // namespace support

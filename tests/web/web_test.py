@@ -52,6 +52,7 @@ import functools
 import http.server
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -237,28 +238,29 @@ def spoil_tune(image):
 
 
 def packed_refusal(browser, args, spoil):
-    """The page's line for the packed page with its image spoilt."""
-    with tempfile.TemporaryDirectory() as page:
-        for name in os.listdir(args.page):
-            with open(os.path.join(args.page, name), "rb") as source:
-                data = source.read()
-            if name == "content.js":
-                text = data.decode("ascii")
-                start = text.index('"') + 1
-                image = bytearray(base64.b64decode(text[start:text.index('"', start)]))
-                spoil(image)
-                data = (text[:start] + base64.b64encode(bytes(image)).decode("ascii") + '";\n').encode("ascii")
-            with open(os.path.join(page, name), "wb") as out:
-                out.write(data)
-        server, damaged = serve(page)
-        try:
-            browser.open(damaged)
-            browser.wait_for("lunagrove.state === 'ended'", 60)
-            check(browser.evaluate("lunagrove.exitCode") == 2, "the damaged image is refused", browser)
-            check(browser.evaluate("lunagrove.shown.number") == -1, "nothing of the show is drawn", browser)
-            return browser.evaluate("document.getElementById('message').textContent")
-        finally:
-            server.shutdown()
+    """The page's line for the packed page with its image spoilt. Its folder and its server
+    stay until the browser has gone: a request the page makes late (its icon, on a loaded
+    machine) is still answered, not reset by a server already stopped."""
+    page = tempfile.mkdtemp(prefix="lunagrove-spoilt-")
+    args.afterwards.append(lambda: shutil.rmtree(page, ignore_errors=True))
+    for name in os.listdir(args.page):
+        with open(os.path.join(args.page, name), "rb") as source:
+            data = source.read()
+        if name == "content.js":
+            text = data.decode("ascii")
+            start = text.index('"') + 1
+            image = bytearray(base64.b64decode(text[start:text.index('"', start)]))
+            spoil(image)
+            data = (text[:start] + base64.b64encode(bytes(image)).decode("ascii") + '";\n').encode("ascii")
+        with open(os.path.join(page, name), "wb") as out:
+            out.write(data)
+    server, damaged = serve(page)
+    args.afterwards.append(server.shutdown)
+    browser.open(damaged)
+    browser.wait_for("lunagrove.state === 'ended'", 60)
+    check(browser.evaluate("lunagrove.exitCode") == 2, "the damaged image is refused", browser)
+    check(browser.evaluate("lunagrove.shown.number") == -1, "nothing of the show is drawn", browser)
+    return browser.evaluate("document.getElementById('message').textContent")
 
 
 def case_packed_file(browser, url, args):
@@ -561,6 +563,7 @@ def main():
     args = parser.parse_args()
     server, url = serve(args.page)
     args.server = server
+    args.afterwards = []  # what a case leaves to be undone once the browser has gone, last first
     if args.case.startswith("firefox"):
         from bidi import Firefox
         browser = Firefox()
@@ -573,6 +576,8 @@ def main():
     finally:
         browser.close()
         server.shutdown()
+        for undo in reversed(args.afterwards):
+            undo()
     print(args.case + ": ok")
 
 
