@@ -44,7 +44,7 @@ enum BlockId : uint8_t {
     BlockMorphTintTable,    // 9 (red, green, blue)
     BlockRadModule,         // a RAD 1.0 module
     BlockBoardName,         // code page 437 characters, for the carriers (the intro shows it through the pages)
-    BlockBoardPhone,        // digits, blanks and + - ( )
+    BlockBoardPhone,        // digits, blanks and + - ( ); empty for a board reached by its contact alone
     ContentBlockCount
 };
 
@@ -91,7 +91,7 @@ constexpr BlockLimit BlockLimits[ContentBlockCount] = {
     {MorphTintTableSize, MorphTintTableSize, 1},
     {1, RadModuleMost, 1},
     {1, BoardNameMost, 1},
-    {1, BoardPhoneMost, 1},
+    {0, BoardPhoneMost, 1},
 };
 
 constexpr uint32_t align_up(uint32_t n) { return (n + BlockAlign - 1) / BlockAlign * BlockAlign; }

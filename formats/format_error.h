@@ -10,6 +10,8 @@ class FormatError : public std::runtime_error {
 public:
     FormatError(const std::string& file, const std::string& place, const std::string& rule)
         : std::runtime_error(file + ": " + place + ": " + rule) {}
+    // A refusal line already made ("<file>: <place>: <rule>").
+    explicit FormatError(const std::string& line) : std::runtime_error(line) {}
 };
 
 }  // namespace formats

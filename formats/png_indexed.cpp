@@ -6,35 +6,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "formats/format_error.h"
+#include "formats/png_read_struct.h"
 
 namespace formats {
 namespace {
 
-// What libpng said about a failure; plain storage, so a jump past it loses nothing.
-struct PngMessage {
-    char text[160] = "";
-};
-
-// libpng reports through these instead of printing, so a refusal stays one line.
-void png_error_to_text(png_structp png, png_const_charp message) {
-    std::snprintf(static_cast<PngMessage*>(png_get_error_ptr(png))->text, sizeof(PngMessage::text), "%s", message);
-    png_longjmp(png, 1);
-}
-void png_warning_ignored(png_structp, png_const_charp) {}
-
-struct ReadStruct {
-    PngMessage message;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, png_error_to_text, png_warning_ignored);
-    png_infop info = png_create_info_struct(png);
-    ~ReadStruct() { png_destroy_read_struct(&png, &info, nullptr); }
-};
-
+// libpng reports through png_read_struct.h's functions instead of printing, so a
+// refusal stays one line.
 struct WriteStruct {
     PngMessage message;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, png_error_to_text, png_warning_ignored);
@@ -157,7 +140,7 @@ bool png_write_view(const std::string& path, const ImageView& image, int level) 
 }  // namespace
 
 IndexedImage png_decode_indexed(const std::vector<uint8_t>& bytes, const std::string& name) {
-    ReadStruct read;
+    PngReadStruct read;
     IndexedImage image;
     std::vector<png_bytep> rows;
     ByteSource from{bytes.data(), bytes.size(), 0};

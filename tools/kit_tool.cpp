@@ -65,16 +65,12 @@ int palette(const std::string& folder, const std::string& file) {
 // A name the build would refuse is one line among the others: the sources it does know
 // are still checked and drawn.
 int check(const std::string& folder, const std::string& sheet) {
-    std::string name_refusal;
-    try {
-        content_names_check(folder);
-    } catch (const ToolError& e) {
-        if (!std::filesystem::is_directory(folder)) throw;
-        name_refusal = e.what();
-    }
+    SourceRefusals names;
+    content_names_check(folder, names);
     const ContentSet set = content_resolve(folder, stock_dir());
     ContentBlocks blocks = content_check(set);
-    if (!name_refusal.empty()) blocks.refusals.insert(blocks.refusals.begin(), name_refusal);
+    const std::vector<std::string> name_lines = names.lines();
+    blocks.refusals.insert(blocks.refusals.begin(), name_lines.begin(), name_lines.end());
     for (const std::string& line : blocks.refusals) std::fprintf(stderr, "%s\n", formats::printable(line).c_str());
     write_file(sheet, preview_sheet_png(set, blocks, formats::text_glyphs_read(glyphs_file())));
     // The sheet is kept beside the refusals: it shows what the build would get.
@@ -172,8 +168,10 @@ int body(int argc, char** argv) {
     }
     if (command == "palette" && argc == 4) return palette(argv[2], argv[3]);
     if (command == "names" && argc == 3) {
-        content_names_check(argv[2]);
-        return 0;
+        SourceRefusals names;
+        content_names_check(argv[2], names);
+        for (const std::string& line : names.lines()) std::fprintf(stderr, "%s\n", formats::printable(line).c_str());
+        return names.empty() ? 0 : 1;
     }
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(Usage, stdout);

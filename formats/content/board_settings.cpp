@@ -1,8 +1,8 @@
 #include "formats/content/board_settings.h"
 
-#include "formats/cp437.h"
 #include "formats/content/source_error.h"
 #include "formats/content/source_read.h"
+#include "formats/cp437.h"
 
 namespace assettools {
 namespace {
@@ -42,41 +42,53 @@ bool phone_is_valid(const std::string& phone) {
     return true;
 }
 
-BoardSettings board_read(const std::string& text, const std::string& file) {
+BoardSettings board_read(const std::string& text, const std::string& file, SourceRefusals& refusals) {
     BoardSettings board;
+    // A setting refused still counts as given, so that it is not also called missing.
     bool have_name = false, have_phone = false, have_contact = false;
     const auto lines = split_lines(text);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size() && !refusals.enough(); ++i) {
         const std::string line = trimmed(lines[i]);
         if (line.empty() || line[0] == '#') continue;
         const std::string place = "line " + std::to_string(i + 1);
         const size_t blank = line.find_first_of(" \t");
         const std::string key = line.substr(0, blank);
         const std::string value = blank == std::string::npos ? "" : trimmed(line.substr(blank));
-        if (key == "name") {
-            if (have_name) throw ToolError(file, place, "second name");
-            board.name = board_text("name", value, BoardNameMost, file, place);
-            have_name = true;
-        } else if (key == "phone") {
-            if (have_phone) throw ToolError(file, place, "second phone");
-            if (!phone_is_valid(value))
-                throw ToolError(file, place,
-                                "telephone number \"" + value + "\" may hold only digits, blanks and + - ( )");
-            if (value.size() > BoardCallMost)
-                throw ToolError(file, place,
-                                "telephone number has " + std::to_string(value.size()) + " characters, not 1 to 25");
-            board.phone = value;
-            have_phone = true;
-        } else if (key == "contact") {
-            if (have_contact) throw ToolError(file, place, "second contact");
-            board.contact = board_text("contact", value, BoardCallMost, file, place);
-            have_contact = true;
-        } else {
-            throw ToolError(file, place, "\"" + key + "\" is not a setting (name, phone, contact)");
-        }
+        refusals.attempt(file, [&] {
+            if (key == "name") {
+                if (have_name) throw ToolError(file, place, "second name");
+                have_name = true;
+                board.name = board_text("name", value, BoardNameMost, file, place);
+            } else if (key == "phone") {
+                if (have_phone) throw ToolError(file, place, "second phone");
+                have_phone = true;
+                if (!phone_is_valid(value))
+                    throw ToolError(file, place,
+                                    "telephone number \"" + value + "\" may hold only digits, blanks and + - ( )");
+                if (value.size() > BoardCallMost)
+                    throw ToolError(file, place,
+                                    "telephone number has " + std::to_string(value.size()) + " characters, not 1 to " +
+                                        std::to_string(BoardCallMost));
+                board.phone = value;
+            } else if (key == "contact") {
+                if (have_contact) throw ToolError(file, place, "second contact");
+                have_contact = true;
+                board.contact = board_text("contact", value, BoardCallMost, file, place);
+            } else {
+                throw ToolError(file, place, "\"" + key + "\" is not a setting (name, phone, contact)");
+            }
+        });
     }
-    if (!have_name) throw ToolError(file, "end", "no name line");
-    if (!have_phone && !have_contact) throw ToolError(file, "end", "no phone or contact line");
+    if (refusals.enough()) return board;
+    if (!have_name) refusals.add(file, "end", "no name line");
+    if (!have_phone && !have_contact) refusals.add(file, "end", "no phone or contact line");
+    return board;
+}
+
+BoardSettings board_read(const std::string& text, const std::string& file) {
+    SourceRefusals refusals;
+    BoardSettings board = board_read(text, file, refusals);
+    refusals.throw_first();
     return board;
 }
 

@@ -12,12 +12,15 @@
 
 #include <string>
 
+#include "formats/content/source_refusals.h"
+
 namespace assettools {
 
 // The name's cells: one character and one separator each, 29 cells at most.
 constexpr size_t BoardNameMost = 14;
-// The call row's words between its shades.
-constexpr size_t BoardCallMost = 25;
+// The call row's words: 25 cells between its shades, and three of the shades either
+// side for longer words (a shade or two is left on each side).
+constexpr size_t BoardCallMost = 31;
 
 struct BoardSettings {
     std::string name;     // code page 437 codes
@@ -31,8 +34,11 @@ struct BoardSettings {
 // The telephone number's own rule: digits, blanks and + - ( ) only, at least one.
 bool phone_is_valid(const std::string& phone);
 
-// Refuses (ToolError naming `file` and the line) an unknown or repeated setting, a
-// missing name, neither phone nor contact, and a value that breaks its rule.
+// Refuses (naming `file` and the line) an unknown or repeated setting, a missing name,
+// neither phone nor contact, and a value that breaks its rule: every line refused is
+// added to `refusals`, and the settings count only when none was.
+BoardSettings board_read(const std::string& text, const std::string& file, SourceRefusals& refusals);
+// The same, the first refusal thrown (ToolError).
 BoardSettings board_read(const std::string& text, const std::string& file);
 
 }  // namespace assettools

@@ -1,30 +1,29 @@
 #include "formats/content/content_check.h"
 
-#include <exception>
-#include <functional>
 #include <utility>
 
-#include "formats/content_image.h"  // the image's limits
-#include "formats/png_indexed.h"
-#include "formats/content/source_error.h"
-#include "formats/content/source_read.h"
-#include "formats/content/text_pages.h"
 #include "formats/content/picture_source.h"
 #include "formats/content/rad_score.h"
+#include "formats/content/source_error.h"
+#include "formats/content/source_read.h"
+#include "formats/content/source_refusals.h"
 #include "formats/content/sprite_source.h"
+#include "formats/content/text_pages.h"
+#include "formats/content_image.h"  // the image's limits
+#include "formats/png_indexed.h"
 
 namespace assettools {
 namespace {
 
-// Runs one check; a refusal is kept as its line and the check's result stays empty.
-void attempt(ContentBlocks& blocks, const std::string& file, const std::function<void()>& check) {
-    try {
-        check();
-    } catch (const formats::RadError& e) {
-        blocks.refusals.push_back(e.describe(file));
-    } catch (const std::exception& e) {
-        blocks.refusals.push_back(e.what());
-    }
+// Reads one source with refusals of its own, put after the ones before; what it made
+// is kept only when it had none.
+template <typename T, typename Read>
+void check_source(ContentBlocks& blocks, const std::string& file, std::optional<T>& kept, Read read) {
+    SourceRefusals refusals;
+    std::optional<T> made;
+    refusals.attempt(file, [&] { made = read(refusals); });
+    if (refusals.empty()) kept = std::move(made);
+    for (const std::string& line : refusals.lines()) blocks.refusals.push_back(line);
 }
 
 constexpr uint8_t EffectBreak = 0x0D, EffectSpeed = 0x0F;
@@ -55,49 +54,56 @@ ScrollText text_within_limits(ScrollText text, const std::string& file) {
 ContentBlocks content_check(const ContentSet& set) {
     ContentBlocks b;
     const auto path = [&](const std::string& name) { return set.paths.at(name); };
-    attempt(b, path("board.txt"), [&] { b.board = board_read(read_text_file(path("board.txt")), path("board.txt")); });
-    attempt(b, path("picture.png"), [&] {
-        b.picture =
-            picture_compile(formats::png_decode_indexed(read_binary_file(path("picture.png")), path("picture.png")),
-                            path("picture.png"));
+    const std::string board_file = path("board.txt"), picture = path("picture.png"), sprites = path("sprites.txt"),
+                      font_file = path("font.txt");
+    check_source(b, board_file, b.board,
+                 [&](SourceRefusals& r) { return board_read(read_text_file(board_file), board_file, r); });
+    check_source(b, picture, b.picture, [&](SourceRefusals& r) {
+        return picture_compile(formats::png_decode_indexed(read_binary_file(picture), picture), picture, r);
     });
-    attempt(b, path("sprites.txt"),
-            [&] { b.sprites = sprites_compile(read_text_file(path("sprites.txt")), path("sprites.txt")); });
-    attempt(b, path("font.txt"), [&] {
-        b.font = font_within_limits(font_parse(read_text_file(path("font.txt")), path("font.txt")), path("font.txt"));
+    check_source(b, sprites, b.sprites,
+                 [&](SourceRefusals& r) { return sprites_compile(read_text_file(sprites), sprites, r); });
+    // A font with refusals that still holds every glyph it names is enough to check the
+    // texts against; it is not kept.
+    std::optional<ColumnFont> font_read;
+    check_source(b, font_file, b.font, [&](SourceRefusals& r) -> std::optional<ColumnFont> {
+        font_read = font_parse(read_text_file(font_file), font_file, r);
+        if (font_read) font_within_limits(*font_read, font_file);
+        return font_read;
     });
-    // The texts and the pages need the font and the settings; without them their own
-    // checks cannot run, and the refusal above already says why.
-    // Without a readable board (already reported) the texts are checked with a number
-    // that keeps the rule, so that its fault is not named twice.
+    // Without a readable board (already reported) the texts and the page are checked
+    // with a stand-in whose number keeps the rule, so that its fault is not named twice;
+    // what they make then is not kept.
     const BoardSettings stand_in{"", "0", ""};
     const BoardSettings& board = b.board ? *b.board : stand_in;
-    if (b.font) {
-        attempt(b, path("title.txt"), [&] {
-            b.title = text_within_limits(
-                scroll_text_compile(read_text_file(path("title.txt")), *b.font, path("title.txt"), board),
-                path("title.txt"));
-        });
-        attempt(b, path("wave.txt"), [&] {
-            b.wave = text_within_limits(
-                scroll_text_compile(read_text_file(path("wave.txt")), *b.font, path("wave.txt"), board),
-                path("wave.txt"));
+    for (const auto& [name, kept] : {std::pair<const char*, std::optional<ScrollText>*>{"title.txt", &b.title},
+                                     std::pair<const char*, std::optional<ScrollText>*>{"wave.txt", &b.wave}}) {
+        if (!font_read) break;  // its refusal above already says why
+        const std::string file = path(name);
+        std::optional<ScrollText> unkept;
+        check_source(b, file, b.font ? *kept : unkept, [&](SourceRefusals& r) {
+            return text_within_limits(scroll_text_compile(read_text_file(file), *font_read, file, board, r), file);
         });
     }
-    if (b.board) {
-        attempt(b, path("endpage.txt"), [&] {
-            b.end_page =
-                end_page_compile(read_text_file(path("endpage.txt")), path("endpage.txt"),
-                                 read_text_file(path("endpage_colours.txt")), path("endpage_colours.txt"), *b.board);
-            b.banner = banner_cells(b.board->name);
-        });
-    }
+    const std::string chars = path("endpage.txt"), colours = path("endpage_colours.txt");
+    std::optional<std::vector<uint8_t>> unkept_page;
+    check_source(b, chars, b.board ? b.end_page : unkept_page, [&](SourceRefusals& r) {
+        return end_page_compile(read_text_file(chars), chars, read_text_file(colours), colours, board, r);
+    });
+    if (b.end_page) b.banner = banner_cells(b.board->name);
     const std::string tune = set.paths.count(set.tune) ? path(set.tune) : set.folder + "/" + set.tune;
-    attempt(b, tune, [&] {
-        std::vector<uint8_t> bytes =
-            set.tune == "tune.rad" ? read_binary_file(tune) : radtools::rad_compile(read_text_file(tune));
-        b.tune = formats::rad_read(bytes);
-        b.tune_bytes = std::move(bytes);
+    check_source(b, tune, b.tune_bytes, [&](SourceRefusals& r) {
+        std::optional<std::vector<uint8_t>> bytes;
+        if (set.tune == "tune.rad") {
+            bytes = read_binary_file(tune);
+        } else {
+            bytes = radtools::rad_compile(read_text_file(tune), [&](const formats::RadError& e) {
+                r.add_line(tune, e.describe(tune));
+                return !r.enough();
+            });
+        }
+        if (bytes) b.tune = formats::rad_read(*bytes);
+        return bytes;
     });
     return b;
 }

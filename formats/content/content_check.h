@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "formats/rad_file.h"
 #include "formats/content/board_settings.h"
-#include "formats/content/font_source.h"
 #include "formats/content/content_set.h"
+#include "formats/content/font_source.h"
+#include "formats/rad_file.h"
 
 namespace assettools {
 

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "formats/content/source_error.h"
 #include "formats/content/content_check.h"
 #include "formats/content/content_set.h"
+#include "formats/content/source_error.h"
 
 namespace assettools {
 namespace {
@@ -47,17 +47,21 @@ formats::ContentImage image_of(const ContentBlocks& b) {
 std::optional<std::vector<uint8_t>> content_compile(const fs::path& dir, const fs::path& stock_dir,
                                                     std::string& error) {
     // The stock folder holds the build's own files beside the sources; a board's folder
-    // holds sources only, so a misspelt one is named rather than passed over.
+    // holds sources only, so a misspelt one is named rather than passed over. The sources
+    // it does hold are checked all the same.
+    SourceRefusals names;
     if (!same_folder(dir, stock_dir)) {
         try {
-            content_names_check(dir.string());
+            content_names_check(dir.string(), names);
         } catch (const ToolError& e) {
             error = e.what();
             return std::nullopt;
         }
     }
     const ContentSet set = content_resolve(dir.string(), stock_dir.string());
-    const ContentBlocks blocks = content_check(set);
+    ContentBlocks blocks = content_check(set);
+    const std::vector<std::string> name_lines = names.lines();
+    blocks.refusals.insert(blocks.refusals.begin(), name_lines.begin(), name_lines.end());
     if (!blocks.refusals.empty()) {
         error = joined(blocks.refusals);
         return std::nullopt;

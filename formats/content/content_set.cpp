@@ -53,7 +53,7 @@ bool ContentSet::from_folder(const std::string& name) const {
     return it != paths.end() && it->second.rfind(folder + "/", 0) == 0;
 }
 
-void content_names_check(const std::string& folder) {
+void content_names_check(const std::string& folder, SourceRefusals& refusals) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) throw ToolError(folder, "name", "is not a folder");
     std::vector<std::string> present;
@@ -62,10 +62,17 @@ void content_names_check(const std::string& folder) {
     const auto& names = content_names();
     for (const std::string& name : present) {
         if (let_be(name) || std::find(names.begin(), names.end(), name) != names.end()) continue;
-        throw ToolError(folder + "/" + name, "name", "is not a content source (" + names_list() + ")");
+        const std::string path = folder + "/" + name;
+        refusals.add(path, "name", "is not a content source (" + names_list() + ")");
     }
     if (fs::exists(folder + "/tune.txt") && fs::exists(folder + "/tune.rad"))
-        throw ToolError(folder + "/tune.rad", "name", "the folder holds tune.txt as well; keep one tune");
+        refusals.add(folder + "/tune.rad", "name", "the folder holds tune.txt as well; keep one tune");
+}
+
+void content_names_check(const std::string& folder) {
+    SourceRefusals refusals;
+    content_names_check(folder, refusals);
+    refusals.throw_first();
 }
 
 ContentSet content_resolve(const std::string& folder, const std::string& defaults) {

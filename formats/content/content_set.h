@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/content/source_refusals.h"
+
 namespace assettools {
 
 // Every name a content folder may hold (the build's list, assets/content.cmake).
@@ -18,9 +20,12 @@ struct ContentSet {
     bool from_folder(const std::string& name) const;
 };
 
-// Refuses (ToolError naming the file) what the folder holds besides the sources: only
-// README files, the kit's preview.png and hidden or backup files may stand beside them,
-// and only one tune.
+// Refuses (naming the file) what the folder holds besides the sources: only README
+// files, the kit's preview.png and hidden or backup files may stand beside them, and
+// only one tune. Each name refused is added to `refusals`; a folder that is none is
+// refused at once (ToolError).
+void content_names_check(const std::string& folder, SourceRefusals& refusals);
+// The same, the first refusal thrown (ToolError).
 void content_names_check(const std::string& folder);
 
 ContentSet content_resolve(const std::string& folder, const std::string& defaults);

@@ -1,7 +1,7 @@
 #include "formats/content/picture_source.h"
 
-#include "formats/dac_colour.h"
 #include "formats/content/source_error.h"
+#include "formats/dac_colour.h"
 
 namespace assettools {
 namespace {
@@ -10,16 +10,20 @@ std::string rgb_text(uint8_t r, uint8_t g, uint8_t b) {
     return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
 }
 
+std::string entry_place(int e, const std::string& role) {
+    return "palette entry " + std::to_string(e) + " (" + role + ")";
+}
+
 // The sprite ramp runs from yellow to orange: red stays 63, green only falls, blue only
-// rises, between the two fixed ends.
-void check_sprite_ramp(const std::vector<uint8_t>& pal, const std::string& file) {
-    for (int e = 106; e <= 114; ++e) {
+// rises, between the two fixed ends. Its orange end already refused is not named twice.
+void check_sprite_ramp(const uint8_t* pal, bool end_refused, const std::string& file, SourceRefusals& refusals) {
+    for (int e = 106; e <= SpriteRampLast - (end_refused ? 1 : 0); ++e) {
         const uint8_t* c = &pal[3 * e];
         const uint8_t* p = &pal[3 * (e - 1)];
         if (c[0] != 63 || c[1] > p[1] || c[2] < p[2])
-            throw ToolError(file, "palette entry " + std::to_string(e) + " (" + SpriteRampRole + ")",
-                            "must keep red 63 with green falling and blue rising from 105 to 114, is " +
-                                rgb_text(c[0], c[1], c[2]));
+            refusals.add(file, entry_place(e, SpriteRampRole),
+                         "must keep red 63 with green falling and blue rising from 105 to 114, is " +
+                             rgb_text(c[0], c[1], c[2]));
     }
 }
 
@@ -44,39 +48,51 @@ const std::vector<FixedEntry>& picture_fixed_entries() {
     return entries;
 }
 
-std::vector<uint8_t> picture_compile(const formats::IndexedImage& image, const std::string& file) {
-    if (image.width != PictureWidth || image.height != PictureImageRows)
-        throw ToolError(
-            file, "header",
-            "image is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", not 320x159");
+std::vector<uint8_t> picture_compile(const formats::IndexedImage& image, const std::string& file,
+                                     SourceRefusals& refusals) {
     std::vector<uint8_t> block(PictureWidth * PictureRows + 768, 0);
+    if (image.width != PictureWidth || image.height != PictureImageRows) {
+        refusals.add(file, "header",
+                     "image is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", not 320x159");
+        return block;
+    }
     for (int y = 0; y < PictureImageRows; ++y)
         for (int x = 0; x < PictureWidth; ++x) {
             const uint8_t v = image.pixels[y * PictureWidth + x];
             if (v >= PictureLowEntries)
-                throw ToolError(file, "pixel " + std::to_string(x) + "," + std::to_string(y),
-                                "index " + std::to_string(v) + " is not 0..127");
-            block[y * PictureWidth + x] = v;
+                refusals.add(file, "pixel " + std::to_string(x) + "," + std::to_string(y),
+                             "index " + std::to_string(v) + " is not 0..127");
+            else
+                block[y * PictureWidth + x] = v;
         }
     uint8_t* pal = &block[PictureWidth * PictureRows];
     for (size_t e = 0; e < image.palette.size(); ++e) {
         const auto& c = image.palette[e];
         if (e >= PictureLowEntries) {
             if (c[0] || c[1] || c[2])
-                throw ToolError(file, "palette entry " + std::to_string(e) + " (the lens's tinted copy of 0-127)",
-                                "entries 128-255 must be black");
+                refusals.add(file, entry_place(static_cast<int>(e), "the lens's tinted copy of 0-127"),
+                             "entries 128-255 must be black");
             continue;
         }
         for (int k = 0; k < 3; ++k) pal[3 * e + k] = formats::dac_from_8bit(c[k]);
     }
+    bool ramp_end_refused = false;
     for (const FixedEntry& f : picture_fixed_entries()) {
         const uint8_t* c = &pal[3 * f.index];
-        if (f.index >= static_cast<int>(image.palette.size()) || c[0] != f.r || c[1] != f.g || c[2] != f.b)
-            throw ToolError(file, "palette entry " + std::to_string(f.index) + " (" + f.role + ")",
-                            "must be " + rgb_text(f.r, f.g, f.b) + ", is " + rgb_text(c[0], c[1], c[2]));
+        if (f.index >= static_cast<int>(image.palette.size()) || c[0] != f.r || c[1] != f.g || c[2] != f.b) {
+            refusals.add(file, entry_place(f.index, f.role),
+                         "must be " + rgb_text(f.r, f.g, f.b) + ", is " + rgb_text(c[0], c[1], c[2]));
+            ramp_end_refused |= f.index == SpriteRampLast;
+        }
     }
-    std::vector<uint8_t> pal6(pal, pal + 768);
-    check_sprite_ramp(pal6, file);
+    check_sprite_ramp(pal, ramp_end_refused, file, refusals);
+    return block;
+}
+
+std::vector<uint8_t> picture_compile(const formats::IndexedImage& image, const std::string& file) {
+    SourceRefusals refusals;
+    std::vector<uint8_t> block = picture_compile(image, file, refusals);
+    refusals.throw_first();
     return block;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/content/source_refusals.h"
 #include "formats/png_indexed.h"
 
 namespace assettools {
@@ -35,6 +36,11 @@ constexpr const char* SpriteRampRole = "the balls' ramp";
 inline constexpr uint8_t WaveRampGreen[13] = {63, 58, 53, 47, 42, 37, 32, 26, 21, 16, 10, 5, 0};
 
 // Pixels (rows 159 to 199 zero) followed by the 768-byte palette in 6-bit components.
+// Every pixel and palette entry refused is added to `refusals` (an image of the wrong
+// size only once); the block counts only when none was.
+std::vector<uint8_t> picture_compile(const formats::IndexedImage& image, const std::string& file,
+                                     SourceRefusals& refusals);
+// The same, the first refusal thrown (ToolError).
 std::vector<uint8_t> picture_compile(const formats::IndexedImage& image, const std::string& file);
 
 }  // namespace assettools

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "formats/content/rad_score.h"
@@ -11,16 +12,30 @@ namespace radtools {
 namespace {
 
 constexpr int RadLastLine = 63;
+// The pattern of the grid lines that follow a refused pattern header: they are passed
+// over rather than each refused again.
+constexpr int PatternRefused = -2;
 
 struct TextReader {
     RadModuleParts parts;
     uint32_t line_number = 0;
-    int pattern = -1;  // the pattern whose grid lines follow
+    int pattern = -1;  // the pattern whose grid lines follow, -1 before the first
     int previous_line = -1;
     bool seen_pattern[RadPatternCount] = {};
     bool seen_signature = false, seen_speed = false, seen_order = false;
 
+    const RadRefuse* refuse_to = nullptr;
+    size_t refusals = 0;
+    bool read_on = true;
+
     [[noreturn]] void fail(const std::string& rule) const { throw RadError({true, line_number}, rule); }
+    // Once told to stop, nothing more is said.
+    void refuse(const RadError& e) {
+        if (!read_on) return;
+        ++refusals;
+        read_on = (*refuse_to)(e);
+    }
+    void refuse(const std::string& rule) { refuse(RadError({true, line_number}, rule)); }
 
     static std::vector<std::string> split(std::string_view s) {
         std::vector<std::string> words;
@@ -112,20 +127,22 @@ struct TextReader {
 
     // A grid runs to its line 63 (the writer gives every line): one that stops short is
     // a score cut inside it.
-    void end_pattern() const {
+    void end_pattern() {
         if (pattern < 0 || previous_line == RadLastLine) return;
-        fail("pattern " + std::to_string(pattern) + " ends " +
-             (previous_line < 0 ? std::string("without a grid line") : "at line " + std::to_string(previous_line)) +
-             "; its grid runs to line 63 (is the score cut short?)");
+        refuse("pattern " + std::to_string(pattern) + " ends " +
+               (previous_line < 0 ? std::string("without a grid line") : "at line " + std::to_string(previous_line)) +
+               "; its grid runs to line 63 (is the score cut short?)");
     }
 
     void begin_pattern(const std::vector<std::string>& w) {
         end_pattern();
-        if (w.size() != 2) fail("pattern needs its number");
-        pattern = number(w[1], 0, 31, "pattern number");
-        if (seen_pattern[pattern]) fail("pattern " + w[1] + " is written twice");
-        seen_pattern[pattern] = true;
+        pattern = PatternRefused;  // until its number is read
         previous_line = -1;
+        if (w.size() != 2) fail("pattern needs its number");
+        const int read = number(w[1], 0, 31, "pattern number");
+        if (seen_pattern[read]) fail("pattern " + w[1] + " is written twice");
+        seen_pattern[read] = true;
+        pattern = read;
     }
 
     uint8_t note(const std::string& word, uint8_t instrument) const {
@@ -194,6 +211,7 @@ struct TextReader {
     }
 
     void grid_line(std::string_view text) {
+        if (pattern == PatternRefused) return;
         if (pattern < 0) fail("grid line outside a pattern");
         const auto words = split(text);
         if (words.size() > 1 && words[1] == "!") return listed_line(words);
@@ -225,7 +243,7 @@ struct TextReader {
         const std::string& key = w[0];
         const std::string_view rest = text.substr(text.find(key) + key.size());
         if (std::isdigit(static_cast<unsigned char>(key[0]))) return grid_line(text);
-        if (pattern >= 0 && key != "pattern") fail("\"" + key + "\" inside a pattern");
+        if (pattern != -1 && key != "pattern") fail("\"" + key + "\" inside a pattern");
         if (key == "signature") return signature(rest);
         if (key == "description") return description(rest);
         if (key == "speed") {
@@ -251,38 +269,82 @@ struct TextReader {
 
 }  // namespace
 
-RadModuleParts rad_text_read(std::string_view text) {
+RadModuleParts rad_text_read(std::string_view text, const RadRefuse& refuse) {
     TextReader r;
+    r.refuse_to = &refuse;
     size_t start = 0;
-    while (start < text.size()) {
+    while (start < text.size() && r.read_on) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         ++r.line_number;
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a score saved with DOS line ends
-        r.read_line(line);
+        try {
+            r.read_line(line);
+        } catch (const RadError& e) {
+            r.refuse(e);
+        }
         start = end + 1;
     }
+    if (!r.read_on) return r.parts;
     ++r.line_number;
     r.end_pattern();
     for (size_t i = 0; i < r.parts.orders.size(); ++i) {
         const uint8_t o = r.parts.orders[i];
         if (!(o & RadJumpMarker) && o < RadPatternCount && !r.seen_pattern[o])
-            throw RadError(r.parts.order_places[i], "order entry " + std::to_string(i) + " names pattern " +
-                                                        std::to_string(o) + ", which has no grid");
+            r.refuse(RadError(r.parts.order_places[i], "order entry " + std::to_string(i) + " names pattern " +
+                                                           std::to_string(o) + ", which has no grid"));
     }
-    if (!r.seen_signature) r.fail("no signature");
-    if (!r.seen_speed) r.fail("no speed");
-    if (!r.seen_order) r.fail("no order list");
-    rad_check(r.parts);
+    if (!r.seen_signature) r.refuse("no signature");
+    if (!r.seen_speed) r.refuse("no speed");
+    if (!r.seen_order) r.refuse("no order list");
+    // The module's own rules are checked on a whole score only: parts left out by a
+    // refused line would break them for no fault of their own.
+    if (r.refusals == 0) {
+        try {
+            rad_check(r.parts);
+        } catch (const RadError& e) {
+            r.refuse(e);
+        }
+    }
     return r.parts;
 }
 
-std::vector<uint8_t> rad_compile(std::string_view text) {
-    const RadModuleParts parts = rad_text_read(text);
+RadModuleParts rad_text_read(std::string_view text) {
+    std::optional<RadError> first;
+    RadModuleParts parts = rad_text_read(text, [&](const RadError& e) {
+        first = e;
+        return false;
+    });
+    if (first) throw *first;
+    return parts;
+}
+
+std::optional<std::vector<uint8_t>> rad_compile(std::string_view text, const RadRefuse& refuse) {
+    bool refused = false;
+    const RadModuleParts parts = rad_text_read(text, [&](const RadError& e) {
+        refused = true;
+        return refuse(e);
+    });
+    if (refused) return std::nullopt;
     std::vector<uint8_t> bytes = rad_write(parts);
-    rad_read(bytes);  // the stored form must pass the validator as it stands
+    try {
+        rad_read(bytes);  // the stored form must pass the validator as it stands
+    } catch (const RadError& e) {
+        refuse(e);
+        return std::nullopt;
+    }
     return bytes;
+}
+
+std::vector<uint8_t> rad_compile(std::string_view text) {
+    std::optional<RadError> first;
+    std::optional<std::vector<uint8_t>> bytes = rad_compile(text, [&](const RadError& e) {
+        first = e;
+        return false;
+    });
+    if (first) throw *first;
+    return *bytes;
 }
 
 }  // namespace radtools

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "formats/content/source_error.h"
+#include "formats/cp437.h"
 
 namespace assettools {
 namespace {
@@ -74,6 +75,24 @@ std::vector<std::string> split_lines(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<SourceChar> source_characters(const std::string& line) {
+    std::vector<SourceChar> out;
+    for (size_t at = 0; at < line.size();) {
+        const unsigned char lead = static_cast<unsigned char>(line[at]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::string bytes = line.substr(at, length);
+        const auto decoded = bytes.size() == length ? formats::utf8_decode(bytes) : std::nullopt;
+        if (decoded && decoded->size() == 1) {
+            out.push_back({(*decoded)[0], true, bytes});
+            at += length;
+        } else {
+            out.push_back({lead, false, std::string(1, line[at])});
+            ++at;
+        }
+    }
+    return out;
 }
 
 const std::vector<OutTarget>& sources_read() { return inputs(); }

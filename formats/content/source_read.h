@@ -26,4 +26,13 @@ const std::vector<formats::OutTarget>& sources_read();
 // The lines of a text, without their line ends (LF or CR LF).
 std::vector<std::string> split_lines(const std::string& text);
 
+// One character of a line as a text editor counts them: a UTF-8 sequence, or a byte that
+// is not part of one (`utf8` false), so that a place names the column the file shows.
+struct SourceChar {
+    char32_t code;  // the code point, or the byte
+    bool utf8;
+    std::string bytes;
+};
+std::vector<SourceChar> source_characters(const std::string& line);
+
 }  // namespace assettools

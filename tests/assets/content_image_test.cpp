@@ -164,6 +164,21 @@ TEST(ContentCompile, BoardFolderTakesItsOwnSourcesAndTheStockRest) {
     EXPECT_EQ(own[BlockRadModule], stock[BlockRadModule]);
 }
 
+// A board reached by its contact alone has no number: the contact went into the end page
+// and the texts, and the image keeps an empty number.
+TEST(ContentCompile, BoardWithAContactAloneCompiles) {
+    const fs::path dir = folder("content-contact");
+    put(dir / "board.txt", "name MOON BBS\ncontact telnet bbs.example.net:2323\n");
+    put(dir / "wave.txt", "CALL {CONTACT}\n");
+    const ContentImage own = formats::content_image_read(compile(dir), "own");
+    EXPECT_TRUE(own[BlockBoardPhone].empty());
+    const std::vector<uint8_t>& page = own[BlockEndPage];
+    std::string call_row;
+    for (int c = 0; c < 80; ++c) call_row.push_back(static_cast<char>(page[2 * (80 + c)]));
+    EXPECT_EQ(call_row.substr(26, 27), "telnet bbs.example.net:2323");
+    EXPECT_EQ(own[BlockWaveTextFirst].size(), 2u * std::string("CALL telnet bbs.example.net:2323").size());
+}
+
 // The kit's lines come through as they are; the image's own limits are said of the source.
 TEST(ContentCompile, RefusalsAreTheKitsLines) {
     const std::string long_title(TextGlyphsMost + 52, 'A');

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/content/board_settings.h"
 #include "formats/content/content_check.h"
 #include "formats/content/rad_score.h"
+#include "formats/content/text_pages.h"
 #include "formats/png_indexed.h"
 #include "tests/assets/asset_fixture.h"
 #include "tests/assets/image_files.h"
@@ -118,6 +120,23 @@ TEST(DocExamples, WorkedScoreCompilesAndLastsAsSaid) {
         return;
     }
     FAIL() << "no score block";
+}
+
+// The board settings shown are accepted, and the call row shows their contact whole.
+TEST(DocExamples, BoardSettingsAreAcceptedAndTheContactShownWhole) {
+    for (const Block& b : doc_blocks()) {
+        if (b.kind != "text" || b.lines.empty() || b.lines[0].rfind("name ", 0) != 0) continue;
+        std::string text;
+        for (const std::string& line : b.lines) text += line + "\n";
+        const assettools::BoardSettings board = assettools::board_read(text, "board.txt");
+        const std::vector<uint8_t> rows = assettools::end_page_fixed_rows(board);
+        std::string call_row;
+        for (int c = 0; c < 80; ++c) call_row.push_back(static_cast<char>(rows[2 * (80 + c)]));
+        EXPECT_NE(call_row.find(board.contact), std::string::npos) << call_row;
+        EXPECT_FALSE(board.contact.empty());
+        return;
+    }
+    FAIL() << "no block of board settings";
 }
 
 // The example refusals are what the kit prints for the faults they name.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/assets/asset_fixture.h"
@@ -49,18 +50,23 @@ TEST(KitListen, PlaysTheFoldersTuneWithoutAWindowWhereThereIsNoDisplay) {
     EXPECT_NE(shown.find("lunagrove: order 1 of 2, line"), std::string::npos) << shown;
 }
 
-TEST(KitListen, RefusedScoreIsItsLineAsCheckGivesIt) {
+TEST(KitListen, RefusedScoreIsItsLinesAsCheckGivesThem) {
     const fs::path dir = tune_folder("listen-refused");
     std::string score = assettest::tiny_score();
-    score.replace(score.find("speed "), 8, "speed 99");
+    score.replace(score.find("speed 6"), 7, "speed 99");
     std::ofstream(dir / "tune.txt") << score;
+    std::ofstream(dir / "board.txt") << "name\n";  // refused too, but no matter for the tune
     const auto check =
         run_command(Kit + " check " + shell_quoted(dir) + " " + shell_quoted(dir.parent_path() / "sheet.png"));
     const auto r = run_command(Kit + " listen " + shell_quoted(dir));
     EXPECT_EQ(r.code, 1);
-    ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(r.err.rfind((dir / "tune.txt").string() + ":", 0), 0u) << r.err;
-    EXPECT_NE(check.err.find(r.err), std::string::npos) << check.err;
+    // Check's lines for the tune, and only those.
+    std::string tune_lines;
+    std::istringstream lines(check.err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind((dir / "tune.txt").string() + ":", 0) == 0) tune_lines += line + "\n";
+    EXPECT_NE(tune_lines, "");
+    EXPECT_EQ(r.err, tune_lines);
 }
 
 TEST(KitListen, CommandLine) {

@@ -61,7 +61,8 @@ TEST(Kit, CheckNamesEveryBrokenSourceOnItsOwnLine) {
     const std::string d = dir.string();
     EXPECT_EQ(r.err,
               d + "/board.txt: line 2: telephone number \"555-CALL\" may hold only digits, blanks and + - ( )\n" + d +
-                  "/sprites.txt: end: sprite 0 has no 17x14 image\n" + d +
+                  "/sprites.txt: end: sprites 0, 1, 2, 3, 4, 5 and 6 have no 17x14 image\n" + d +
+                  "/sprites.txt: end: sprites 0, 1, 2, 3, 4, 5 and 6 have no 19x16 image\n" + d +
                   "/tune.rad: offset 0x0010: version is not 10h\n");
     EXPECT_TRUE(fs::exists(dir / "preview.png"));
 }

@@ -222,7 +222,7 @@ TEST(ScrollTextCompile, JoinsLinesWithOneBlankAndFoldsLowerCase) {
     EXPECT_EQ(refusal([&] {
                   scroll_text_compile("A{PHONE}", digits, "t.txt", {"", "", "5.5"});
               }),
-              "t.txt: {PHONE}: board.txt must have a phone line for {PHONE}, has none; or use {CONTACT}");
+              "t.txt: line 1 column 2: board.txt must have a phone line for {PHONE}, has none; or use {CONTACT}");
 }
 
 TEST(ScrollTextRefusals, NameTheLineAndColumnOfACharacterWithoutGlyph) {
@@ -230,16 +230,16 @@ TEST(ScrollTextRefusals, NameTheLineAndColumnOfACharacterWithoutGlyph) {
     EXPECT_EQ(refusal([&] { scroll_text_compile("A!\nAA?A\n", font, "t.txt"); }),
               "t.txt: line 2 column 3: character '?' has no glyph in the font");
     EXPECT_EQ(refusal([&] { scroll_text_compile("\n\n", font, "t.txt"); }), "t.txt: line 1: text is empty");
-    // The number goes in before the glyphs are looked up.
+    // A character of the number is named at the field's place in the file.
     EXPECT_EQ(refusal([&] {
                   scroll_text_compile("A{PHONE}!", font, "t.txt", {"", "1", ""});
               }),
-              "t.txt: line 1 column 2: character '1' has no glyph in the font");
+              "t.txt: line 1 column 2: {PHONE} holds '1', which has no glyph in the font");
     // A number that itself reads "{PHONE}" breaks the phone rule and is refused before it goes in.
     EXPECT_EQ(refusal([&] {
                   scroll_text_compile("A{PHONE}", font, "t.txt", {"", "{PHONE}", ""});
               }),
-              "t.txt: {PHONE}: telephone number \"{PHONE}\" may hold only digits, blanks and + - ( )");
+              "t.txt: line 1 column 2: telephone number \"{PHONE}\" may hold only digits, blanks and + - ( )");
 }
 
 // ---- EndPage ----
@@ -276,19 +276,20 @@ TEST(EndPageRefusals, EachRuleSaysWhatTheCellMustBeAndIs) {
     };
     const Case cases[] = {
         {"not cp437", with_char(5, 10, "€"), colours,
-         "e.txt: row 5 column 10: character must be one of code page 437, is U+20AC '€'"},
-        {"short row", with_char(7, 0, ""), colours, "e.txt: row 7: must have 80 cells, has 79"},
+         "e.txt: line 6 column 11 (row 5 column 10): character must be one of code page 437, is U+20AC '€'"},
+        {"short row", with_char(7, 0, ""), colours, "e.txt: line 8 (row 7): must have 80 cells, has 79"},
         {"divider", with_char(21, 45, "│"), colours,
-         "e.txt: row 21 column 45: must be the red double line between the credits (BAh '║' in 04h), is B3h '│' in "
+         "e.txt: line 22 column 46 (row 21 column 45): must be the red double line between the credits (BAh '║' in 04h), is B3h '│' in "
          "04h"},
         {"junction", with_char(23, 45, "═"), colours,
-         "e.txt: row 23 column 45: must be the rule row's junction (CAh '╩'), is CDh '═'"},
+         "e.txt: line 24 column 46 (row 23 column 45): must be the rule row's junction (CAh '╩'), is CDh '═'"},
         {"blink blank", chars, with_key(19, 77, 'r'),
-         "c.txt: row 19 column 77: must be the rule row's blinking blank (20h ' ' in 84h), is 20h ' ' in 04h"},
+         "c.txt: line 41 column 78 (row 19 column 77): must be the rule row's blinking blank (20h ' ' in 84h), is 20h ' ' in 04h"},
         {"row 17 block", with_char(17, 41, " "), colours,
-         "e.txt: row 17 column 41: must be a light cyan block (DBh '█', DCh '▄', DDh '▌', DEh '▐' or DFh '▀' in "
+         "e.txt: line 18 column 42 (row 17 column 41): must be a light cyan block (DBh '█', DCh '▄', DDh '▌', DEh '▐' or DFh '▀' in "
          "0Bh), is 20h ' ' in 0Bh"},
-        {"unknown key", chars, with_key(9, 40, '%'), "c.txt: row 9 column 40: key must be one of the legend, is '%'"},
+        {"unknown key", chars, with_key(9, 40, '%'),
+         "c.txt: line 31 column 41 (row 9 column 40): key must be one of the legend, is '%'"},
         {"extra row", chars + std::string(80, ' ') + "\n", colours, "e.txt: end: page must have 24 rows, has 25"},
     };
     for (const Case& c : cases)
@@ -312,31 +313,48 @@ TEST(EndPageFixedRows, MadeFromTheBoardWhateverTheGridsHold) {
     const std::string junk = blank_rows + chars.substr(chars.find('\n', chars.find('\n') + 1) + 1);
     EXPECT_EQ(end_page_compile(junk, "e.txt", colours, "c.txt", board), stock);
     EXPECT_EQ(std::vector<uint8_t>(stock.begin(), stock.begin() + 320), end_page_fixed_rows(board));
+    // The call row from the first shade to the last, columns 22 to 57, '%' a shade: words
+    // of up to 25 characters stand centred in 27 to 51, longer ones take shades either
+    // side, the odd one on the left, up to 31 (two shades left on the left, three on the
+    // right); "8N1" stays as far as it fits.
     struct Case {
         BoardSettings board;
-        std::string words;  // columns 27 to 51
+        std::string shades_to_shades;
     };
     const Case cases[] = {
-        {{"MOON BBS", "+1 555 555-0142", ""}, " DIAL +1 555 555-0142 8N1"},
-        {{"MOON BBS", "+44 1632 960777", ""}, " DIAL +44 1632 960777 8N1"},
-        {{"MOON BBS", "555-0142", ""}, "    DIAL 555-0142 8N1    "},
-        {{"MOON BBS", "+44 (0)1632 960777", ""}, " DIAL +44 (0)1632 960777 "},
-        {{"MOON BBS", "+44 (0) 1632 960 777 0000", ""}, "+44 (0) 1632 960 777 0000"},
-        {{"MOON BBS", "555", "telnet bbs.example.net"}, "  telnet bbs.example.net "},
-        {{"MOON BBS", "", "bbs.example.net:2323"}, "   bbs.example.net:2323  "},
+        {{"MOON BBS", "+1 555 555-0142", ""}, "%%%%% DIAL +1 555 555-0142 8N1%%%%%%"},
+        {{"MOON BBS", "555-0142", ""}, "%%%%%    DIAL 555-0142 8N1    %%%%%%"},
+        {{"MOON BBS", "+44 (0)1632 960777", ""}, "%%%%DIAL +44 (0)1632 960777 8N1%%%%%"},
+        {{"MOON BBS", "+1 (555) 555-0142 0000", ""}, "%%DIAL +1 (555) 555-0142 0000 8N1%%%"},
+        {{"MOON BBS", "+1 (555) 555-0142 00000", ""}, "%%%%DIAL +1 (555) 555-0142 00000%%%%"},
+        {{"MOON BBS", "+44 (0) 1632 960 777 0000 00", ""}, "%%%%+44 (0) 1632 960 777 0000 00%%%%"},
+        {{"MOON BBS", "+44 (0) 1632 960 777 0000 00000", ""}, "%%+44 (0) 1632 960 777 0000 00000%%%"},
+        {{"MOON BBS", "555", "telnet bbs.example.net"}, "%%%%%  telnet bbs.example.net %%%%%%"},
+        {{"MOON BBS", "", "telnet bbs.example.net:23"}, "%%%%%telnet bbs.example.net:23%%%%%%"},
+        {{"MOON BBS", "", "telnet bbs.example.net:232"}, "%%%%%telnet bbs.example.net:232%%%%%"},
+        {{"MOON BBS", "", "telnet bbs.example.net:2323"}, "%%%%telnet bbs.example.net:2323%%%%%"},
+        {{"MOON BBS", "", "bbs.example.net, port 2323 (tn)"}, "%%bbs.example.net, port 2323 (tn)%%%"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.shades_to_shades);
         const auto rows = end_page_fixed_rows(c.board);
-        EXPECT_EQ(cells_text(rows, 1, 27, 51), c.words) << c.words;
-        for (int col = 27; col <= 51; ++col) {
-            const uint8_t ch = rows[2 * (80 + col)];
-            EXPECT_EQ(rows[2 * (80 + col) + 1], ch >= '0' && ch <= '9' ? 0x0B : 0x09) << c.words << " " << col;
+        for (int col = 0; col < 80; ++col) {
+            const uint8_t ch = rows[2 * (80 + col)], colour = rows[2 * (80 + col) + 1];
+            const char want = col >= 22 && col <= 57 ? c.shades_to_shades[col - 22] : '%';
+            // The rule, the blanks and the shades the words leave are the stock board's.
+            if (want == '%') {
+                EXPECT_EQ(ch, stock[2 * (80 + col)]) << col;
+                EXPECT_EQ(colour, stock[2 * (80 + col) + 1]) << col;
+            } else {
+                EXPECT_EQ(ch, static_cast<uint8_t>(want)) << col;
+                // The words in light blue, the digits in light cyan.
+                EXPECT_EQ(colour, want >= '0' && want <= '9' ? 0x0B : 0x09) << col;
+            }
         }
-        // The rest of the call row is the same for every board.
-        EXPECT_EQ(cells_text(rows, 1, 0, 26), cells_text(stock, 1, 0, 26));
-        EXPECT_EQ(cells_text(rows, 1, 52, 79), cells_text(stock, 1, 52, 79));
         EXPECT_EQ(cells_text(rows, 0, 0, 79), cells_text(end_page_fixed_rows({"MOON BBS", "1", ""}), 0, 0, 79));
     }
+    // The stock board's shades: 22 to 26 and 52 to 57.
+    for (int col : {22, 26, 52, 57}) EXPECT_EQ(stock[2 * (80 + col)], 0xB0) << col;
 }
 
 // ---- board settings ----
@@ -353,12 +371,14 @@ TEST(BoardRefusals, EachRuleNamesItsLine) {
          "b.txt: line 3: \"colour\" is not a setting (name, phone, contact)"},
         {"contact only", "name A\ncontact telnet bbs.example.net:23\n", "accepted"},
         {"second contact", "name A\ncontact a\ncontact b\n", "b.txt: line 3: second contact"},
-        {"long contact", "name A\ncontact telnet bbs.example.net:2323\n",
-         "b.txt: line 2: contact has 27 characters, not 1 to 25"},
+        {"contact at the most", "name A\ncontact bbs.example.net, port 2323 (tn)\n", "accepted"},
+        {"long contact", "name A\ncontact ssh -p 2222 sysop@bbs.example.net\n",
+         "b.txt: line 2: contact has 33 characters, not 1 to 31"},
         {"control code in contact", "name A\ncontact a\u263Ab\n",
          "b.txt: line 2: contact holds a character that is not in code page 437"},
-        {"long phone", "name A\nphone +44 (0) 1632 960 777 00000\n",
-         "b.txt: line 2: telephone number has 26 characters, not 1 to 25"},
+        {"phone at the most", "name A\nphone +44 (0) 1632 960 777 0000 00000\n", "accepted"},
+        {"long phone", "name A\nphone +44 (0) 1632 960 777 0000 000000\n",
+         "b.txt: line 2: telephone number has 32 characters, not 1 to 31"},
         {"second name", "name A\nname B\nphone 1\n", "b.txt: line 2: second name"},
         {"no phone", "name A\n", "b.txt: end: no phone or contact line"},
         {"no name", "phone 1\n", "b.txt: end: no name line"},

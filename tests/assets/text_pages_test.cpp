@@ -51,21 +51,23 @@ TEST(EndPage, TitleRowFramesTheBannerNameWithTrianglesAndBlinkingBlocks) {
 }
 
 TEST(EndPage, CallRowHoldsTheTelephoneNumberInLightCyanDigits) {
+    // The words stand between the shades, on three of them either side at the most.
     std::string text;
-    for (int c = 27; c <= 51; ++c) {
+    for (int c = 24; c <= 54; ++c) {
+        if ((c <= 26 || c >= 52) && ch(1, c) == 0xB0 && at(1, c) == 0x01) continue;
         text.push_back(static_cast<char>(ch(1, c)));
         const bool digit = ch(1, c) >= '0' && ch(1, c) <= '9';
         EXPECT_EQ(at(1, c), digit ? 0x0B : 0x09) << c;
     }
     const auto board = assettools::board_read(assettest::read_built_source("board.txt"), "board.txt");
-    EXPECT_NE(text.find(board.phone), std::string::npos) << text;
+    EXPECT_NE(text.find(board.reach()), std::string::npos) << text;
     for (int c = 0; c < 80; ++c) {
         if (c <= 16 || c >= 63) {
             EXPECT_TRUE(ch(1, c) == 0xC4 || ch(1, c) == 0xC2) << c;
             EXPECT_TRUE(at(1, c) == 0x04 || at(1, c) == 0x0C) << c;
         } else if (c <= 21 || c >= 58) {
             EXPECT_EQ(ch(1, c), 0x20) << c;
-        } else if (c <= 26 || c >= 52) {
+        } else if (c <= 23 || c >= 55) {
             EXPECT_EQ(ch(1, c), 0xB0) << c;
             EXPECT_EQ(at(1, c), 0x01) << c;
         }

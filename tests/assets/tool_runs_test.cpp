@@ -44,7 +44,7 @@ TEST(ToolRuns, RefusedSourceFailsWithOneLineNamingTheFile) {
         {"picture", std::string(LUNAGROVE_PICTURE_TOOL) + " " + bad_png + " " + out,
          bad_png + ": header: is not a readable PNG file (Not a PNG file)"},
         {"sprites", std::string(LUNAGROVE_SPRITES_TOOL) + " " + bad_sprites + " " + out,
-         bad_sprites + ": end: sprite 0 has no 17x14 image"},
+         bad_sprites + ": end: sprites 0, 1, 2, 3, 4, 5 and 6 have no 17x14 image"},
         {"title",
          std::string(LUNAGROVE_FONT_TOOL) + " " + source_path("font.txt") + " " + bad_title + " " +
              source_path("wave.txt") + " " + out + " " + sizes,
@@ -66,7 +66,7 @@ TEST(ToolRuns, RefusedSourceFailsWithOneLineNamingTheFile) {
         {"empty phone in a scroll text",
          std::string(LUNAGROVE_FONT_TOOL) + " " + source_path("font.txt") + " " + phone_title + " " +
              source_path("wave.txt") + " " + out + " " + sizes,
-         phone_title + ": {PHONE}: board.txt must have a phone line for {PHONE}, has none; or use {CONTACT}"},
+         phone_title + ": line 1 column 6: board.txt must have a phone line for {PHONE}, has none; or use {CONTACT}"},
     };
     for (const ToolCase& c : cases) {
         const auto r = run_command(c.command);

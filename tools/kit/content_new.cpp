@@ -22,8 +22,8 @@ Edit any file here; delete one to use the intro's own. Check the folder with
 (or the native preset; see docs/make-your-own.md).
 
 board.txt          name: 1 to 14 characters of code page 437 (the Banner and the
-                   EndPage's title row); phone: digits, blanks and + - ( ), 1 to 25;
-                   contact (instead or besides): any code page 437 text of 1 to 25,
+                   EndPage's title row); phone: digits, blanks and + - ( ), 1 to 31;
+                   contact (instead or besides): any code page 437 text of 1 to 31,
                    such as a telnet address; the call row shows the contact if given.
 picture.png        320x159, 8-bit indexed, palette entries 0 to 127 only (128 to 255
                    black). Fixed roles: 0 black (0,0,0), 1-3 star greys (25/37/50),

@@ -99,11 +99,10 @@ struct Scratch {
 
 // Every refusal of the folder, as check gives them: its names, then its sources.
 ContentBlocks folder_check(const std::string& folder, const std::string& stock, std::vector<std::string>& refusals) {
-    try {
-        content_names_check(folder);
-    } catch (const ToolError& e) {
-        refusals.push_back(e.what());
-    }
+    SourceRefusals names;
+    content_names_check(folder, names);
+    const std::vector<std::string> name_lines = names.lines();
+    refusals.insert(refusals.end(), name_lines.begin(), name_lines.end());
     ContentBlocks blocks = content_check(content_resolve(folder, stock));
     refusals.insert(refusals.end(), blocks.refusals.begin(), blocks.refusals.end());
     return blocks;

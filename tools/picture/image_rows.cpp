@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/png_read_struct.h"
 #include "tools/common/tool_error.h"
 #include "tools/picture/exif_orientation.h"
 
@@ -23,7 +24,7 @@ struct File {
     }
 };
 
-// What the library said about a failure; plain storage, so a jump past it loses nothing.
+// What libjpeg said about a failure; plain storage, so a jump past it loses nothing.
 struct Message {
     char text[JMSG_LENGTH_MAX > 200 ? JMSG_LENGTH_MAX : 200] = "";
 };
@@ -59,19 +60,6 @@ bool png_is_animated(std::FILE* f) {
 }
 
 // ---- PNG ----
-
-void png_fail(png_structp png, png_const_charp message) {
-    std::snprintf(static_cast<Message*>(png_get_error_ptr(png))->text, sizeof(Message::text), "%s", message);
-    png_longjmp(png, 1);
-}
-void png_quiet(png_structp, png_const_charp) {}
-
-struct PngRead {
-    Message message;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, png_fail, png_quiet);
-    png_infop info = png_create_info_struct(png);
-    ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
-};
 
 struct Reading {
     const std::function<void(const ImageHeader&)>* header;
@@ -133,7 +121,7 @@ bool png_decode(png_structp png, png_infop info, std::FILE* f, Reading* r, std::
 
 void png_rows(const std::string& path, std::FILE* f, Reading& r) {
     if (png_is_animated(f)) throw ToolError(path, "header", "is an animated PNG; give a still image");
-    PngRead read;
+    formats::PngReadStruct read;
     if (!read.png || !read.info) throw ToolError(path, "open", "cannot be read");
     std::vector<uint8_t> buffer;
     if (!png_decode(read.png, read.info, f, &r, &buffer))
