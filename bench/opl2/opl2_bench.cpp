@@ -80,6 +80,28 @@ void BM_NineChannelsThroughTheBus(benchmark::State& state) {
 }
 BENCHMARK(BM_NineChannelsThroughTheBus);
 
+// The nine voices as a tune plays them: no sustain hold, so the envelopes decay, and a
+// key-off and key-on every 100 ms, so releases and attacks run as well.
+void BM_NineChannelsPlayed(benchmark::State& state) {
+    emu::opl2::Core chip;
+    nine_voices(chip);
+    constexpr uint8_t kOffsets[9] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
+    for (uint8_t m : kOffsets) {
+        chip.write(0x20 + m, 0xC1);
+        chip.write(0x23 + m, 0x41);
+    }
+    std::vector<int16_t> out(kBlock);
+    for (auto _ : state) {
+        for (int ch = 0; ch < 9; ++ch) chip.write(0xB0 + ch, chip.reg(0xB0 + ch) & 0x1F);
+        chip.generate(out.data(), kBlock / 2);
+        for (int ch = 0; ch < 9; ++ch) chip.write(0xB0 + ch, chip.reg(0xB0 + ch) | 0x20);
+        chip.generate(out.data() + kBlock / 2, kBlock - kBlock / 2);
+        benchmark::DoNotOptimize(out.data());
+    }
+    count_sound_seconds(state);
+}
+BENCHMARK(BM_NineChannelsPlayed);
+
 void BM_Silence(benchmark::State& state) {
     emu::opl2::Core chip;
     generate_blocks(state, chip);

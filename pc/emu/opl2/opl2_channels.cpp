@@ -30,15 +30,16 @@ struct OperatorBlock {
     uint16_t attenuation[BlockClock::kSize];  // see operator_attenuation
 };
 
-// The phases of the block; without vibrato the step is the same every sample.
+// The phases of the block; without vibrato the step is the same every sample, and each
+// phase is the start plus a multiple of it (the 32-bit sum wraps at a multiple of the
+// 19-bit phase's), so the samples do not wait on each other.
 void phase_block(Operator& op, const BlockClock& clock, uint16_t* phase) {
     uint32_t p = op.phase;
     if (!op.vibrato) {
         const uint32_t step = op.increment[0];
-        for (size_t n = 0; n < clock.count; ++n) {
-            p = (p + step) & kPhaseMask;
-            phase[n] = static_cast<uint16_t>(p >> 9);
-        }
+        for (size_t n = 0; n < clock.count; ++n)
+            phase[n] = static_cast<uint16_t>(((p + static_cast<uint32_t>(n + 1) * step) & kPhaseMask) >> 9);
+        p = (p + static_cast<uint32_t>(clock.count) * step) & kPhaseMask;
     } else {
         for (size_t n = 0; n < clock.count; ++n) {
             p = (p + op.increment[clock.vibrato[n]]) & kPhaseMask;
@@ -46,6 +47,26 @@ void phase_block(Operator& op, const BlockClock& clock, uint16_t* phase) {
         }
     }
     op.phase = p;
+}
+
+// The envelope over samples 1 on of a block with no CSM pulse. The first sample has
+// settled the key and every change of state the level allows, so a sample whose step
+// size is 0 leaves the envelope as it is: only the samples that step run it, and the
+// level is kept in locals between them.
+void envelope_stepping(Operator& op, bool key, const BlockClock& clock, uint16_t* attenuation) {
+    const uint8_t* steps = kEnvelopeSteps[op.rate[static_cast<int>(op.state)]].data();
+    int level = op.level;
+    const int offset = op.level_offset;
+    const uint16_t mask = op.tremolo_mask;
+    for (size_t n = 1; n < clock.count; ++n) {
+        if (steps[clock.counter_zeros[n]] != 0) {
+            envelope_step(op, key, clock.counter_zeros[n]);
+            steps = kEnvelopeSteps[op.rate[static_cast<int>(op.state)]].data();
+            level = op.level;
+        }
+        const int att = level + offset + (clock.tremolo[n] & mask);
+        attenuation[n] = level < 511 ? static_cast<uint16_t>((att > 511 ? 511 : att) << 3) : kInaudible;
+    }
 }
 
 // The envelope over the block. After the first sample (which sees a key change) the level
@@ -68,12 +89,15 @@ void envelope_block(Operator& op, bool key, const BlockClock& clock, uint16_t* a
         }
         return;
     }
-    for (size_t n = 1; n < clock.count; ++n) {
-        envelope_step(op, key || clock.csm[n], clock.counter_zeros[n]);
-        attenuation[n] = operator_attenuation(op, clock.tremolo[n]);
+    if (clock.any_csm) {
+        for (size_t n = 1; n < clock.count; ++n) {
+            envelope_step(op, key || clock.csm[n], clock.counter_zeros[n]);
+            attenuation[n] = operator_attenuation(op, clock.tremolo[n]);
+        }
+        return;
     }
+    envelope_stepping(op, key, clock, attenuation);
 }
-
 // One channel's work for a block. `heard[n + 1]` is the modulator's output at sample n,
 // `heard[0]` its output before the block.
 struct ChannelWork {
@@ -83,7 +107,7 @@ struct ChannelWork {
 };
 
 // Modulators that feed back on themselves: each sample's output waits on the last two.
-// `N` of them at a time, so that their waits overlap.
+// `N` of them at a time (up to four), so that their waits overlap.
 template <int N>
 void feedback_loops(ChannelWork* const* work, const ChannelRouting* const* routes, const int16_t* output,
                     size_t count) {
@@ -129,7 +153,9 @@ void Core::channel_by_sample(int ch, const ChannelRouting& r, const BlockClock& 
 
 // The melodic channels 0 to `last - 1`, in passes over the block: each operator's
 // attenuations and phases, the modulators' outputs, then the carriers into the mix. An
-// idle channel only moves its phases; its feedback history fills with the silence.
+// idle channel only moves its phases; its feedback history fills with the silence. So
+// does an idle operator of a sounding channel: without a CSM pulse it stays at the
+// bottom all block, and gives 0 whatever its phase and modulation.
 void Core::melodic_blocks(int last, const Tables& t, const BlockClock& clock, int32_t* mix) {
     int active[9];
     ChannelRouting routes[9];
@@ -155,6 +181,7 @@ void Core::melodic_blocks(int last, const Tables& t, const BlockClock& clock, in
     }
 
     ChannelWork work[9];
+    bool car_silent[9];
     ChannelWork* looped[9];
     const ChannelRouting* looped_routes[9];
     int loops = 0;
@@ -165,12 +192,22 @@ void Core::melodic_blocks(int last, const Tables& t, const BlockClock& clock, in
         Operator& mod = operators_[kChannelSlots[ch].modulator];
         Operator& car = operators_[kChannelSlots[ch].carrier];
         ChannelWork& w = work[i];
-        envelope_block(mod, routes[i].mod_key, clock, w.mod.attenuation);
-        envelope_block(car, routes[i].car_key, clock, w.car.attenuation);
-        phase_block(mod, clock, w.mod.phase);
-        phase_block(car, clock, w.car.phase);
         w.heard[0] = channels_[ch].previous[0];
         w.before = channels_[ch].previous[1];
+        car_silent[i] = operator_idle(car);
+        if (car_silent[i]) {
+            operator_skip(car, clock);
+        } else {
+            envelope_block(car, routes[i].car_key, clock, w.car.attenuation);
+            phase_block(car, clock, w.car.phase);
+        }
+        if (operator_idle(mod)) {
+            operator_skip(mod, clock);
+            std::fill_n(w.heard + 1, samples, 0);
+            continue;
+        }
+        envelope_block(mod, routes[i].mod_key, clock, w.mod.attenuation);
+        phase_block(mod, clock, w.mod.phase);
         if (routes[i].feedback_mask) {
             looped[loops] = &w;
             looped_routes[loops++] = &routes[i];
@@ -180,7 +217,8 @@ void Core::melodic_blocks(int last, const Tables& t, const BlockClock& clock, in
         }
     }
     int done = 0;
-    for (; loops - done >= 3; done += 3) feedback_loops<3>(looped + done, looped_routes + done, output, samples);
+    for (; loops - done >= 4; done += 4) feedback_loops<4>(looped + done, looped_routes + done, output, samples);
+    if (loops - done == 3) feedback_loops<3>(looped + done, looped_routes + done, output, samples);
     if (loops - done == 2) feedback_loops<2>(looped + done, looped_routes + done, output, samples);
     if (loops - done == 1) feedback_loops<1>(looped + done, looped_routes + done, output, samples);
 
@@ -189,11 +227,16 @@ void Core::melodic_blocks(int last, const Tables& t, const BlockClock& clock, in
         const ChannelWork& w = work[i];
         const uint16_t* wave = routes[i].car_wave;
         const int32_t modulation_mask = routes[i].modulation_mask, output_mask = c.output_mask;
-        for (size_t n = 0; n < samples; ++n) {
-            // The carrier hears the modulator's output of the previous sample.
-            const uint32_t modulation = static_cast<uint32_t>(w.heard[n] & modulation_mask);
-            const int32_t out = operator_output(output, wave, w.car.phase[n] + modulation, w.car.attenuation[n]);
-            mix[n] += out + (w.heard[n + 1] & output_mask);
+        if (car_silent[i]) {
+            if (output_mask)
+                for (size_t n = 0; n < samples; ++n) mix[n] += w.heard[n + 1];
+        } else {
+            for (size_t n = 0; n < samples; ++n) {
+                // The carrier hears the modulator's output of the previous sample.
+                const uint32_t modulation = static_cast<uint32_t>(w.heard[n] & modulation_mask);
+                const int32_t out = operator_output(output, wave, w.car.phase[n] + modulation, w.car.attenuation[n]);
+                mix[n] += out + (w.heard[n + 1] & output_mask);
+            }
         }
         c.previous[0] = w.heard[samples];
         c.previous[1] = w.heard[samples - 1];
