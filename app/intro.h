@@ -15,6 +15,9 @@ void intro_use_module(const uint8_t* module);
 // passed the content image validator and outlive the run. Its tune gives way to a
 // module named through intro_use_module.
 void intro_use_content(const uint8_t* image);
+// The content image the next run shows: the one named through intro_use_content, else
+// the embedded one. A host reads the board's name from it (the window's title).
+const uint8_t* intro_content();
 
 // Where the tune stands: the order list's entry (0-based) of the pattern playing, the
 // list's length and the pattern's line (0..63); all 0 before a module is loaded. For a

@@ -8,4 +8,6 @@ const uint8_t* show_content = nullptr;
 
 void intro_use_content(const uint8_t* image) { show_content = image; }
 
-void show_content_load() { content_load(show_content != nullptr ? show_content : StockContentImage); }
+const uint8_t* intro_content() { return show_content != nullptr ? show_content : StockContentImage; }
+
+void show_content_load() { content_load(intro_content()); }

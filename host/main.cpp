@@ -13,6 +13,7 @@
 #include "host/core/options.h"
 #include "host/core/signals.h"
 #include "host/record/session.h"
+#include "host/sdl/terminal_run.h"
 #include "host/sdl/window.h"
 
 #ifndef LUNAGROVE_VERSION
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
         intro_use_module(module.data());
     }
     if (options.check_display) return host::window_open_display(&error) ? 0 : fail(error);
-    if (!options.headless && !host::window_open_display(&error)) return fail(error);
+    const bool window = !options.headless && !options.terminal;
+    if (window && !host::window_open_display(&error)) return fail(error);
     host::Session session(options);
     if (!session.open(&error)) return fail(error);
     // A signal during the set-up: the run ends before it starts, and leaves nothing.
@@ -85,6 +87,6 @@ int main(int argc, char** argv) {
         return fail("");
     }
     void (*program)() = options.music_only ? music_main : intro_main;
-    return options.headless ? host::headless_run(options, session, program)
-                            : host::window_run(options, session, program);
+    if (options.headless) return host::headless_run(options, session, program);
+    return window ? host::window_run(options, session, program) : host::terminal_run(options, session, program);
 }

@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libpng-dev zlib1g-dev
     libimagequant-dev libjpeg-dev   # lunagrove-kit picture: the quantiser, JPEG photographs
     liblz4-dev   # the DOS executables packed with LZ4HC
+    libzip-dev   # lunagrove-kit build: the zip for BBS file areas
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     kbd console-setup-linux   # the console fonts the text mode's font is built from
     ffmpeg   # --video, and the tests of it

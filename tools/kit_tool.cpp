@@ -4,6 +4,10 @@
 //                 preview sheet (default <dir>/preview.png)
 //   pack <dir|image.lgc> <out> [--exe-name NAME]   the content put into the prebuilt
 //                 DOS executable and web page, and the image itself (tools/kit/pack.h)
+//   build <dir> <out> [--exe-name NAME]   a release: what pack writes, a video, a
+//                 screenshot, the end page as ANSI art and a zip (tools/kit/release.h)
+//   listen <dir> [--terminal]   the folder's tune, played by the show's program in a
+//                 window or without one (tools/kit/listen_command.h)
 //   names <dir>   only the folder's file names (the build runs this before the sources)
 //   picture <image> <dir> [--crop | --fit] [--dither]   a PNG or JPEG as the picture
 //   palette <dir> <file.gpl | file.pal>   the picture's palette for a paint program
@@ -23,10 +27,12 @@
 #include "tools/kit/content_new.h"
 #include "formats/content/content_set.h"
 #include "tools/kit/endpage_command.h"
+#include "tools/kit/listen_command.h"
 #include "tools/kit/pack.h"
 #include "tools/kit/palette_export.h"
 #include "tools/kit/picture_command.h"
 #include "tools/kit/preview_sheet.h"
+#include "tools/kit/release.h"
 #include "formats/content/picture_source.h"
 
 using namespace assettools;
@@ -39,6 +45,7 @@ std::string glyphs_file() { return tool_data_dir() + "/cp437-8x16.glyphs"; }
 
 constexpr char Usage[] =
     "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
+    "build <dir> <out> [--exe-name NAME] | listen <dir> [--terminal] | "
     "names <dir> | picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither] | "
     "palette <dir> <file.gpl | file.pal> | endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
 
@@ -102,6 +109,36 @@ int pack(const std::vector<std::string>& words) {
     return 0;
 }
 
+// The folder's refusals one a line and 1; what was left out one a line; then the
+// release's entries.
+int build(const std::vector<std::string>& words) {
+    ReleaseRequest request;
+    std::vector<std::string> places;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--exe-name" && i + 1 < words.size())
+            request.exe_name = words[++i];
+        else
+            places.push_back(words[i]);
+    }
+    if (places.size() != 2 || (request.exe_name.empty() && words.size() != 2)) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    request.folder = places[0];
+    request.out = places[1];
+    while (request.out.size() > 1 && request.out.back() == '/') request.out.pop_back();
+    request.data_dir = tool_data_dir();
+    request.show_program = tool_show_program();
+    const ReleaseReport report = release_build(request);
+    for (const std::string& line : report.refusals) std::fprintf(stderr, "%s\n", formats::printable(line).c_str());
+    if (!report.refusals.empty()) return 1;
+    for (const std::string& line : report.notes) std::fprintf(stderr, "%s\n", line.c_str());
+    std::string list;
+    for (const std::string& path : report.written) list += (list.empty() ? "" : ", ") + path;
+    std::printf("released %s: %s\n", request.folder.c_str(), list.c_str());
+    return 0;
+}
+
 int body(int argc, char** argv) {
     const std::string command = argc >= 3 ? argv[1] : "";
     if (command == "check" && argc <= 4)
@@ -112,6 +149,13 @@ int body(int argc, char** argv) {
         return 0;
     }
     if (command == "pack") return pack(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "build") return build(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "listen") {
+        const int code =
+            listen_command(std::vector<std::string>(argv + 2, argv + argc), stock_dir(), tool_show_program());
+        if (code == 2) std::fputs(Usage, stderr);
+        return code;
+    }
     if (command == "picture") {
         const int code = picture_command(std::vector<std::string>(argv + 2, argv + argc));
         if (code == 2) std::fputs(Usage, stderr);

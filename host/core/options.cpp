@@ -252,6 +252,11 @@ const std::vector<OptionEntry>& option_table() {
              o.music_only = true;
              return std::string();
          }},
+        {"terminal", false,
+         [](Options& o, const std::string&) {
+             o.terminal = true;
+             return std::string();
+         }},
         {"check-display", false,
          [](Options& o, const std::string&) {
              o.check_display = true;
@@ -321,6 +326,8 @@ ParseResult options_parse(const std::vector<std::string>& args) {
         return {std::nullopt, "--video FILE renders headless; add --headless"};
     if (options.at && !options.headless)
         return {std::nullopt, "--at starts the recordings later in a headless run; add --headless"};
+    if (options.terminal && (!options.music_only || options.headless))
+        return {std::nullopt, "--terminal plays the tune without a window; it goes with --music-only, not --headless"};
     return {options, {}};
 }
 

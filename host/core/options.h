@@ -60,6 +60,7 @@ struct Options {
     VideoSettings video_out;      // its size, quality and hold
     std::string vgm_file;         // --vgm: OPL2 register log
     bool music_only = false;
+    bool terminal = false;       // --terminal: the tune without a window
     std::string module_file;     // --module: a RAD file in place of the tune
     std::string content;         // --content: a content folder or image in place of the embedded one
     bool no_config = false;      // the settings file was not read

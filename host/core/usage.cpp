@@ -68,6 +68,9 @@ Headless:
                           that the end page can be read (default 5)
   --music-only            play only the embedded tune (no show); a key ends it, and
                           headless it runs until --limit (default 60 s)
+  --terminal              with --music-only: no window; the sound to the audio
+                          device, where the tune stands on the terminal, and a key
+                          there (or Ctrl+C) ends it
 
 Both:
   --keys T1,T2,...        press Space at these virtual times (seconds); a headless

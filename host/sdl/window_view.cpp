@@ -2,13 +2,20 @@
 
 #include <cstring>
 
+#include "app/intro.h"
+#include "formats/board_name.h"
 #include "host/record/frame_scale.h"
 #include "host/sdl/display_rect.h"
 
 namespace host {
 namespace {
 
-constexpr const char* kTitle = "LUNA GROVE BBS";
+// The board's name from the content image the run shows (a board's own with --content,
+// after F5 too, and in a program built from a board's folder).
+std::string window_title() {
+    const std::string name = formats::content_board_name(intro_content());
+    return name.empty() ? "LUNA GROVE BBS" : name;
+}
 
 // The renderer just made is OpenGL and its GL_RENDERER names a CPU rasteriser.
 bool gl_on_cpu() {
@@ -29,8 +36,8 @@ bool gl_on_cpu() {
 bool WindowView::create() {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ =
-        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight, flags);
+    window_ = SDL_CreateWindow(window_title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                               kWindowHeight, flags);
     if (!window_) return false;
     fullscreen_ = options_.fullscreen;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -9,13 +9,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "formats/png_indexed.h"
-#include "tests/assets/asset_fixture.h"
-#include "tests/assets/image_files.h"
 #include "formats/content/board_settings.h"
 #include "formats/content/content_check.h"
 #include "formats/content/rad_score.h"
 #include "formats/content/text_pages.h"
+#include "formats/png_indexed.h"
+#include "tests/assets/asset_fixture.h"
+#include "tests/assets/image_files.h"
 
 namespace {
 
@@ -63,7 +63,12 @@ struct Program {
     std::string written, here;
 };
 std::vector<Program> programs() {
-    std::vector<Program> p = {{"build/release/tools/lunagrove-kit ", LUNAGROVE_KIT_TOOL " "},
+    // Listening lasts until a key: here 2 s without a display or a sound card, then
+    // stopped (timeout's exit code 124).
+    std::vector<Program> p = {{"lunagrove-kit listen ",
+                               "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "
+                               "timeout -s TERM 2 " LUNAGROVE_KIT_TOOL " listen "},
+                              {"build/release/tools/lunagrove-kit ", LUNAGROVE_KIT_TOOL " "},
                               {"lunagrove-kit ", LUNAGROVE_KIT_TOOL " "},
                               {"build/release/tools/lunagrove_rad ", LUNAGROVE_RAD_TOOL " "}};
     const std::string host = host_program();
@@ -92,8 +97,10 @@ TEST(DocExamples, EveryShellCommandRunsInOrder) {
                 }
             if (!known) continue;  // the native program where this build has none
             const auto r = run_command("cd " + home.string() + " && " + command + " >/dev/null");
-            // The show cut short by the --limit given here ends with 3.
-            const bool cut_short = !host_program().empty() && command.rfind(host_program(), 0) == 0 && r.code == 3;
+            // The show cut short by the --limit given here ends with 3, listening by
+            // its timeout with 124.
+            const bool cut_short = (!host_program().empty() && command.rfind(host_program(), 0) == 0 && r.code == 3) ||
+                                   (line.rfind("lunagrove-kit listen ", 0) == 0 && r.code == 124);
             EXPECT_TRUE(r.code == 0 || cut_short) << line << "\n" << r.code << " " << r.err;
             ++run;
         }

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
+#include "formats/content/content_check.h"
+#include "formats/content/rad_score.h"
 #include "formats/dac_colour.h"
 #include "formats/png_indexed.h"
 #include "tests/assets/asset_fixture.h"
-#include "formats/content/content_check.h"
-#include "formats/content/rad_score.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
     const fs::path out = fs::path(assettest::scratch_file("kit-usage.txt", ""));
     const std::string usage =
         "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
-        "names <dir> | picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither] | "
+        "build <dir> <out> [--exe-name NAME] | listen <dir> [--terminal] | names <dir> | picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither] | "
         "palette <dir> <file.gpl | file.pal> | endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
     for (const char* words : {"--help", "-h"}) {
         // Appended rather than "(" + ...: GCC 12 takes that insert for an overlapping copy (-Wrestrict).
@@ -124,7 +124,7 @@ TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
         EXPECT_EQ(r.err, "") << words;
         EXPECT_EQ(read_all(out), usage) << words;
     }
-    for (const char* words : {"", "check", "build x", "picture x.png", "picture x.png dir --square"}) {
+    for (const char* words : {"", "check", "build x", "listen", "picture x.png", "picture x.png dir --square"}) {
         const auto r = run_command(kit(words));
         EXPECT_EQ(r.code, 2) << words;
         EXPECT_EQ(r.err, usage) << words;

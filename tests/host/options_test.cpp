@@ -138,6 +138,8 @@ TEST(OptionsParse, RejectsBadCommandLinesWithOneLine) {
         {{"--video-hold", "601"}, "--video-hold"},
         {{"--capture", ""}, "--capture needs a non-empty path"},
         {{"--video", "show.mp4"}, "--headless"},
+        {{"--terminal"}, "--terminal plays the tune without a window; it goes with --music-only"},
+        {{"--terminal", "--music-only", "--headless"}, "not --headless"},
         {{"--headless", "--video", "vga."}, "\"vga.\""},  // refused before it renders
         {{"--headless", "--video", "show"}, "ending in .mp4"},
         {{"--headless", "--video", "out.d/show"}, "ending in .mp4"},

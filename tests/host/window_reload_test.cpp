@@ -1,5 +1,6 @@
 // F5 in the window with --content DIR: a refused source leaves the show as it was, a
-// good one starts it afresh with the folder's new content (the end page shows it).
+// good one starts it afresh with the folder's new content (the end page and the
+// window's title show it).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,8 +25,9 @@ TEST(WindowReload, F5TakesTheFoldersNewContentAndKeepsTheOldOnARefusal) {
     // it has been handled (a refusal goes on in the same process; a good reload starts
     // a new one, which never sees the keys the old one had not read).
     constexpr const char* kDrive = R"sh(cd "$(dirname "$0")"
-board() { printf 'name LUNA GROVE BBS\nphone %s\n' "$1" >board/board.txt; }
-window() { xdotool search --name '^LUNA GROVE BBS$' 2>/dev/null | head -n 1; }
+board() { printf 'name %s\nphone %s\n' "$1" "$2" >board/board.txt; }
+window() { xdotool search --name ' BBS$' 2>/dev/null | head -n 1; }
+title() { xdotool getwindowname "$(window)" >>titles.txt; }
 press() { w=$(window); [ -n "$w" ] && xdotool key --window "$w" "$1" >/dev/null 2>&1; }
 shots() { grep -c '^lunagrove: screenshot ' err.txt; }
 # F5, then F12 until there is one screenshot line more than before: 120 s at the most.
@@ -34,13 +36,15 @@ reload() {
     for i in $(seq 240); do [ "$(shots)" -gt "$before" ] && return 0; sleep 0.5; press F12; done
     return 1
 }
-board '555 0101'
+board 'CRATER RIM BBS' '555 0101'
 ASAN_OPTIONS=detect_leaks=0 "$1" --no-config --ticks 0 --content board >out.txt 2>err.txt & pid=$!
 for i in $(seq 480); do [ -n "$(window)" ] && break; sleep 0.25; done
+title
 # A refused source: a note, and the process goes on as it was.
-board '555-CALL'; reload || exit 8
+board 'MOON BBS' '555-CALL'; reload || exit 8
 kill -0 $pid || exit 9
-board '555 0202'; reload || exit 10
+board 'MOON BBS' '555 0202'; reload || exit 10
+title
 for i in $(seq 480); do kill -0 $pid 2>/dev/null || break; sleep 0.5; press space; done
 kill $pid 2>/dev/null; wait $pid
 )sh";
@@ -53,6 +57,8 @@ kill $pid 2>/dev/null; wait $pid
     const std::string out = support::read_file(dir / "out.txt");
     EXPECT_NE(out.find("555 0202"), std::string::npos) << out;
     EXPECT_EQ(out.find("555 0101"), std::string::npos);
+    // The title is the board's name, before F5 and after it.
+    EXPECT_EQ(support::read_file(dir / "titles.txt"), "CRATER RIM BBS\nMOON BBS\n");
     fs::remove_all(dir);
 }
 

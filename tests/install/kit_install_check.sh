@@ -4,7 +4,9 @@
 # folder of its own, with a PATH of the copy's bin and a folder of stand-ins that note
 # any call of a compiler or of cmake. There: `new`, an edit (BOARD's sources copied
 # over the new folder's), `check`, `pack`, and `lunagrove --headless --content` on the
-# folder and on the packed image; the EXE in DOSBox where dosbox, Xvfb and xdotool are.
+# folder and on the packed image; `build` (the release beside pack's output, its video
+# where ffmpeg is) and `listen` without a display; the EXE in DOSBox where dosbox, Xvfb
+# and xdotool are.
 # Where strace is, every file the kit and the program touch is listed, and none may lie
 # in SOURCE_DIR (which holds the build folder).
 #   kit_install_check.sh BUILD_DIR BOARD_DIR SOURCE_DIR
@@ -28,7 +30,7 @@ done
 man -l "$p/share/man/man1/lunagrove-kit.1.gz" >/dev/null 2>&1 || [[ ! -x $(command -v man) ]] ||
     fail "the kit's manual page is unreadable"
 # Every command of the kit's usage has its entry in the manual page.
-for word in $("$p/bin/lunagrove-kit" --help | grep -oE '(^| )(new|check|pack|names)|--[a-z-]+' | sort -u); do
+for word in $("$p/bin/lunagrove-kit" --help | grep -oE '(^| )(new|check|pack|build|listen|names)|--[a-z-]+' | sort -u); do
     zgrep -qF -- "${word//-/\\-}" "$p/share/man/man1/lunagrove-kit.1.gz" || fail "the kit's manual page lacks $word"
 done
 
@@ -85,6 +87,29 @@ if run lunagrove-kit pack damaged.lgc refused >"$work/refused.out" 2>&1; then fa
 [[ $(wc -l <"$work/refused.out") == 1 && ! -e $elsewhere/refused ]] ||
     fail "the damaged image's refusal: $(cat "$work/refused.out")"
 
+# The release in one step, with ffmpeg (and nothing else of /usr/bin) where it is.
+media=$work/media
+mkdir -p "$media"
+! command -v ffmpeg >/dev/null || ln -s "$(command -v ffmpeg)" "$media/ffmpeg"
+PATH_ONLY="$p/bin:$stand_ins:$media" run lunagrove-kit build crater release >"$work/build.out" 2>&1 ||
+    fail "build: $(cat "$work/build.out")"
+for f in "$(basename "$exe")" "$(basename "$lgc")" web/index.html; do
+    cmp -s "$elsewhere/out/$f" "$elsewhere/release/$f" || fail "the release's $f is not pack's"
+done
+stem=$(basename "$lgc" .lgc)
+upper=${stem^^}
+for f in "$stem.png" "$upper.ANS" "$upper.ZIP"; do
+    [[ -s $elsewhere/release/$f ]] || fail "the release holds no $f: $(cat "$work/build.out")"
+done
+if [[ -e $media/ffmpeg ]]; then
+    [[ -s $elsewhere/release/$stem.mp4 ]] || fail "the release holds no video: $(cat "$work/build.out")"
+fi
+# Listening with no display: on the terminal, until it is stopped (timeout's 124).
+status=0
+run "$(command -v timeout)" -s TERM 2 "$(command -v env)" SDL_AUDIODRIVER=dummy lunagrove-kit listen crater \
+    >"$work/listen.out" 2>&1 </dev/null || status=$?
+((status == 124)) || fail "listen ended with $status: $(cat "$work/listen.out")"
+
 for content in crater "$lgc"; do
     run lunagrove --no-config --headless --ticks 0 --keys 1,4 --content "$content" \
         --capture "capture-$(basename "$content")" >"$work/show.out" 2>&1 ||
@@ -106,4 +131,4 @@ if command -v dosbox >/dev/null && command -v Xvfb >/dev/null && command -v xdot
 else
     echo "note: dosbox, Xvfb or xdotool is missing: the packed EXE is not run in DOSBox"
 fi
-echo "the kit from a moved prefix: new, check, pack ($(basename "$exe")) and --content, no compiler called"
+echo "the kit from a moved prefix: new, check, pack ($(basename "$exe")), build, listen and --content, no compiler called"

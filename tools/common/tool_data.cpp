@@ -25,4 +25,16 @@ std::string tool_data_dir_of(const std::string& program) {
 
 std::string tool_data_dir() { return tool_data_dir_of("/proc/self/exe"); }
 
+std::string tool_show_program() {
+    std::error_code error;
+    const fs::path self = fs::canonical("/proc/self/exe", error);
+    fs::path program = self.parent_path() / "lunagrove";
+    const std::string build = LUNAGROVE_BUILD_DIR;
+    if (!fs::is_regular_file(program, error) && self.string().rfind(build + "/", 0) == 0)
+        program = fs::path(build) / "host" / "lunagrove";
+    if (!fs::is_regular_file(program, error))
+        throw ToolError(program.string(), "program", "the show's program is not beside the kit (install both)");
+    return program.string();
+}
+
 }  // namespace assettools

@@ -16,4 +16,9 @@ std::string tool_data_dir();
 // The same from a given program path; tool_data_dir() passes /proc/self/exe.
 std::string tool_data_dir_of(const std::string& program);
 
+// The show's program, found as the data is: `lunagrove` beside the running program
+// (both in bin/ once installed), or the build folder's host/lunagrove for a program of
+// that build folder; throws ToolError when it is not there.
+std::string tool_show_program();
+
 }  // namespace assettools

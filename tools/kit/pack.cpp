@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "formats/board_name.h"
+#include "formats/content/content_compile.h"
 #include "formats/content_image.h"
-#include "formats/cp437.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
-#include "formats/content/content_compile.h"
 #include "tools/dospack/dos_pack.h"
 #include "tools/kit/pack_dos.h"
 #include "tools/kit/pack_names.h"
@@ -32,12 +32,6 @@ std::vector<uint8_t> image_of(const PackRequest& request, PackReport& report) {
     if (bytes) return *bytes;
     report.refusals = split_lines(refusals);
     return {};
-}
-
-std::string utf8_of(const std::vector<uint8_t>& cp437) {
-    std::string out;
-    for (uint8_t code : cp437) out += formats::utf8_encode(formats::cp437_to_unicode(code));
-    return out;
 }
 
 std::string lower(std::string s) {
@@ -80,6 +74,7 @@ PackReport content_pack(const PackRequest& request) {
     const std::string name = request.exe_name.empty() ? pack_exe_name(std::string(board.begin(), board.end()))
                                                       : pack_exe_name_given(request.exe_name);
 
+    report.name = name;
     const std::string dos_template = request.data_dir + "/dos/LUNAGRV.TPL";
     std::error_code error;
     if (!fs::is_regular_file(dos_template, error))
@@ -91,9 +86,11 @@ PackReport content_pack(const PackRequest& request) {
     make_folder(request.out);
     write_file(request.out + "/" + name + ".EXE", std::string(exe.begin(), exe.end()));
     report.written.push_back(request.out + "/" + name + ".EXE");
-    web_write(request, image, utf8_of(board), report);
+    web_write(request, image, formats::cp437_text_utf8(board), report);
     write_file(request.out + "/" + lower(name) + ".lgc", std::string(image.begin(), image.end()));
     report.written.push_back(request.out + "/" + lower(name) + ".lgc");
+    report.exe.assign(exe.begin(), exe.end());
+    report.image = image;
     return report;
 }
 

@@ -4,6 +4,7 @@
 //   OUT/<name>.lgc   the image itself, for lunagrove --content
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct PackReport {
     std::vector<std::string> notes;     // what was left out, and why
     std::vector<std::string> written;   // the paths, in the order above
     size_t web_bytes = 0;               // the page's size, its gzip copies for servers aside
+    std::string name;                   // the executable's 8.3 name, without .EXE
+    std::string exe;                    // the executable's bytes
+    std::vector<uint8_t> image;         // the content image's bytes
 };
 
 // Throws ToolError for a template that is missing or not the kit's, and for a folder

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "formats/content/picture_source.h"
 #include "formats/dac_colour.h"
 #include "formats/png_indexed.h"
 #include "formats/text_colours.h"
-#include "formats/content/picture_source.h"
 
 namespace assettools {
 namespace {
@@ -176,6 +176,8 @@ std::vector<std::array<uint8_t, 3>> sheet_palette(const ContentBlocks& b) {
 
 std::string preview_sheet_png(const ContentSet& set, const ContentBlocks& b, const formats::TextGlyphs& glyphs) {
     Canvas s{0, {}, glyphs};
+    // Whose sheet it is: the board's name heads it, as the window and the page title it.
+    s.label(b.board ? b.board->name : std::string("board.txt: refused, so the board has no name here"));
     std::string own;
     for (const auto& [name, file] : set.paths)
         if (set.from_folder(name)) own += (own.empty() ? " " : ", ") + name;
