@@ -27,7 +27,12 @@ TEST(WindowReload, F5TakesTheFoldersNewContentAndKeepsTheOldOnARefusal) {
     constexpr const char* kDrive = R"sh(cd "$(dirname "$0")"
 board() { printf 'name %s\nphone %s\n' "$1" "$2" >board/board.txt; }
 window() { xdotool search --name ' BBS$' 2>/dev/null | head -n 1; }
-title() { xdotool getwindowname "$(window)" >>titles.txt; }
+# The title of the window once one shows $1 (a new process's window may still be on its
+# way), or after 120 s whatever the window shows.
+title() {
+    for i in $(seq 480); do xdotool search --name "^$1\$" >/dev/null 2>&1 && break; sleep 0.25; done
+    xdotool getwindowname "$(window)" >>titles.txt 2>/dev/null
+}
 press() { w=$(window); [ -n "$w" ] && xdotool key --window "$w" "$1" >/dev/null 2>&1; }
 shots() { grep -c '^lunagrove: screenshot ' err.txt; }
 # F5, then F12 until there is one screenshot line more than before: 120 s at the most.
@@ -38,13 +43,12 @@ reload() {
 }
 board 'CRATER RIM BBS' '555 0101'
 ASAN_OPTIONS=detect_leaks=0 "$1" --no-config --ticks 0 --content board >out.txt 2>err.txt & pid=$!
-for i in $(seq 480); do [ -n "$(window)" ] && break; sleep 0.25; done
-title
+title 'CRATER RIM BBS'
 # A refused source: a note, and the process goes on as it was.
 board 'MOON BBS' '555-CALL'; reload || exit 8
 kill -0 $pid || exit 9
 board 'MOON BBS' '555 0202'; reload || exit 10
-title
+title 'MOON BBS'
 for i in $(seq 480); do kill -0 $pid 2>/dev/null || break; sleep 0.5; press space; done
 kill $pid 2>/dev/null; wait $pid
 )sh";
