@@ -80,23 +80,30 @@ int check(const std::string& folder, const std::string& sheet) {
     return 0;
 }
 
+// "FROM OUT [--exe-name NAME]", the words of pack and build; false for any other.
+bool from_out_words(const std::vector<std::string>& words, std::string& from, std::string& out,
+                    std::string& exe_name) {
+    std::vector<std::string> places;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--exe-name" && i + 1 < words.size())
+            exe_name = words[++i];
+        else
+            places.push_back(words[i]);
+    }
+    if (places.size() != 2 || (exe_name.empty() && words.size() != 2)) return false;
+    from = places[0];
+    out = places[1];
+    return true;
+}
+
 // The source's refusals one a line and 1; what was left out one a line; then one line
 // of what was written.
 int pack(const std::vector<std::string>& words) {
     PackRequest request;
-    std::vector<std::string> places;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (words[i] == "--exe-name" && i + 1 < words.size())
-            request.exe_name = words[++i];
-        else
-            places.push_back(words[i]);
-    }
-    if (places.size() != 2 || (request.exe_name.empty() && words.size() != 2)) {
+    if (!from_out_words(words, request.source, request.out, request.exe_name)) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    request.source = places[0];
-    request.out = places[1];
     request.data_dir = tool_data_dir();
     const PackReport report = content_pack(request);
     for (const std::string& line : report.refusals) std::fprintf(stderr, "%s\n", line.c_str());
@@ -113,19 +120,10 @@ int pack(const std::vector<std::string>& words) {
 // release's entries.
 int build(const std::vector<std::string>& words) {
     ReleaseRequest request;
-    std::vector<std::string> places;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (words[i] == "--exe-name" && i + 1 < words.size())
-            request.exe_name = words[++i];
-        else
-            places.push_back(words[i]);
-    }
-    if (places.size() != 2 || (request.exe_name.empty() && words.size() != 2)) {
+    if (!from_out_words(words, request.folder, request.out, request.exe_name)) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    request.folder = places[0];
-    request.out = places[1];
     while (request.out.size() > 1 && request.out.back() == '/') request.out.pop_back();
     request.data_dir = tool_data_dir();
     request.show_program = tool_show_program();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "formats/content_image.h"
+#include "tools/dospack/slot_mark.h"
 #include "tools/dospack/unpack_stub.h"
 
 namespace dospack {
@@ -37,13 +38,6 @@ uint32_t long_at(const std::vector<uint8_t>& b, std::size_t at) {
     return word_at(b, at) | uint32_t(word_at(b, at + 2)) << 16;
 }
 std::size_t paragraphs(std::size_t bytes) { return (bytes + 15) / 16; }
-
-// The content slot's mark as the link writes it: the text, the form (16-bit), then the
-// distance from the mark to the slot and the slot's size (32-bit each).
-constexpr char SlotMark[] = "LUNAGROVE SLOT";
-constexpr std::size_t SlotMarkText = sizeof SlotMark - 1, SlotMarkSize = SlotMarkText + 2 + 4 + 4;
-constexpr uint16_t SlotMarkForm = 1;
-constexpr std::size_t ContentSizeAt = 8;  // the image's size in its header
 
 // An MZ header's fields, as words.
 enum HeaderField : std::size_t {
@@ -221,15 +215,11 @@ private:
 }  // namespace
 
 std::size_t dos_image_read_end(const std::vector<uint8_t>& image) {
-    const auto mark = std::search(image.begin(), image.end(), SlotMark, SlotMark + SlotMarkText);
-    if (mark == image.end() || std::search(mark + 1, image.end(), SlotMark, SlotMark + SlotMarkText) != image.end())
-        return image.size();
-    const std::size_t at = std::size_t(mark - image.begin());
-    if (image.size() - at < SlotMarkSize || word_at(image, at + SlotMarkText) != SlotMarkForm) return image.size();
-    const std::size_t slot = at + long_at(image, at + SlotMarkText + 2), size = long_at(image, at + SlotMarkText + 6);
+    const SlotPlace place = slot_find(image);
+    if (place.found != SlotFound::Yes) return image.size();
+    const std::size_t slot = place.offset, size = place.size;
     // The slot must be the image's end (but for the alignment) and hold an image.
-    if (slot < at + SlotMarkSize || slot > image.size() || image.size() - slot < size ||
-        paragraphs(slot + size) != paragraphs(image.size()) || size < content_layout::HeaderSize ||
+    if (paragraphs(slot + size) != paragraphs(image.size()) || size < content_layout::HeaderSize ||
         !std::equal(content_layout::Magic, content_layout::Magic + 4, image.begin() + long(slot)))
         return image.size();
     const std::size_t held = std::min<std::size_t>(long_at(image, slot + ContentSizeAt), size);

@@ -4,16 +4,10 @@
 
 #include "formats/content_image.h"
 #include "tools/common/tool_error.h"
+#include "tools/dospack/slot_mark.h"
 
 namespace assettools {
 namespace {
-
-// "LUNAGROVE SLOT", the mark's form (16-bit), the distance to the slot and its size
-// (32-bit each), as the link writes them.
-constexpr char Mark[] = "LUNAGROVE SLOT";
-constexpr size_t MarkText = sizeof Mark - 1;
-constexpr size_t MarkSize = MarkText + 2 + 4 + 4;
-constexpr uint16_t MarkForm = 1;
 
 uint32_t le(const std::vector<uint8_t>& b, size_t at, size_t bytes) {
     uint32_t v = 0;
@@ -21,30 +15,32 @@ uint32_t le(const std::vector<uint8_t>& b, size_t at, size_t bytes) {
     return v;
 }
 
-size_t mark_find(const std::vector<uint8_t>& exe, const std::string& name) {
-    const auto is_mark = [&](auto from) { return std::search(from, exe.end(), Mark, Mark + MarkText); };
-    const auto first = is_mark(exe.begin());
-    if (first == exe.end()) throw ToolError(name, "content slot", "has no content slot: not a template of the kit");
-    if (is_mark(first + 1) != exe.end()) throw ToolError(name, "content slot", "has more than one slot mark");
-    return static_cast<size_t>(first - exe.begin());
-}
+// What a template whose slot cannot be used is told, by what was found.
+constexpr struct {
+    dospack::SlotFound found;
+    const char* refusal;
+} SlotRefusals[] = {
+    {dospack::SlotFound::NoMark, "has no content slot: not a template of the kit"},
+    {dospack::SlotFound::SeveralMarks, "has more than one slot mark"},
+    {dospack::SlotFound::OtherForm, "has a slot mark of another form"},
+    {dospack::SlotFound::Outside, "its slot lies outside the file"},
+};
 
 }  // namespace
 
 DosSlot pack_dos_slot(const std::vector<uint8_t>& exe, const std::string& name) {
     if (exe.size() < 32 || exe[0] != 'M' || exe[1] != 'Z') throw ToolError(name, "header", "is not a DOS executable");
-    const size_t mark = mark_find(exe, name);
-    if (exe.size() - mark < MarkSize || le(exe, mark + MarkText, 2) != MarkForm)
-        throw ToolError(name, "content slot", "has a slot mark of another form");
-    const DosSlot slot{mark + le(exe, mark + MarkText + 2, 4), le(exe, mark + MarkText + 6, 4)};
-    if (slot.offset < mark + MarkSize || slot.offset > exe.size() || exe.size() - slot.offset < slot.size)
-        throw ToolError(name, "content slot", "its slot lies outside the file");
+    const dospack::SlotPlace place = dospack::slot_find(exe);
+    for (const auto& r : SlotRefusals)
+        if (place.found == r.found) throw ToolError(name, "content slot", r.refusal);
+    const DosSlot slot{place.offset, place.size};
     if (slot.size < ContentImageCapacity)
         throw ToolError(name, "content slot",
                         "keeps " + std::to_string(slot.size) + " bytes, less than the " +
                             std::to_string(ContentImageCapacity) + " of the largest image");
     // The image's own size (its header's) says where the zero bytes after it begin.
-    const size_t held_size = slot.size >= 12 ? std::min<size_t>(le(exe, slot.offset + 8, 4), slot.size) : 0;
+    const size_t held_size =
+        slot.size >= 12 ? std::min<size_t>(le(exe, slot.offset + dospack::ContentSizeAt, 4), slot.size) : 0;
     const std::vector<uint8_t> held(exe.begin() + static_cast<long>(slot.offset),
                                     exe.begin() + static_cast<long>(slot.offset + held_size));
     const std::string error = formats::content_image_error(held, name);
