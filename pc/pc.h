@@ -25,6 +25,9 @@ void out8_block(uint16_t port, const uint8_t* source, uint16_t count);
 // `count` reads of `port` whose values are not needed (a delay counted in bus cycles),
 // the same as `count` in8 calls.
 void in8_repeat(uint16_t port, uint16_t count);
+// Reads `port` until (value read & mask) == value and returns the last value read: the
+// same reads, one port access apart, as the loop of in8 calls.
+uint8_t in8_until(uint16_t port, uint8_t mask, uint8_t value);
 
 // ---- Display memory window at segment A000h ------------------------------------------
 // Writes go through the VGA's write logic: in the unchained layout a byte lands in

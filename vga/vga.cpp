@@ -20,10 +20,8 @@ constexpr uint16_t PictureShownBytes = 159 * 320;  // rows 159-199 stay as the m
 
 // A retrace already under way is let go by, so the return is always at the start of one.
 void wait_retrace() {
-    while ((pc::in8(InputStatusPort) & VerticalRetraceBit) != 0) {
-    }
-    while ((pc::in8(InputStatusPort) & VerticalRetraceBit) == 0) {
-    }
+    pc::in8_until(InputStatusPort, VerticalRetraceBit, 0);
+    pc::in8_until(InputStatusPort, VerticalRetraceBit, VerticalRetraceBit);
 }
 
 void dac_read(uint8_t first_entry, uint8_t* destination, uint16_t byte_count) {

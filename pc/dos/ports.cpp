@@ -24,6 +24,16 @@ void in8_repeat(uint16_t port, uint16_t count) {
     asm volatile("1:\n\tinb %%dx, %%al\n\tloopl 1b" : "+c"(reads) : "d"(port) : "eax", "memory");
 }
 
+// in al,dx / mov ah,al / and ah,mask / cmp ah,value / jne: AL keeps the value read.
+uint8_t in8_until(uint16_t port, uint8_t mask, uint8_t value) {
+    uint16_t read;
+    asm volatile("1:\n\tinb %%dx, %%al\n\tmovb %%al, %%ah\n\tandb %[mask], %%ah\n\tcmpb %[value], %%ah\n\tjne 1b"
+                 : "=&a"(read)
+                 : "d"(port), [mask] "qi"(mask), [value] "qi"(value)
+                 : "cc", "memory");
+    return static_cast<uint8_t>(read);
+}
+
 uint16_t in16(uint16_t port) {
     uint16_t value;
     asm volatile("inw %1, %0" : "=a"(value) : "Nd"(port));

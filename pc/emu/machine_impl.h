@@ -116,7 +116,12 @@ struct Machine::Impl {
 
     bool irq0_deliverable() const { return (flags & kFlagIf) && pic.irq0_pending(); }
     void status_poll(uint8_t status);  // realtime: a repeated 3DAh poll skips ahead (clock.cpp)
-    Nanos status_poll_time = kNever;   // when the last 3DAh read started
+    // One 3DAh read of a wait for (status & mask) == value that no port observer sees,
+    // with the reads after it that could not end the wait skipped (status_wait.cpp).
+    uint8_t status_wait_read(uint8_t mask, uint8_t value);
+    void status_wait_exact(uint8_t mask, uint8_t value);
+    void status_wait_realtime(Nanos read_at, uint8_t mask, uint8_t value);
+    Nanos status_poll_time = kNever;  // when the last 3DAh read started
     uint8_t status_poll_value = 0;
     // 3DAh: a retrace wait reads nothing else.
     uint8_t status_in() {

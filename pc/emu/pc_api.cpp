@@ -52,6 +52,7 @@ void block_access(emu::Nanos cost, uint32_t count, F&& run) {
 uint32_t linear(uint16_t segment, uint16_t offset) { return (static_cast<uint32_t>(segment) << 4) + offset; }
 
 constexpr uint32_t kVramWindow = 0xA0000;
+constexpr uint16_t kInputStatusPort = 0x3DA;
 
 // What the flags read back after a write, per processor class: bit 1 always reads 1
 // and bits 3 and 5 always 0; the 8086 holds bits 12-15 at 1, a 286 in real mode holds
@@ -95,6 +96,16 @@ void out8_block(uint16_t port, const uint8_t* source, uint16_t count) {
 void in8_repeat(uint16_t port, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) {
         in8(port);
+    }
+}
+
+// A wait on input status 1 that no observer sees goes from one read that can end it to
+// the next (status_wait.cpp); any other is the loop of in8 calls, read by read.
+uint8_t in8_until(uint16_t port, uint8_t mask, uint8_t value) {
+    Machine::Impl& m = emu::bound();
+    for (;;) {
+        const uint8_t v = port == kInputStatusPort && !m.owner.on_port ? m.status_wait_read(mask, value) : in8(port);
+        if ((v & mask) == value) return v;
     }
 }
 

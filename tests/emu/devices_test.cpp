@@ -77,5 +77,27 @@ TEST(Devices, VgaStatusHoldsUntilItsNamedChange) {
     EXPECT_GT(changes_seen, 0);  // the retrace's beginning was among them
 }
 
+// status_since names the change the status holds from, and status_reach the first time
+// a masked value reads, as the spans status_span gives find them: across two refreshes.
+TEST(Devices, VgaStatusSinceAndReachAgreeWithItsSpans) {
+    const std::pair<uint8_t, uint8_t> wanted[] = {{0x08, 0x08}, {0x08, 0x00}, {0x01, 0x01}, {0x01, 0x00},
+                                                  {0x09, 0x09}, {0x09, 0x01}, {0x09, 0x00}, {0x00, 0x00}};
+    for (emu::Nanos t = 1; t < 2 * 14'268'000; t += 997) {
+        const emu::Nanos since = emu::Vga::status_since(t);
+        ASSERT_LE(since, t);
+        ASSERT_EQ(emu::Vga::status_change_after(since), emu::Vga::status_change_after(t)) << t;
+        ASSERT_NE(emu::Vga::status(since - 1), emu::Vga::status(t)) << t;
+        for (const auto& [mask, value] : wanted) {
+            emu::Nanos at = t;
+            while ((emu::Vga::status(at) & mask) != value) {
+                at = emu::Vga::status_change_after(at);
+            }
+            ASSERT_EQ(emu::Vga::status_reach(t, mask, value), at) << t << " " << int{mask} << " " << int{value};
+        }
+        ASSERT_EQ(emu::Vga::status_reach(t, 0x10, 0x10), emu::kNever);
+        ASSERT_EQ(emu::Vga::status_reach(t, 0x08, 0x01), emu::kNever);
+    }
+}
+
 }  // namespace
 }  // namespace emutest

@@ -60,6 +60,11 @@ public:
     static Nanos status_change_after(Nanos now);
     // status(now), and in `until` the time of its next change.
     static uint8_t status_span(Nanos now, Nanos* until);
+    // When the status that holds at `now` began: its last change at or before `now`.
+    static Nanos status_since(Nanos now);
+    // The first time at or after `now` at which (status() & mask) == value; kNever when
+    // the status never reads so.
+    static Nanos status_reach(Nanos now, uint8_t mask, uint8_t value);
     // status(now) from the value kept until its next change: a retrace wait polls
     // 3DAh thousands of times a frame.
     uint8_t status_read(Nanos now) {
