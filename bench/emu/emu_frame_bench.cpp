@@ -1,5 +1,6 @@
 // Host time per displayed frame of the emulated PC, for a program that waits for the
-// retrace by polling 3DAh and then copies a frame's worth of display memory.
+// retrace on 3DAh (a loop of reads, or pc::in8_until) and then copies a frame's worth of
+// display memory.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,6 +13,7 @@ namespace {
 
 std::array<uint8_t, 64000> frame_bytes{};
 
+// The retrace wait as a loop of reads, and as the one call the intro makes.
 void poll_retrace() {
     while (pc::in8(0x3DA) & 0x08) {
     }
@@ -19,19 +21,33 @@ void poll_retrace() {
     }
 }
 
+void wait_retrace() {
+    pc::in8_until(0x3DA, 0x08, 0x00);
+    pc::in8_until(0x3DA, 0x08, 0x08);
+}
+
+struct FrameLoop {
+    uint8_t mode = 0x13;
+    bool draw_frames = true;
+    bool adlib = false;
+    void (*wait)() = poll_retrace;
+    emu::ClockMode clock = emu::ClockMode::deterministic;
+};
+
 // One refresh of a program: retrace wait, then 64,000 bytes to the Screen.
-void frame_loop(benchmark::State& state, uint8_t mode, bool draw_frames, bool adlib) {
+void frame_loop(benchmark::State& state, const FrameLoop& loop) {
     emu::Config config;
-    config.adlib = adlib;
+    config.adlib = loop.adlib;
+    config.clock = loop.clock;
     emu::Machine machine(config);
     uint64_t shown = 0;
-    if (draw_frames) {
+    if (loop.draw_frames) {
         machine.on_frame = [&shown](const emu::Frame& f) { shown += f.pixels[0]; };
     }
     emu::Binding binding(machine);
-    pc::bios_set_mode(mode);
+    pc::bios_set_mode(loop.mode);
     for (auto _ : state) {
-        poll_retrace();
+        loop.wait();
         pc::vram_copy(0, frame_bytes.data(), static_cast<uint16_t>(frame_bytes.size()));
     }
     benchmark::DoNotOptimize(shown);
@@ -39,14 +55,29 @@ void frame_loop(benchmark::State& state, uint8_t mode, bool draw_frames, bool ad
         static_cast<double>(machine.now()) / 1e6 / static_cast<double>(state.iterations());
 }
 
-void BM_Mode13hFrame(benchmark::State& state) { frame_loop(state, 0x13, true, false); }
-void BM_Mode13hFrameNoObserver(benchmark::State& state) { frame_loop(state, 0x13, false, false); }
-void BM_Mode13hFrameWithAdlib(benchmark::State& state) { frame_loop(state, 0x13, true, true); }
-void BM_TextModeFrame(benchmark::State& state) { frame_loop(state, 0x03, true, false); }
+constexpr auto kRealtime = emu::ClockMode::realtime;
+
+void BM_Mode13hFrame(benchmark::State& state) { frame_loop(state, {}); }
+void BM_Mode13hFrameNoObserver(benchmark::State& state) { frame_loop(state, {0x13, false}); }
+void BM_Mode13hFrameWithAdlib(benchmark::State& state) { frame_loop(state, {0x13, true, true}); }
+void BM_TextModeFrame(benchmark::State& state) { frame_loop(state, {0x03}); }
+// The same with pc::in8_until, and both in the window's clock mode.
+void BM_Mode13hFrameUntil(benchmark::State& state) { frame_loop(state, {0x13, true, false, wait_retrace}); }
+void BM_Mode13hFrameUntilNoObserver(benchmark::State& state) { frame_loop(state, {0x13, false, false, wait_retrace}); }
+void BM_Mode13hFrameRealtime(benchmark::State& state) {
+    frame_loop(state, {0x13, true, false, poll_retrace, kRealtime});
+}
+void BM_Mode13hFrameUntilRealtime(benchmark::State& state) {
+    frame_loop(state, {0x13, true, false, wait_retrace, kRealtime});
+}
 
 BENCHMARK(BM_Mode13hFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Mode13hFrameNoObserver)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Mode13hFrameWithAdlib)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextModeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Mode13hFrameUntil)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Mode13hFrameUntilNoObserver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Mode13hFrameRealtime)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Mode13hFrameUntilRealtime)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
