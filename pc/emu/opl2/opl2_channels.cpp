@@ -30,22 +30,25 @@ struct OperatorBlock {
     uint16_t attenuation[BlockClock::kSize];  // see operator_attenuation
 };
 
-// The phases of the block; without vibrato the step is the same every sample, and each
-// phase is the start plus a multiple of it (the 32-bit sum wraps at a multiple of the
-// 19-bit phase's), so the samples do not wait on each other.
+// The phases of samples `from` to `to` at one step: each is the start plus a multiple of
+// it (the 32-bit sum wraps at a multiple of the 19-bit phase's), so the samples do not
+// wait on each other.
+uint32_t phase_run(uint32_t p, uint32_t step, size_t from, size_t to, uint16_t* phase) {
+    for (size_t n = from; n < to; ++n)
+        phase[n] = static_cast<uint16_t>(((p + static_cast<uint32_t>(n + 1 - from) * step) & kPhaseMask) >> 9);
+    return (p + static_cast<uint32_t>(to - from) * step) & kPhaseMask;
+}
+
+// The phases of the block. The vibrato moves the step only every 1024 samples, so a block
+// has at most two steps: one run for each.
 void phase_block(Operator& op, const BlockClock& clock, uint16_t* phase) {
-    uint32_t p = op.phase;
     if (!op.vibrato) {
-        const uint32_t step = op.increment[0];
-        for (size_t n = 0; n < clock.count; ++n)
-            phase[n] = static_cast<uint16_t>(((p + static_cast<uint32_t>(n + 1) * step) & kPhaseMask) >> 9);
-        p = (p + static_cast<uint32_t>(clock.count) * step) & kPhaseMask;
-    } else {
-        for (size_t n = 0; n < clock.count; ++n) {
-            p = (p + op.increment[clock.vibrato[n]]) & kPhaseMask;
-            phase[n] = static_cast<uint16_t>(p >> 9);
-        }
+        op.phase = phase_run(op.phase, op.increment[0], 0, clock.count, phase);
+        return;
     }
+    const size_t split = clock.vibrato_split;
+    uint32_t p = phase_run(op.phase, op.increment[clock.vibrato[0]], 0, split, phase);
+    if (split < clock.count) p = phase_run(p, op.increment[clock.vibrato[split]], split, clock.count, phase);
     op.phase = p;
 }
 

@@ -68,6 +68,7 @@ void Core::clock_block(BlockClock& clock, size_t count) {
     clock.count = count;
     clock.any_csm = timers_block(count, clock.csm);
     for (uint32_t& n : clock.vibrato_samples) n = 0;
+    clock.vibrato_split = count;
     clock_runs(start, count, 64, [&](size_t n, size_t run, uint64_t s) {
         std::fill_n(clock.tremolo + n, run, tremolo_units(s, deep_tremolo_));
     });
@@ -75,6 +76,7 @@ void Core::clock_block(BlockClock& clock, size_t count) {
         const auto pos = static_cast<uint8_t>((s >> 10) & 7);
         std::fill_n(clock.vibrato + n, run, pos);
         clock.vibrato_samples[pos] += static_cast<uint32_t>(run);
+        if (n > 0) clock.vibrato_split = n;
     });
     clock.counter_zeros[0] = envelope_counter_zeros(start);
     uint16_t zeros_after_first = 0;
