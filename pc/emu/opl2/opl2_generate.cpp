@@ -66,6 +66,7 @@ void clock_runs(uint64_t start, size_t count, uint64_t step, Fill fill) {
 void Core::clock_block(BlockClock& clock, size_t count) {
     const uint64_t start = sample_;
     clock.count = count;
+    clock.first = start;
     clock.any_csm = timers_block(count, clock.csm);
     for (uint32_t& n : clock.vibrato_samples) n = 0;
     clock.vibrato_split = count;

@@ -15,6 +15,7 @@ namespace emu::opl2 {
 struct BlockClock {
     static constexpr size_t kSize = 256;  // below the vibrato's 1024-sample step
     size_t count = 0;
+    uint64_t first = 0;            // the block's first sample since power-on
     uint16_t tremolo[kSize];       // EG units of the tremolo LFO at its current depth
     uint8_t vibrato[kSize];        // vibrato LFO position 0-7
     uint8_t counter_zeros[kSize];  // see envelope_counter_zeros
