@@ -12,14 +12,14 @@ namespace {
 using namespace opl2_test;
 
 // Nine voices whose envelopes keep moving: fast and slow attacks, decays to several
-// sustain levels, with and without sustain hold, KSR, tremolo, feedback.
+// sustain levels, with and without sustain hold, KSR, tremolo, vibrato, feedback.
 void moving_voices(emu::opl2::Core& chip) {
     chip.write(0x01, 0x20);
     chip.write(0xBD, 0xC0);
     for (int ch = 0; ch < 9; ++ch) {
         const uint8_t m = kOffsets[ch], c = static_cast<uint8_t>(m + 3);
-        chip.write(0x20 + m, static_cast<uint8_t>(0x81 | (ch & 1) << 5 | (ch & 2) << 3));
-        chip.write(0x20 + c, static_cast<uint8_t>(0x01 | (ch & 4) << 3 | (ch & 1) << 7));
+        chip.write(0x20 + m, static_cast<uint8_t>(0x81 | (ch & 1) << 5 | (ch & 2) << 3 | (ch & 4) << 4));
+        chip.write(0x20 + c, static_cast<uint8_t>(0x01 | (ch & 4) << 3 | (ch & 1) << 7 | (ch & 2) << 5));
         chip.write(0x40 + m, static_cast<uint8_t>(0x10 + 3 * ch));
         chip.write(0x40 + c, static_cast<uint8_t>((ch & 3) << 6));
         chip.write(0x60 + m, static_cast<uint8_t>(0x3F + 0x10 * ch + ch));

@@ -2,6 +2,7 @@
 // and phases, the modulators, the carriers. A channel whose operators are released to
 // silence is skipped (its phases still move).
 #include <algorithm>
+#include <bit>
 
 #include "pc/emu/opl2/opl2_core.h"
 #include "pc/emu/opl2/opl2_envelope.h"
@@ -30,43 +31,68 @@ struct OperatorBlock {
     uint16_t attenuation[BlockClock::kSize];  // see operator_attenuation
 };
 
-// The phases of the block; without vibrato the step is the same every sample, and each
-// phase is the start plus a multiple of it (the 32-bit sum wraps at a multiple of the
-// 19-bit phase's), so the samples do not wait on each other.
+// The phases of samples `from` to `to` at one step: each is the start plus a multiple of
+// it (the 32-bit sum wraps at a multiple of the 19-bit phase's), so the samples do not
+// wait on each other.
+uint32_t phase_run(uint32_t p, uint32_t step, size_t from, size_t to, uint16_t* phase) {
+    for (size_t n = from; n < to; ++n)
+        phase[n] = static_cast<uint16_t>(((p + static_cast<uint32_t>(n + 1 - from) * step) & kPhaseMask) >> 9);
+    return (p + static_cast<uint32_t>(to - from) * step) & kPhaseMask;
+}
+
+// The phases of the block. The vibrato moves the step only every 1024 samples, so a block
+// has at most two steps: one run for each.
 void phase_block(Operator& op, const BlockClock& clock, uint16_t* phase) {
-    uint32_t p = op.phase;
     if (!op.vibrato) {
-        const uint32_t step = op.increment[0];
-        for (size_t n = 0; n < clock.count; ++n)
-            phase[n] = static_cast<uint16_t>(((p + static_cast<uint32_t>(n + 1) * step) & kPhaseMask) >> 9);
-        p = (p + static_cast<uint32_t>(clock.count) * step) & kPhaseMask;
-    } else {
-        for (size_t n = 0; n < clock.count; ++n) {
-            p = (p + op.increment[clock.vibrato[n]]) & kPhaseMask;
-            phase[n] = static_cast<uint16_t>(p >> 9);
-        }
+        op.phase = phase_run(op.phase, op.increment[0], 0, clock.count, phase);
+        return;
     }
+    const size_t split = clock.vibrato_split;
+    uint32_t p = phase_run(op.phase, op.increment[clock.vibrato[0]], 0, split, phase);
+    if (split < clock.count) p = phase_run(p, op.increment[clock.vibrato[split]], split, clock.count, phase);
     op.phase = p;
+}
+
+// Samples `from` to `to` at a held level: only the tremolo varies.
+void envelope_held(int level, const Operator& op, const BlockClock& clock, size_t from, size_t to,
+                   uint16_t* attenuation) {
+    if (level >= 511) {
+        std::fill(attenuation + from, attenuation + to, kInaudible);
+        return;
+    }
+    const int base = level + op.level_offset;
+    const uint16_t mask = op.tremolo_mask;
+    for (size_t n = from; n < to; ++n) {
+        const int att = base + (clock.tremolo[n] & mask);
+        attenuation[n] = static_cast<uint16_t>((att > 511 ? 511 : att) << 3);
+    }
+}
+
+// The first sample from `n` on that may step a rate whose steps fall on the counter zero
+// counts of `zeros`: one with at least the lowest of them, so a multiple of 2 to its power.
+size_t envelope_next(const BlockClock& clock, size_t n, uint16_t zeros) {
+    if (zeros == 0) return clock.count;
+    const uint64_t align = uint64_t{1} << std::countr_zero(zeros);
+    return n + static_cast<size_t>((align - ((clock.first + n) & (align - 1))) & (align - 1));
 }
 
 // The envelope over samples 1 on of a block with no CSM pulse. The first sample has
 // settled the key and every change of state the level allows, so a sample whose step
 // size is 0 leaves the envelope as it is: only the samples that step run it, and the
-// level is kept in locals between them.
+// runs between them are held levels. Slow rates step on samples with many counter zeros,
+// so only those samples are looked at.
 void envelope_stepping(Operator& op, bool key, const BlockClock& clock, uint16_t* attenuation) {
-    const uint8_t* steps = kEnvelopeSteps[op.rate[static_cast<int>(op.state)]].data();
-    int level = op.level;
-    const int offset = op.level_offset;
-    const uint16_t mask = op.tremolo_mask;
-    for (size_t n = 1; n < clock.count; ++n) {
-        if (steps[clock.counter_zeros[n]] != 0) {
-            envelope_step(op, key, clock.counter_zeros[n]);
-            steps = kEnvelopeSteps[op.rate[static_cast<int>(op.state)]].data();
-            level = op.level;
-        }
-        const int att = level + offset + (clock.tremolo[n] & mask);
-        attenuation[n] = level < 511 ? static_cast<uint16_t>((att > 511 ? 511 : att) << 3) : kInaudible;
+    uint8_t rate = op.rate[static_cast<int>(op.state)];
+    size_t from = 1;
+    for (size_t n = envelope_next(clock, 1, kEnvelopeStepZeros[rate]); n < clock.count;
+         n = envelope_next(clock, n + 1, kEnvelopeStepZeros[rate])) {
+        if (kEnvelopeSteps[rate][clock.counter_zeros[n]] == 0) continue;
+        envelope_held(op.level, op, clock, from, n, attenuation);
+        envelope_step(op, key, clock.counter_zeros[n]);
+        rate = op.rate[static_cast<int>(op.state)];
+        from = n;
     }
+    envelope_held(op.level, op, clock, from, clock.count, attenuation);
 }
 
 // The envelope over the block. After the first sample (which sees a key change) the level
@@ -77,16 +103,7 @@ void envelope_block(Operator& op, bool key, const BlockClock& clock, uint16_t* a
     attenuation[0] = operator_attenuation(op, clock.tremolo[0]);
     const uint8_t rate = op.rate[static_cast<int>(op.state)];
     if (!clock.any_csm && (kEnvelopeStepZeros[rate] & clock.zeros_after_first) == 0) {
-        if (op.level >= 511) {
-            std::fill_n(attenuation + 1, clock.count - 1, kInaudible);
-            return;
-        }
-        const int base = op.level + op.level_offset;
-        const uint16_t mask = op.tremolo_mask;
-        for (size_t n = 1; n < clock.count; ++n) {
-            const int att = base + (clock.tremolo[n] & mask);
-            attenuation[n] = static_cast<uint16_t>((att > 511 ? 511 : att) << 3);
-        }
+        envelope_held(op.level, op, clock, 1, clock.count, attenuation);
         return;
     }
     if (clock.any_csm) {

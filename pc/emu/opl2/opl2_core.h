@@ -115,7 +115,7 @@ private:
     void update_operator(Operator& op, const Channel& c);
 
     // Timers (opl2_timers.cpp).
-    void timers_tick();
+    bool timers_block(size_t count, uint8_t* csm);
     void write_rhythm_keys();
 
     // Rhythm mode (opl2_rhythm.cpp): channels 6-8 as five drums, added to `mix`.
@@ -138,7 +138,6 @@ private:
     bool deep_vibrato_ = false;     // BDh bit 6
     bool rhythm_ = false;           // BDh bit 5
     bool csm_ = false;              // 08h bit 7
-    bool csm_pulse_ = false;        // timer 1 overflowed this sample in CSM mode
     uint32_t noise_ = 1;            // 23-bit shift register
     uint64_t sample_ = 0;           // samples since power-on; drives LFOs, EG and timers
 };

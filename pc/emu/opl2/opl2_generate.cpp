@@ -49,25 +49,45 @@ bool Core::silent() const {
     return true;
 }
 
-// The timers run first (they only feed CSM's key pulses), then the shared values.
-void Core::clock_block(BlockClock& clock, size_t count) {
-    clock.count = count;
-    clock.any_csm = false;
-    clock.zeros_after_first = 0;
-    for (uint32_t& n : clock.vibrato_samples) n = 0;
-    for (size_t n = 0; n < count; ++n) {
-        csm_pulse_ = false;
-        timers_tick();
-        clock.csm[n] = csm_pulse_;
-        clock.tremolo[n] = tremolo_units(sample_, deep_tremolo_);
-        clock.vibrato[n] = static_cast<uint8_t>((sample_ >> 10) & 7);
-        ++clock.vibrato_samples[clock.vibrato[n]];
-        clock.counter_zeros[n] = envelope_counter_zeros(sample_);
-        clock.noise[n] = static_cast<uint8_t>(noise_step(noise_));
-        clock.any_csm |= csm_pulse_;
-        if (n > 0) clock.zeros_after_first |= static_cast<uint16_t>(1u << clock.counter_zeros[n]);
-        ++sample_;
+// Runs of `step` samples (aligned on the sample count) share one value: `fill` is called
+// with each run's first block index, its length and its first sample.
+template <typename Fill>
+void clock_runs(uint64_t start, size_t count, uint64_t step, Fill fill) {
+    for (size_t n = 0; n < count;) {
+        const uint64_t s = start + n;
+        const size_t run = static_cast<size_t>(std::min<uint64_t>(count - n, step - (s & (step - 1))));
+        fill(n, run, s);
+        n += run;
     }
+}
+
+// The timers run first (they only feed CSM's key pulses), then the shared values; the
+// LFOs hold over runs of 64 and 1024 samples, so each run is filled at once.
+void Core::clock_block(BlockClock& clock, size_t count) {
+    const uint64_t start = sample_;
+    clock.count = count;
+    clock.first = start;
+    clock.any_csm = timers_block(count, clock.csm);
+    for (uint32_t& n : clock.vibrato_samples) n = 0;
+    clock.vibrato_split = count;
+    clock_runs(start, count, 64, [&](size_t n, size_t run, uint64_t s) {
+        std::fill_n(clock.tremolo + n, run, tremolo_units(s, deep_tremolo_));
+    });
+    clock_runs(start, count, 1024, [&](size_t n, size_t run, uint64_t s) {
+        const auto pos = static_cast<uint8_t>((s >> 10) & 7);
+        std::fill_n(clock.vibrato + n, run, pos);
+        clock.vibrato_samples[pos] += static_cast<uint32_t>(run);
+        if (n > 0) clock.vibrato_split = n;
+    });
+    clock.counter_zeros[0] = envelope_counter_zeros(start);
+    uint16_t zeros_after_first = 0;
+    for (size_t n = 1; n < count; ++n) {
+        clock.counter_zeros[n] = envelope_counter_zeros(start + n);
+        zeros_after_first |= static_cast<uint16_t>(1u << clock.counter_zeros[n]);
+    }
+    clock.zeros_after_first = zeros_after_first;
+    for (size_t n = 0; n < count; ++n) clock.noise[n] = static_cast<uint8_t>(noise_step(noise_));
+    sample_ = start + count;
 }
 
 // While every operator is released to silence the output is 0 and the phases do not
@@ -75,12 +95,10 @@ void Core::clock_block(BlockClock& clock, size_t count) {
 void Core::generate(int16_t* out, size_t count) {
     if (silent()) {
         for (Channel& c : channels_) c.previous[0] = c.previous[1] = 0;
-        for (size_t i = 0; i < count; ++i) {
-            timers_tick();
-            noise_step(noise_);
-            ++sample_;
-            if (out) out[i] = 0;
-        }
+        timers_block(count, nullptr);
+        for (size_t i = 0; i < count; ++i) noise_step(noise_);
+        sample_ += count;
+        if (out) std::fill_n(out, count, 0);
         return;
     }
     const Tables& t = tables();

@@ -13,14 +13,16 @@ namespace emu::opl2 {
 // What the operators of each sample of a block share: the LFOs, the envelope counter,
 // the noise bit and the CSM key pulse. Filled before the operators run.
 struct BlockClock {
-    static constexpr size_t kSize = 256;
+    static constexpr size_t kSize = 256;  // below the vibrato's 1024-sample step
     size_t count = 0;
+    uint64_t first = 0;            // the block's first sample since power-on
     uint16_t tremolo[kSize];       // EG units of the tremolo LFO at its current depth
     uint8_t vibrato[kSize];        // vibrato LFO position 0-7
     uint8_t counter_zeros[kSize];  // see envelope_counter_zeros
     uint8_t noise[kSize];          // the noise generator's output bit
     uint8_t csm[kSize];            // 1 where a CSM key-on pulse falls
     uint32_t vibrato_samples[8];   // samples of the block at each vibrato position
+    size_t vibrato_split;          // first sample at the block's second vibrato position, or count
     bool any_csm;                  // a CSM pulse somewhere in the block
     uint16_t zeros_after_first;    // bit z: a sample after the first has z counter zeros
 };

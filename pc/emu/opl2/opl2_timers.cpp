@@ -3,6 +3,8 @@
 // Both count on the chip's sample clock: timer 1 every 4 samples (80.5 us on an AdLib),
 // timer 2 every 16 (322 us). The prescaler runs freely from power-on and is not restarted
 // by a start bit, so the first count after a start can come early, as on the chip.
+#include <algorithm>
+
 #include "pc/emu/opl2/opl2_core.h"
 
 namespace emu::opl2 {
@@ -38,17 +40,26 @@ void Core::write_04h(uint8_t value) {
     timer_control(timer2_, value & 0x02, value & 0x20);
 }
 
-void Core::timers_tick() {
-    // In CSM mode a timer 1 overflow keys every operator for this sample.
-    if ((sample_ & 3) == 0 && timer_count(timer1_) && csm_) csm_pulse_ = true;
-    if ((sample_ & 15) == 0) timer_count(timer2_);
+// Counts from the current sample on (sample_ is not moved); the counts fall on every
+// 4th and 16th sample since power-on. In CSM mode a timer 1 overflow keys every operator
+// for its sample: `csm` (when not null) is 1 there. True when a pulse fell.
+bool Core::timers_block(size_t count, uint8_t* csm) {
+    if (csm) std::fill_n(csm, count, uint8_t{0});
+    bool any = false;
+    const uint64_t start = sample_;
+    for (size_t n = static_cast<size_t>((4 - (start & 3)) & 3); n < count; n += 4) {
+        if (timer_count(timer1_) && csm_) {
+            any = true;
+            if (csm) csm[n] = 1;
+        }
+        if (((start + n) & 15) == 0) timer_count(timer2_);
+    }
+    return any;
 }
 
 void Core::timers_only(size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        timers_tick();
-        ++sample_;
-    }
+    timers_block(count, nullptr);
+    sample_ += count;
 }
 
 // Bit 7 IRQ, 6 timer 1, 5 timer 2; bits 2 and 1 always read 1 on this chip.
