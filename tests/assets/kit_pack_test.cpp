@@ -246,7 +246,7 @@ TEST(KitPack, CommandLine) {
          (work / "damaged.lgc").string() + ": header: the file is 4 bytes, shorter than the header"},
         {"--exe-name ../EVIL " + std::string(LUNAGROVE_STOCK_IMAGE) + " " + (work / "x").string(), 1,
          "../EVIL: --exe-name: a DOS name is 1 to 8 letters"},
-        {(work / "nowhere").string() + " " + (work / "x").string(), 1, (work / "nowhere").string() + ": name: "},
+        {(work / "nowhere").string() + " " + (work / "x").string(), 1, (work / "nowhere").string() + ": no such file or folder"},
         {(work / "damaged.lgc").string(), 2, "usage: lunagrove-kit "},
         {"--exe-name", 2, "usage: lunagrove-kit "},
     };
