@@ -1,4 +1,6 @@
 // lunagrove-kit: your own board's content, without building anything.
+//   --help        every command on stdout (Help); a wrong command line gets the short
+//                 usage on stderr and 2, an unknown command named before it
 //   new <dir>     a starting folder: today's sources and a README.txt with the rules
 //   check <dir> [sheet.png]   every check the build makes, one line a refusal, and the
 //                 preview sheet (default <dir>/preview.png)
@@ -18,14 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "formats/content/content_check.h"
+#include "formats/content/content_set.h"
+#include "formats/content/picture_source.h"
 #include "formats/printable.h"
 #include "formats/text_font.h"
 #include "tools/common/tool_data.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
-#include "formats/content/content_check.h"
 #include "tools/kit/content_new.h"
-#include "formats/content/content_set.h"
 #include "tools/kit/endpage_command.h"
 #include "tools/kit/listen_command.h"
 #include "tools/kit/pack.h"
@@ -33,7 +36,6 @@
 #include "tools/kit/picture_command.h"
 #include "tools/kit/preview_sheet.h"
 #include "tools/kit/release.h"
-#include "formats/content/picture_source.h"
 
 using namespace assettools;
 
@@ -43,15 +45,55 @@ namespace {
 std::string stock_dir() { return tool_data_dir() + "/content"; }
 std::string glyphs_file() { return tool_data_dir() + "/cp437-8x16.glyphs"; }
 
-constexpr char Usage[] =
-    "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
-    "build <dir> <out> [--exe-name NAME] | listen <dir> [--terminal] | "
-    "names <dir> | picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither] | "
-    "palette <dir> <file.gpl | file.pal> | endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
+// Every command with its arguments, as the manual page lists them: --help prints them
+// all; a wrong command line gets its command's lines (or the short usage) on stderr.
+struct CommandForm {
+    const char* command;
+    const char* arguments;
+};
+constexpr CommandForm Forms[] = {
+    {"new", "<dir>"},
+    {"check", "<dir> [sheet.png]"},
+    {"pack", "[--exe-name NAME] <dir|image.lgc> <out>"},
+    {"build", "[--exe-name NAME] <dir> <out>"},
+    {"listen", "<dir> [--terminal]"},
+    {"names", "<dir>"},
+    {"picture", "<image.png|image.jpg> <dir> [--crop | --fit] [--dither]"},
+    {"palette", "<dir> <file.gpl|file.pal>"},
+    {"endpage", "<art.ans|art.bin> <dir>"},
+    {"endpage", "--export <dir> <file.ans>"},
+    {"--help", ""},
+};
+constexpr char Usage[] = "usage: lunagrove-kit COMMAND ARGUMENTS (lunagrove-kit --help lists the commands)\n";
+
+void form_print(FILE* to, const char* lead, const CommandForm& f) {
+    std::fprintf(to, "%slunagrove-kit %s%s%s\n", lead, f.command, *f.arguments ? " " : "", f.arguments);
+}
+
+int help() {
+    std::printf("usage:\n");
+    for (const CommandForm& f : Forms) form_print(stdout, "  ", f);
+    std::printf("(-h and help as --help; man 1 lunagrove-kit tells more)\n");
+    return 0;
+}
+
+int usage_refused(const std::string& command) {
+    bool known = false;
+    for (const CommandForm& f : Forms)
+        if (command == f.command) {
+            form_print(stderr, "usage: ", f);
+            known = true;
+        }
+    if (known) return 2;
+    if (!command.empty() && command != "-h" && command != "help")
+        std::fprintf(stderr, "lunagrove-kit: unknown command '%s'\n", formats::printable(command).c_str());
+    std::fputs(Usage, stderr);
+    return 2;
+}
 
 // The palette of the picture the folder's build would take, checked as the build does.
 int palette(const std::string& folder, const std::string& file) {
-    if (!std::filesystem::is_directory(folder)) throw ToolError(folder, "name", "is not a folder");
+    folder_check(folder);
     const ContentSet set = content_resolve(folder, stock_dir());
     const std::string picture = set.paths.at("picture.png");
     formats::IndexedImage image = formats::png_read_indexed(picture);
@@ -81,8 +123,7 @@ int check(const std::string& folder, const std::string& sheet) {
 }
 
 // "FROM OUT [--exe-name NAME]", the words of pack and build; false for any other.
-bool from_out_words(const std::vector<std::string>& words, std::string& from, std::string& out,
-                    std::string& exe_name) {
+bool from_out_words(const std::vector<std::string>& words, std::string& from, std::string& out, std::string& exe_name) {
     std::vector<std::string> places;
     for (size_t i = 0; i < words.size(); ++i) {
         if (words[i] == "--exe-name" && i + 1 < words.size())
@@ -101,8 +142,7 @@ bool from_out_words(const std::vector<std::string>& words, std::string& from, st
 int pack(const std::vector<std::string>& words) {
     PackRequest request;
     if (!from_out_words(words, request.source, request.out, request.exe_name)) {
-        std::fputs(Usage, stderr);
-        return 2;
+        return usage_refused("pack");
     }
     request.data_dir = tool_data_dir();
     const PackReport report = content_pack(request);
@@ -121,8 +161,7 @@ int pack(const std::vector<std::string>& words) {
 int build(const std::vector<std::string>& words) {
     ReleaseRequest request;
     if (!from_out_words(words, request.folder, request.out, request.exe_name)) {
-        std::fputs(Usage, stderr);
-        return 2;
+        return usage_refused("build");
     }
     while (request.out.size() > 1 && request.out.back() == '/') request.out.pop_back();
     request.data_dir = tool_data_dir();
@@ -138,6 +177,8 @@ int build(const std::vector<std::string>& words) {
 }
 
 int body(int argc, char** argv) {
+    const std::string first = argc >= 2 ? argv[1] : "";
+    if (argc == 2 && (first == "--help" || first == "-h" || first == "help")) return help();
     const std::string command = argc >= 3 ? argv[1] : "";
     if (command == "check" && argc <= 4)
         return check(argv[2], argc == 4 ? argv[3] : std::string(argv[2]) + "/preview.png");
@@ -151,17 +192,17 @@ int body(int argc, char** argv) {
     if (command == "listen") {
         const int code =
             listen_command(std::vector<std::string>(argv + 2, argv + argc), stock_dir(), tool_show_program());
-        if (code == 2) std::fputs(Usage, stderr);
+        if (code == 2) usage_refused(command);
         return code;
     }
     if (command == "picture") {
         const int code = picture_command(std::vector<std::string>(argv + 2, argv + argc));
-        if (code == 2) std::fputs(Usage, stderr);
+        if (code == 2) usage_refused(command);
         return code;
     }
     if (command == "endpage") {
         const int code = endpage_command(std::vector<std::string>(argv + 2, argv + argc), stock_dir());
-        if (code == 2) std::fputs(Usage, stderr);
+        if (code == 2) usage_refused(command);
         return code;
     }
     if (command == "palette" && argc == 4) return palette(argv[2], argv[3]);
@@ -171,12 +212,7 @@ int body(int argc, char** argv) {
         for (const std::string& line : names.lines()) std::fprintf(stderr, "%s\n", formats::printable(line).c_str());
         return names.empty() ? 0 : 1;
     }
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
-    std::fputs(Usage, stderr);
-    return 2;
+    return usage_refused(first);
 }
 
 }  // namespace

@@ -85,4 +85,13 @@ EMSCRIPTEN_KEEPALIVE int lg_content(const uint8_t* data, int size) {
     return 1;
 }
 
+// The program a board's page runs, as the kit named its EXE: the DOS prompt line shows
+// it. 1 when taken, 0 with its one line on stderr when refused.
+EMSCRIPTEN_KEEPALIVE int lg_program(const char* name) {
+    const std::string error = web::page_program_set(g_parsed.options, name);
+    if (error.empty()) return 1;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 0;
+}
+
 }  // extern "C"

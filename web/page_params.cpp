@@ -157,3 +157,16 @@ ParamsResult params_parse(const std::vector<std::pair<std::string, std::string>>
 }
 
 }  // namespace web
+
+namespace web {
+
+std::string page_program_set(PageOptions& options, const std::string& name) {
+    const bool ok = !name.empty() && name.size() <= 8 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+    if (!ok) return "content.js: program: \"" + name + "\" is not a DOS name of 1 to 8 capitals, digits, - or _";
+    options.program = name;
+    return {};
+}
+
+}  // namespace web

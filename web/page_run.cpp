@@ -102,6 +102,7 @@ private:
         c.adlib = options_.adlib;
         c.ticks_at_power_on = options_.ticks;
         c.command_tail = options_.command_tail;
+        c.command_line = options_.program;
         c.clock = emu::ClockMode::deterministic;
         if (options_.stop_at > 0) c.time_limit = run_seconds(options_.stop_at);
         return c;

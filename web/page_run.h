@@ -10,8 +10,9 @@ namespace web {
 
 struct PageOptions {
     bool adlib = true;
-    uint32_t ticks = 0;        // BIOS tick counter at power-on (seeds the random source)
-    std::string command_tail;  // as DOS builds it: leading blank, at most 126 characters
+    uint32_t ticks = 0;               // BIOS tick counter at power-on (seeds the random source)
+    std::string command_tail;         // as DOS builds it: leading blank, at most 126 characters
+    std::string program = "LUNAGRV";  // the command the DOS prompt line shows (a board's EXE name)
     // Deterministic: the machine's clock as in the native headless runner, keys only at
     // `keys` (virtual seconds); otherwise the page's clock paces it and its keys reach it.
     bool deterministic = false;

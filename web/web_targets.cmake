@@ -46,7 +46,7 @@ set(LUNAGROVE_WEB_LINK_FLAGS -O2 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=
     # The intro waits inside pc:: calls; the page's wait at each displayed refresh gives
     # control back to the browser and resumes the intro where it stood.
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=[web_wait]" -sASYNCIFY_STACK_SIZE=65536
-    "-sEXPORTED_FUNCTIONS=[_lg_run,_lg_param,_lg_params,_lg_content,_malloc,_free]"
+    "-sEXPORTED_FUNCTIONS=[_lg_run,_lg_param,_lg_params,_lg_content,_lg_program,_malloc,_free]"
     "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,HEAPU8,HEAP16]"
     --js-library ${LUNAGROVE_WEB_DIR}/web_imports.js)
 

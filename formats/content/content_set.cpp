@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/content/source_error.h"
+#include "formats/content/source_read.h"
 
 namespace assettools {
 namespace {
@@ -54,8 +55,7 @@ bool ContentSet::from_folder(const std::string& name) const {
 }
 
 void content_names_check(const std::string& folder, SourceRefusals& refusals) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) throw ToolError(folder, "name", "is not a folder");
+    folder_check(folder);
     std::vector<std::string> present;
     for (const auto& entry : fs::directory_iterator(folder)) present.push_back(entry.path().filename().string());
     std::sort(present.begin(), present.end());

@@ -1,5 +1,6 @@
 #include "formats/content/source_read.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,15 +24,41 @@ std::vector<OutTarget>& inputs() {
     return read;
 }
 
+// The line for a path that cannot be opened: a missing one said plainly.
+std::string open_refusal(const std::string& path, int error_number) {
+    if (error_number == ENOENT || error_number == ENOTDIR) return path + ": no such file or folder";
+    return path + ": cannot be read (" + reason(error_number) + ")";
+}
+
 }  // namespace
+
+std::string path_refusal(const std::string& path, bool folder) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return open_refusal(path, errno);
+    if (folder && S_ISREG(st.st_mode)) return path + ": is a file, not a folder";
+    if (folder && !S_ISDIR(st.st_mode)) return path + ": is not a folder";
+    if (!folder && S_ISDIR(st.st_mode)) return path + ": is a folder, not a file";
+    if (!folder) return {};
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return open_refusal(path, errno);
+    closedir(dir);
+    return {};
+}
+
+void folder_check(const std::string& path) {
+    const std::string refusal = path_refusal(path, true);
+    if (!refusal.empty()) throw ToolError(refusal);
+}
 
 std::vector<uint8_t> read_binary_file(const std::string& path) {
     // Non-blocking: opening a FIFO must not wait for a writer before it is refused.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw ToolError(path, "open", "cannot be read (" + reason(errno) + ")");
+    if (fd < 0) throw ToolError(open_refusal(path, errno));
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
         close(fd);
+        if (folder) throw ToolError(path + ": is a folder, not a file");
         throw ToolError(path, "open", "is not a regular file");
     }
     if (static_cast<uint64_t>(st.st_size) > SourceLimit) {

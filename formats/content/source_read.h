@@ -20,6 +20,14 @@ std::vector<uint8_t> read_binary_file(const std::string& path);
 // The same, less a UTF-8 byte-order mark at its start.
 std::string read_text_file(const std::string& path);
 
+// A path named on a command line, as a folder (`folder`) or a file to read: "" when it
+// is one, else the one line that says what it is instead ("PATH: no such file or
+// folder", "PATH: is a file, not a folder", "PATH: is a folder, not a file", "PATH:
+// cannot be read (REASON)").
+std::string path_refusal(const std::string& path, bool folder);
+// The same, thrown (ToolError) when it is not a folder that can be read.
+void folder_check(const std::string& path);
+
 // Every source read so far, by device and inode.
 const std::vector<formats::OutTarget>& sources_read();
 

@@ -12,7 +12,9 @@ turbo mode, /NA to skip the AdLib detection); "--" ends the host options.
 
 Machine:
   --cpu 8086|286|386      processor class (default 386)
-  --video vga|ega         video card (default vga)
+  --video vga|ega         video card (default vga); any other value is a video file
+                          (--video FILE below), which ends in its container's
+                          extension: --video vga.mp4 is a file
   --adlib yes|no          AdLib (OPL2) card present (default yes)
   --ticks N               BIOS tick counter at power-on, 0 to 1573039; it seeds the
                           intro's random source (default: the host clock's time of day)

@@ -200,7 +200,7 @@ TEST(ContentCompile, RefusalsAreTheKitsLines) {
     }
     std::string error;
     EXPECT_FALSE(assettools::content_compile(folder("content-absent") / "none", Assets, error));
-    EXPECT_NE(error.find(": name: is not a folder"), std::string::npos) << error;
+    EXPECT_NE(error.find("/none: no such file or folder"), std::string::npos) << error;
 }
 
 }  // namespace

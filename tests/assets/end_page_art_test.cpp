@@ -246,7 +246,7 @@ TEST(EndPageArt, RefusedArtWritesNothing) {
                                      "palette " + missing.string() + " " + (dir / "x.gpl").string()}) {
         const auto r = run_command(kit(words));
         EXPECT_EQ(r.code, 1) << words;
-        EXPECT_EQ(r.err, missing.string() + ": name: is not a folder\n") << words;
+        EXPECT_EQ(r.err, missing.string() + ": no such file or folder\n") << words;
     }
     EXPECT_FALSE(fs::exists(dir / "x.gpl"));
 }

@@ -183,7 +183,7 @@ TEST(KitBuild, RefusalsWriteNothing) {
         int code;
         std::string err;
     } cases[] = {
-        {(work / "file").string(), 1, (work / "file").string() + ": release folder: is not a folder\n"},
+        {(work / "file").string(), 1, (work / "file").string() + ": is a file, not a folder\n"},
         {(work / "other").string(), 1,
          (work / "other/notes.txt").string() +
              ": release folder: is not part of an earlier release: give a new or an empty folder\n"},

@@ -82,7 +82,7 @@ TEST(KitListen, CommandLine) {
     }
     const auto missing = run_command(Kit + " listen " + shell_quoted(dir / "nowhere"));
     EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.err, (dir / "nowhere").string() + ": name: is not a folder\n");
+    EXPECT_EQ(missing.err, (dir / "nowhere").string() + ": no such file or folder\n");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(KitOutputs, DeviceNamedAsAnOutputIsWrittenAndKept) {
     ASSERT_EQ(run_command(kit("new " + content.string())).code, 0);
     const std::string words[] = {"check " + content.string() + " " + node.string(), "new " + node.string()};
     const std::string messages[] = {node.string() + ": write: No space left on device\n",
-                                    node.string() + ": name: exists and is not empty; name a new folder\n"};
+                                    node.string() + ": is not a folder\n"};
     for (int i = 0; i < 2; ++i) {
         const auto r = run_command(kit(words[i]));
         EXPECT_EQ(r.code, 1) << words[i];

@@ -177,7 +177,7 @@ TEST(KitPackWeb, PageIsNamedForTheBoardAndTheImageIsBesideIt) {
     put(page / "manifest.webmanifest", "{\n  \"name\": \"LUNA GROVE BBS\",\n  \"short_name\": \"Luna Grove\"\n}");
     put(page / "sw.js", "const kCache = 'lunagrove-0123456789abcdef';\n");
     put(page / "lunagrove.js", "// the page");
-    const auto files = assettools::pack_web_files(page.string(), Bytes{1, 2, 3}, "R&D \"BBS\"");
+    const auto files = assettools::pack_web_files(page.string(), Bytes{1, 2, 3}, "R&D \"BBS\"", "RD");
     EXPECT_EQ(files.at("index.html"),
               "<title>R&amp;D &quot;BBS&quot;</title><meta property=\"og:title\" content=\"R&amp;D &quot;BBS&quot;\">"
               "<meta name=\"twitter:title\" content=\"R&amp;D &quot;BBS&quot;\">");
@@ -185,13 +185,15 @@ TEST(KitPackWeb, PageIsNamedForTheBoardAndTheImageIsBesideIt) {
               "{\n  \"name\": \"R&D \\\"BBS\\\"\",\n  \"short_name\": \"R&D \\\"BBS\\\"\"\n}");
     EXPECT_EQ(files.at("lunagrove.js"), "// the page");
     EXPECT_NE(files.at("content.js").find("globalThis.lunagroveContent = \"AQID\";"), std::string::npos);
+    // The DOS prompt line of the page shows the EXE's name.
+    EXPECT_NE(files.at("content.js").find("globalThis.lunagroveProgram = \"RD\";"), std::string::npos);
     // The offline cache is named anew, and differently for other content.
     const std::string worker = files.at("sw.js");
     EXPECT_EQ(worker.find("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(worker.size(), std::string("const kCache = 'lunagrove-0123456789abcdef';\n").size());
-    EXPECT_NE(assettools::pack_web_files(page.string(), Bytes{1, 2, 4}, "R&D \"BBS\"").at("sw.js"), worker);
+    EXPECT_NE(assettools::pack_web_files(page.string(), Bytes{1, 2, 4}, "R&D \"BBS\"", "RD").at("sw.js"), worker);
     put(page / "index.html", "<html></html>");
-    EXPECT_THROW(assettools::pack_web_files(page.string(), {}, "X"), ToolError);
+    EXPECT_THROW(assettools::pack_web_files(page.string(), {}, "X", "X"), ToolError);
 }
 
 // A kit whose data lacks the web page writes the rest and says so; one that lacks the
@@ -246,7 +248,8 @@ TEST(KitPack, CommandLine) {
          (work / "damaged.lgc").string() + ": header: the file is 4 bytes, shorter than the header"},
         {"--exe-name ../EVIL " + std::string(LUNAGROVE_STOCK_IMAGE) + " " + (work / "x").string(), 1,
          "../EVIL: --exe-name: a DOS name is 1 to 8 letters"},
-        {(work / "nowhere").string() + " " + (work / "x").string(), 1, (work / "nowhere").string() + ": name: "},
+        {(work / "nowhere").string() + " " + (work / "x").string(), 1,
+         (work / "nowhere").string() + ": no such file or folder"},
         {(work / "damaged.lgc").string(), 2, "usage: lunagrove-kit "},
         {"--exe-name", 2, "usage: lunagrove-kit "},
     };

@@ -110,25 +110,88 @@ TEST(Kit, CheckGoesOnPastANameError) {
     EXPECT_TRUE(fs::exists(dir / "preview.png"));
 }
 
-// Asked for, the usage goes to stdout with 0; a wrong command line gives it on stderr with 2.
+// Asked for, every command goes to stdout with 0; a wrong command line gives its
+// command's forms (an unknown command is named, then the short usage) on stderr with 2.
 TEST(Kit, UsageOnAskingAndOnAWrongCommandLine) {
     const fs::path out = fs::path(assettest::scratch_file("kit-usage.txt", ""));
-    const std::string usage =
-        "usage: lunagrove-kit new <dir> | check <dir> [sheet.png] | pack <dir|image.lgc> <out> [--exe-name NAME] | "
-        "build <dir> <out> [--exe-name NAME] | listen <dir> [--terminal] | names <dir> | picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither] | "
-        "palette <dir> <file.gpl | file.pal> | endpage <art.ans | art.bin> <dir> | endpage --export <dir> <file.ans>\n";
-    for (const char* words : {"--help", "-h"}) {
+    const std::string help =
+        "usage:\n"
+        "  lunagrove-kit new <dir>\n"
+        "  lunagrove-kit check <dir> [sheet.png]\n"
+        "  lunagrove-kit pack [--exe-name NAME] <dir|image.lgc> <out>\n"
+        "  lunagrove-kit build [--exe-name NAME] <dir> <out>\n"
+        "  lunagrove-kit listen <dir> [--terminal]\n"
+        "  lunagrove-kit names <dir>\n"
+        "  lunagrove-kit picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither]\n"
+        "  lunagrove-kit palette <dir> <file.gpl|file.pal>\n"
+        "  lunagrove-kit endpage <art.ans|art.bin> <dir>\n"
+        "  lunagrove-kit endpage --export <dir> <file.ans>\n"
+        "  lunagrove-kit --help\n"
+        "(-h and help as --help; man 1 lunagrove-kit tells more)\n";
+    for (const char* words : {"--help", "-h", "help"}) {
         // Appended rather than "(" + ...: GCC 12 takes that insert for an overlapping copy (-Wrestrict).
         const auto r = run_command(std::string("(").append(kit(words)).append(" >").append(out.string()).append(")"));
         EXPECT_EQ(r.code, 0) << words;
         EXPECT_EQ(r.err, "") << words;
-        EXPECT_EQ(read_all(out), usage) << words;
+        EXPECT_EQ(read_all(out), help) << words;
     }
-    for (const char* words : {"", "check", "build x", "listen", "picture x.png", "picture x.png dir --square"}) {
-        const auto r = run_command(kit(words));
-        EXPECT_EQ(r.code, 2) << words;
-        EXPECT_EQ(r.err, usage) << words;
+    const std::string usage = "usage: lunagrove-kit COMMAND ARGUMENTS (lunagrove-kit --help lists the commands)\n";
+    const struct {
+        const char* words;
+        std::string err;
+    } wrong[] = {
+        {"", usage},
+        {"moon", "lunagrove-kit: unknown command 'moon'\n" + usage},
+        {"chek moon", "lunagrove-kit: unknown command 'chek'\n" + usage},
+        {"--version", "lunagrove-kit: unknown command '--version'\n" + usage},
+        {"--help check", "usage: lunagrove-kit --help\n"},
+        {"check", "usage: lunagrove-kit check <dir> [sheet.png]\n"},
+        {"build x", "usage: lunagrove-kit build [--exe-name NAME] <dir> <out>\n"},
+        {"listen", "usage: lunagrove-kit listen <dir> [--terminal]\n"},
+        {"picture x.png dir --square",
+         "usage: lunagrove-kit picture <image.png|image.jpg> <dir> [--crop | --fit] [--dither]\n"},
+        {"endpage x",
+         "usage: lunagrove-kit endpage <art.ans|art.bin> <dir>\nusage: lunagrove-kit endpage --export <dir> <file.ans>\n"},
+    };
+    for (const auto& w : wrong) {
+        const auto r = run_command(kit(w.words));
+        EXPECT_EQ(r.code, 2) << w.words;
+        EXPECT_EQ(r.err, w.err) << w.words;
     }
+}
+
+// A path on the command line that is missing, of the wrong kind or unreadable is named
+// in one line that says which, for every command that takes one.
+TEST(Kit, PathsRefusedInOneLineSayingWhy) {
+    const fs::path dir = fresh_folder("kit-paths");
+    fs::create_directories(dir / "folder");
+    put(dir / "file", "");
+    const std::string d = dir.string(), missing = d + "/moon.lgc", file = d + "/file", folder = d + "/folder";
+    const struct {
+        std::string words, err;
+    } cases[] = {
+        {"check " + missing, missing + ": no such file or folder\n"},
+        {"check " + file, file + ": is a file, not a folder\n"},
+        {"names " + missing, missing + ": no such file or folder\n"},
+        {"new " + file, file + ": is a file, not a folder\n"},
+        {"pack " + missing + " " + d + "/out", missing + ": no such file or folder\n"},
+        {"build " + file + " " + d + "/out", file + ": is a file, not a folder\n"},
+        {"build " + folder + " " + file, file + ": is a file, not a folder\n"},
+        {"listen " + missing, missing + ": no such file or folder\n"},
+        {"palette " + file + " " + d + "/x.gpl", file + ": is a file, not a folder\n"},
+        {"picture " + missing + " " + folder, missing + ": no such file or folder\n"},
+        {"picture " + folder + " " + folder, folder + ": is a folder, not a file\n"},
+        {"picture " + missing + "/x.png " + folder, missing + "/x.png: no such file or folder\n"},
+        {"endpage " + d + "/moon.ans " + folder, d + "/moon.ans: no such file or folder\n"},
+        {"endpage --export " + missing + " " + d + "/x.ans", missing + ": no such file or folder\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run_command(kit(c.words));
+        EXPECT_EQ(r.code, 1) << c.words;
+        EXPECT_EQ(r.err, c.err) << c.words;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out"));
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 // The sheet carries the picture's palette as PNG colours, and the picture itself.

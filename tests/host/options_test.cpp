@@ -58,6 +58,13 @@ TEST(OptionsParse, AcceptsGoodCommandLines) {
         {{"--headless", "--video=pipe:y.mkv"},
          [](const Options& o) { return o.video_file == "pipe:y.mkv"; },
          "a --video name that looks like a protocol is a file name"},
+        // A video file always has its container's extension, so a card's name never hides one.
+        {{"--headless", "--video", "ega", "--video", "vga.mp4"},
+         [](const Options& o) { return o.video_file == "vga.mp4" && o.video == emu::VideoCard::ega; },
+         "a file named after a card, beside the card"},
+        {{"--headless", "--video", "./vga.MKV"},
+         [](const Options& o) { return o.video_file == "./vga.MKV" && o.video == emu::VideoCard::vga; },
+         "a file named after a card, in a folder"},
         {{"--scale", "integer", "--audio-buffer", "1024", "--no-end-page", "--fullscreen", "--volume", "0"},
          [](const Options& o) {
              return o.scaling == host::Scaling::integer && o.audio_buffer == 1024 && !o.end_page && o.fullscreen &&

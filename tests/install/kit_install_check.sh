@@ -63,6 +63,16 @@ run() {
 }
 
 run lunagrove-kit new crater >"$work/new.out" || fail "new: $(cat "$work/new.out")"
+# A sysop's slips get one line that says what is wrong.
+said=$(run lunagrove-kit check moon.lgc 2>&1) && fail "check of a missing folder passed"
+[[ $said == "moon.lgc: no such file or folder" ]] || fail "check of a missing folder says: $said"
+said=$(run lunagrove-kit check crater/README.txt 2>&1) && fail "check of a file passed"
+[[ $said == "crater/README.txt: is a file, not a folder" ]] || fail "check of a file says: $said"
+status=0
+said=$(run lunagrove-kit chek crater 2>&1) || status=$?
+((status == 2)) && [[ $said == "lunagrove-kit: unknown command 'chek'"$'\n'"usage: "* ]] ||
+    fail "an unknown command gives $status: $said"
+run lunagrove-kit help 2>&1 >/dev/null | grep -q . && fail "help writes to stderr"
 cp "$board"/* "$elsewhere/crater/"
 run lunagrove-kit check crater >"$work/check.out" 2>&1 || fail "check: $(cat "$work/check.out")"
 [[ -s $elsewhere/crater/preview.png ]] || fail "check drew no preview sheet"

@@ -112,4 +112,22 @@ TEST(PageParams, RefusesWithOneLineNamingTheParameter) {
     }
 }
 
+// content.js names the board's EXE for the prompt line; anything DOS could not have run
+// is refused with one line and the stock name stays.
+TEST(PageProgram, TakesADosNameOnly) {
+    web::PageOptions options;
+    EXPECT_EQ(options.program, "LUNAGRV");
+    for (const char* name : {"CRATERRM", "A", "MY-BBS_2"}) {
+        EXPECT_EQ(web::page_program_set(options, name), "") << name;
+        EXPECT_EQ(options.program, name);
+    }
+    web::PageOptions stock;
+    for (const char* name : {"", "CRATERRMX", "crater", "A.EXE", "A B", "..\\X"}) {
+        EXPECT_EQ(web::page_program_set(stock, name), std::string("content.js: program: \"") + name +
+                                                          "\" is not a DOS name of 1 to 8 capitals, digits, - or _")
+            << name;
+        EXPECT_EQ(stock.program, "LUNAGRV") << name;
+    }
+}
+
 }  // namespace

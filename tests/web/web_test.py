@@ -19,6 +19,8 @@ the same source tree.
     packed-file the same page opened from disk: its digests equal those of --content
     packed-refused  the same page with a damaged image in content.js: the page says the
                 validator's line instead of showing anything
+    packed-prompt   a page packed under the board's own EXE name (--other: the same board
+                packed as LUNAGRV): at the start screen only the DOS prompt line differs
     params      every address parameter: a good value runs, a bad one shows its message
                 and nothing runs
     file        opened from disk (file://): the start screen, a key starts the show with
@@ -267,6 +269,39 @@ def case_packed_file(browser, url, args):
     """The packed page opened from disk: content.js is a classic script, so the board's
     image loads there too, and the frames are the folder's."""
     digests(browser, "file://" + os.path.abspath(os.path.join(args.page, "index.html")), args, "show")
+
+
+# One hash a text row of the start screen as the page's canvas shows it.
+ROW_HASHES = """(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const band = canvas.width * 4 * canvas.height / 25, rows = [];
+    for (let row = 0; row < 25; ++row) {
+        let h = 2166136261;
+        for (let i = row * band; i < (row + 1) * band; ++i) h = Math.imul(h ^ data[i], 16777619) >>> 0;
+        rows.push(h);
+    }
+    return JSON.stringify(rows);
+})()"""
+
+
+def start_screen_rows(browser, url):
+    browser.open(url + "?deterministic=1&ticks=1234&stop=0.5")
+    browser.wait_for("lunagrove.state === 'ended'", 120)
+    check(browser.evaluate("lunagrove.shown.mode") == 3, "the start screen is in text mode", browser)
+    browser.wait_for("lunagrove.shown.number === lunagrove.latest.number", 30)
+    return json.loads(browser.evaluate(ROW_HASHES))
+
+
+def case_packed_prompt(browser, url, args):
+    """The prompt line shows the EXE the page was packed as: row 0 differs from the same
+    board's page packed as LUNAGRV, every other row is the same."""
+    named = start_screen_rows(browser, url)
+    server, other = serve(args.other)
+    args.afterwards.append(server.shutdown)
+    stock = start_screen_rows(browser, other)
+    check(named[0] != stock[0], "the prompt line shows the board's EXE name, not LUNAGRV")
+    check(named[1:] == stock[1:], "only the prompt line differs")
 
 
 def case_packed_refused(browser, url, args):
@@ -546,6 +581,7 @@ CASES = {
     "digests-show": lambda browser, url, args: digests(browser, url, args, "show"),
     "digests-turbo": lambda browser, url, args: digests(browser, url, args, "turbo"),
     "packed": case_packed, "packed-file": case_packed_file, "packed-refused": case_packed_refused,
+    "packed-prompt": case_packed_prompt,
     "params": case_params, "file": case_file, "insecure": case_insecure, "firefox-file": case_firefox_file, "keys": case_keys, "layout": case_layout,
     "at": case_at, "loading": case_loading, "offline": case_offline, "crisp": case_crisp, "pacing": case_pacing,
 }
@@ -560,6 +596,7 @@ def main():
     parser.add_argument("--native")
     parser.add_argument("--check")
     parser.add_argument("--content")
+    parser.add_argument("--other")
     args = parser.parse_args()
     server, url = serve(args.page)
     args.server = server

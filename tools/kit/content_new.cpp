@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "formats/content/content_set.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
-#include "formats/content/content_set.h"
 
 namespace assettools {
 namespace {
@@ -61,6 +61,7 @@ tune.txt           the music as a score (see its own comments), or put a RAD 1.0
 
 void content_new(const std::string& folder, const std::string& defaults) {
     std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error)) throw ToolError(path_refusal(folder, true));
     if (fs::exists(folder, error) && !fs::is_empty(folder, error))
         throw ToolError(folder, "name", "exists and is not empty; name a new folder");
     // The folders made here go again when a file cannot be written (a full disk).

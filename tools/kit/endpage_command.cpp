@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "formats/content/board_settings.h"
+#include "formats/content/content_set.h"
+#include "formats/content/text_pages.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
-#include "formats/content/content_set.h"
 #include "tools/pages/art_read.h"
 #include "tools/pages/art_write.h"
 #include "tools/pages/page_grids.h"
-#include "formats/content/text_pages.h"
 
 namespace assettools {
 namespace {
@@ -35,8 +35,7 @@ bool replace(const std::string& path, const std::string& content) {
 }
 
 int import(const std::string& art, const std::string& folder, const std::string& defaults) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) throw ToolError(folder, "name", "is not a folder");
+    folder_check(folder);
     const BoardSettings board = folder_board(content_resolve(folder, defaults));
     std::vector<uint8_t> cells = art_read_file(art);
     const std::vector<uint8_t> fixed = end_page_fixed_rows(board);
@@ -62,8 +61,7 @@ int import(const std::string& art, const std::string& folder, const std::string&
 }
 
 int export_art(const std::string& folder, const std::string& file, const std::string& defaults) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) throw ToolError(folder, "name", "is not a folder");
+    folder_check(folder);
     const ContentSet set = content_resolve(folder, defaults);
     const BoardSettings board = folder_board(set);
     const std::string chars = set.paths.at("endpage.txt"), colours = set.paths.at("endpage_colours.txt");

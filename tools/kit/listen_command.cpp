@@ -11,6 +11,7 @@
 
 #include "formats/content/content_check.h"
 #include "formats/content/content_set.h"
+#include "formats/content/source_read.h"
 #include "formats/printable.h"
 #include "tools/common/tool_error.h"
 
@@ -50,8 +51,7 @@ int listen_command(const std::vector<std::string>& words, const std::string& def
     const bool terminal = words.size() == 2 && words[1] == "--terminal";
     if (words.empty() || words.size() > 2 || (words.size() == 2 && !terminal) || words[0].rfind("--", 0) == 0) return 2;
     const std::string& folder = words[0];
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) throw ToolError(folder, "name", "is not a folder");
+    folder_check(folder);
     // The tune's refusals as check gives them; the other sources do not matter here.
     const ContentSet set = content_resolve(folder, defaults);
     const std::string tune = set.paths.count(set.tune) ? set.paths.at(set.tune) : folder + "/" + set.tune;

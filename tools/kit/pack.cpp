@@ -55,7 +55,7 @@ void web_write(const PackRequest& request, const std::vector<uint8_t>& image, co
     }
     const std::string web = request.out + "/web";
     make_folder(web);
-    for (const auto& [name, bytes] : pack_web_files(page, image, title)) {
+    for (const auto& [name, bytes] : pack_web_files(page, image, title, report.name)) {
         write_file(web + "/" + name, bytes);
         // Counted as the web build counts its page: the gzip copies for servers aside.
         if (name.size() < 3 || name.compare(name.size() - 3, 3, ".gz") != 0) report.web_bytes += bytes.size();

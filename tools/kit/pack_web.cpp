@@ -83,7 +83,7 @@ std::string pack_base64(const std::vector<uint8_t>& bytes) {
 }
 
 std::map<std::string, std::string> pack_web_files(const std::string& template_dir, const std::vector<uint8_t>& image,
-                                                  const std::string& title_utf8) {
+                                                  const std::string& title_utf8, const std::string& program) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(template_dir))
         if (entry.is_regular_file()) files[entry.path().filename().string()] = read_text_file(entry.path().string());
@@ -94,7 +94,10 @@ std::map<std::string, std::string> pack_web_files(const std::string& template_di
     files["content.js"] =
         "// A board's content image for the page, written by lunagrove-kit pack.\n"
         "globalThis.lunagroveContent = \"" +
-        pack_base64(image) + "\";\n";
+        pack_base64(image) +
+        "\";\n"
+        "globalThis.lunagroveProgram = \"" +
+        program + "\";\n";
     // The offline copy's cache is named by the page's version: a new one for a page
     // that shows other content, or a returning visitor would keep the old.
     if (files.count("sw.js")) {

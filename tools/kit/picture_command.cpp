@@ -6,11 +6,11 @@
 #include <optional>
 #include <sstream>
 
+#include "formats/content/picture_source.h"
 #include "formats/png_memory.h"
 #include "tools/common/tool_error.h"
 #include "tools/common/tool_files.h"
 #include "tools/picture/picture_import.h"
-#include "formats/content/picture_source.h"
 
 namespace assettools {
 namespace {
@@ -59,6 +59,7 @@ int picture_command(const std::vector<std::string>& words) {
     const std::string& image = places[0];
     const std::string folder = places[1];
     const std::string target = folder + "/picture.png";
+    if (const std::string refusal = path_refusal(image, false); !refusal.empty()) throw ToolError(refusal);
     ImageHeader header;
     const formats::IndexedImage picture = picture_import(image, options, &header);
     picture_compile(picture, target);  // what the build will make of it, before it is written
@@ -66,7 +67,7 @@ int picture_command(const std::vector<std::string>& words) {
     if (bytes.empty()) throw ToolError(target, "write", "cannot be encoded");
     std::error_code error;
     if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
-        throw ToolError(folder, "name", "is not a folder");
+        throw ToolError(path_refusal(folder, true));
     const bool made = !std::filesystem::exists(folder, error);
     std::filesystem::create_directories(folder, error);
     if (error) throw ToolError(folder, "name", "cannot be made: " + error.message());

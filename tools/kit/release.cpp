@@ -118,7 +118,7 @@ std::set<std::string> earlier_release(const std::string& out, const std::string&
         throw ToolError(out, "release folder",
                         "lies in the content folder " + folder + ", which may hold only its sources");
     if (!fs::exists(fs::symlink_status(out, error))) return {};
-    if (!fs::is_directory(out, error)) throw ToolError(out, "release folder", "is not a folder");
+    if (!fs::is_directory(out, error)) throw ToolError(path_refusal(out, true));
     std::set<std::string> listed;
     std::ifstream list(out + "/" + ReleaseListName);
     for (std::string line; std::getline(list, line);)
@@ -180,7 +180,7 @@ std::string first_frame(const std::string& capture) {
 ReleaseReport release_build(const ReleaseRequest& request) {
     ReleaseReport report;
     std::error_code error;
-    if (!fs::is_directory(request.folder, error)) throw ToolError(request.folder, "name", "is not a folder");
+    folder_check(request.folder);
     const ContentBlocks blocks = folder_check(request.folder, request.data_dir + "/content", report.refusals);
     if (!report.refusals.empty()) return report;
     const std::set<std::string> earlier = earlier_release(request.out, request.folder);

@@ -293,6 +293,12 @@ const page = (() => {
         module._free(at);
         return ok === 1 ? '' : lastError;
     }
+    // The board's EXE name for the DOS prompt line, where content.js gives one.
+    function programRefusal(module) {
+        const name = globalThis.lunagroveProgram;
+        if (typeof name !== 'string') return '';
+        return module.ccall('lg_program', 'number', ['string'], [name]) === 1 ? '' : lastError;
+    }
 
     // ---- one run of the machine; "Watch again" starts a fresh one ----
     async function run() {
@@ -312,7 +318,7 @@ const page = (() => {
         for (const [name, value] of pageParamEntries(location.search))
             module.ccall('lg_param', null, ['string', 'string'], [name, value]);
         params = JSON.parse(module.ccall('lg_params', 'string', ['number'], [hostTicks()]));
-        const refusal = params.error || contentRefusal(module);
+        const refusal = params.error || contentRefusal(module) || programRefusal(module);
         if (refusal) {
             // Refused as the native command line refuses a bad option or content: nothing runs.
             loading.hidden = true;
