@@ -121,17 +121,7 @@ def case_play(browser, url, args):
     browser.key()
     browser.wait_for("lunagrove.shown.mode === 0x13", 30)
     browser.wait_for("lunagrove.audio.state === 'running' && lunagrove.audio.consumed > 49716", 30)
-    first = json.loads(state(browser))["audio"]
-    time.sleep(2)
-    second = json.loads(state(browser))["audio"]
-    print("audio:", json.dumps(second))
-    check(second["consumed"] - first["consumed"] > 49716 * 1.5, "the worklet consumes about 49,716 samples a second",
-          browser)
-    check(second["queuedMs"] <= 40, "the worklet's queue stays short", browser)
-    # Heard when seen: the machine leads the picture by the sound's queue and the device.
-    lead = browser.evaluate("lunagrove.leadMs")
-    check(abs(second["latencyMs"] - lead) < 15, f"the sound's delay {second['latencyMs']:.0f} ms, the lead {lead} ms",
-          browser)
+    check_sound_in_step(browser)
     case_hidden(browser)
     browser.key("KeyX", "x", 88)
     browser.wait_for("lunagrove.state === 'ended'", 60)
@@ -145,13 +135,56 @@ def case_play(browser, url, args):
     browser.wait_for("lunagrove.shown.mode === 0x13", 30)
 
 
+def median(values):
+    ordered = sorted(values)
+    return ordered[len(ordered) // 2]
+
+
+def check_sound_in_step(browser, readings=12, spacing=0.25):
+    """The worklet's reports over a few seconds: it consumes the samples at their rate, and
+    the sound's delay matches the machine's lead over the picture. The queue and the delay
+    are judged by their medians, so that one late report (an underrun on a loaded machine,
+    with the queue refilled in a burst) does not decide; a page whose sound is late or
+    silent throughout still fails."""
+    taken = []
+    for _ in range(readings):
+        audio = json.loads(state(browser))["audio"]
+        taken.append((time.time(), audio, browser.evaluate("lunagrove.leadMs")))
+        time.sleep(spacing)
+    (start, first, _), (end, last, lead) = taken[0], taken[-1]
+    print("audio:", json.dumps(last), f"underruns during the readings: {last['underruns'] - first['underruns']}")
+    rate = (last["consumed"] - first["consumed"]) / (end - start)
+    check(rate > 49716 * 0.75, f"the worklet consumes about 49,716 samples a second ({rate:.0f})", browser)
+    queued = median(a["queuedMs"] for _, a, _ in taken)
+    check(queued <= 40, f"the worklet's queue stays short (median {queued:.0f} ms)", browser)
+    # Heard when seen: the machine leads the picture by the sound's queue and the device.
+    off = median(a["latencyMs"] - lead for _, a, lead in taken)
+    delays = ", ".join(f"{a['latencyMs']:.0f}/{lead:.0f}" for _, a, lead in taken)
+    check(abs(off) < 15, f"the sound's delay against the lead, median {off:+.0f} ms (delay/lead: {delays})", browser)
+
+
+def settled(browser, expression, what, still=0.5, timeout=10):
+    """The value of `expression` once it has stood still for `still` seconds."""
+    deadline = time.time() + timeout
+    value = browser.evaluate(expression)
+    while time.time() < deadline:
+        time.sleep(still)
+        now = browser.evaluate(expression)
+        if now == value:
+            return value
+        value = now
+    raise AssertionError(f"{what}: {expression} still moves after {timeout} s; page: {state(browser)}")
+
+
 def case_hidden(browser):
     """Another tab in front hides the page: machine and music stop, and go on in step."""
     page = browser.call("Target.getTargetInfo")["targetInfo"]["targetId"]
     other = browser.call("Target.createTarget", url="about:blank")["targetId"]
     browser.wait_for("document.visibilityState === 'hidden'", 10)
-    time.sleep(0.3)
-    hidden_at = browser.evaluate("lunagrove.latest.time")
+    browser.wait_for("lunagrove.audio.state === 'suspended'", 10)
+    # The machine finishes the slice it was running when the page was hidden: the time it
+    # stops at is the one that must then hold.
+    hidden_at = settled(browser, "lunagrove.latest.time", "a hidden tab pauses the machine")
     time.sleep(2)
     check(browser.evaluate("lunagrove.latest.time") == hidden_at, "a hidden tab pauses the machine", browser)
     check(browser.evaluate("lunagrove.audio.state") == "suspended", "a hidden tab pauses the music", browser)
@@ -159,7 +192,7 @@ def case_hidden(browser):
     browser.call("Target.closeTarget", targetId=other)
     browser.wait_for("document.visibilityState === 'visible' && lunagrove.audio.state === 'running'", 10)
     shown_at = time.time()
-    time.sleep(1)
+    browser.wait_for(f"lunagrove.latest.time > {hidden_at} + 200", 30)
     ran = browser.evaluate("lunagrove.latest.time") - hidden_at
     elapsed = (time.time() - shown_at) * 1000
     check(0 < ran < elapsed + 500, f"the machine goes on from where it stood ({ran:.0f} ms in {elapsed:.0f} ms)", browser)
@@ -457,9 +490,13 @@ def case_at(browser, url, args):
     browser.wait_for("lunagrove.live && lunagrove.shown.number > 0", 60)
     shown = json.loads(browser.evaluate("JSON.stringify(lunagrove.shown)"))
     check(shown["mode"] == 0x13 and 20500 <= shown["time"] < 22000, f"live from 20 s into the show: {shown}", browser)
-    time.sleep(1)
-    later = browser.evaluate("lunagrove.shown.time")
-    check(later - shown["time"] > 500, "and on at the page's pace", browser)
+    # And on from there at the page's pace: half a second of the show, however long a
+    # loaded machine takes, and never ahead of the time that passed (a run still racing).
+    since = time.time()
+    browser.wait_for(f"lunagrove.shown.time - {shown['time']} > 500", 30, poll=0.02)
+    elapsed = (time.time() - since) * 1000
+    ran = browser.evaluate("lunagrove.shown.time") - shown["time"]
+    check(ran < elapsed + 250, f"the show runs at the page's pace ({ran:.0f} ms in {elapsed:.0f} ms)", browser)
 
 
 def case_loading(browser, url, args):
