@@ -23,9 +23,12 @@ enum class Pacing {
 class RunGate : public emu::HostPort {
 public:
     // Virtual time a yield grants: the machine runs this far ahead of the clock at most.
-    // Paced grants end where the sound's blocks do, so each block is made, and reaches
-    // the audio device, a slice before its time, and the machine wakes once a block.
-    static constexpr emu::Nanos kPacedSlice = 2 * emu::kSoundInterval;
+    // Paced grants end where the sound's blocks do, so every block is made, and reaches
+    // the audio device, before its time. Each wake-up of a sleeping thread costs about
+    // as much as the machine's work of a few milliseconds, so a grant is long: a key
+    // pressed then acts up to a grant later than it would at once (40 ms at most, which
+    // nobody sees), the sound's delay is the audio cushion's and stays as it is.
+    static constexpr emu::Nanos kPacedSlice = 8 * emu::kSoundInterval;
     static constexpr emu::Nanos kUnpacedSlice = 20'000'000;
     // A clock this far ahead of the machine (a host that stalled) starts afresh rather
     // than letting the machine race to catch up.

@@ -13,8 +13,13 @@ constexpr int64_t kMostSteps = 50;
 
 }  // namespace
 
-AudioCushion::AudioCushion(uint32_t period, uint32_t margin)
-    : period_(period), margin_(margin), least_margin_(margin) {}
+uint32_t cushion_margin(uint32_t burst) {
+    constexpr uint32_t kRate = 49716, kOneBlock = kRate / 200 + 1;
+    return (burst > kOneBlock ? 3500 : 1500) * kRate / 1'000'000;
+}
+
+AudioCushion::AudioCushion(uint32_t period, uint32_t margin, uint32_t burst)
+    : period_(period), margin_(margin), burst_(burst), least_margin_(margin) {}
 
 void AudioCushion::before_pull(int64_t queued) {
     if (!started_) return;
@@ -57,7 +62,9 @@ AudioCushion::Plan AudioCushion::plan(int64_t queued, size_t count) {
         callbacks_ = 0;
         return p;
     }
-    if (queued > int64_t{wanted()} + period_ + 4 * static_cast<int64_t>(count)) {
+    // A burst's last block finds the burst's others waiting: more than that, and 20 ms
+    // besides, is a stall caught up.
+    if (queued > int64_t{wanted()} + period_ + burst_ + 4 * static_cast<int64_t>(count)) {
         p.drop = true;
         return p;
     }

@@ -5,7 +5,9 @@
 // before a callback over a window of callbacks and trims it by single samples (an
 // inaudible step) to a period plus a small margin. From a sample's time to its sound that
 // gives two periods, the 5 ms of a block, the margin and the blocks' lateness: under
-// 30 ms at 512 frames of 48 kHz with blocks up to 2 ms late. A machine so busy that the
+// 30 ms at 512 frames of 48 kHz with blocks up to 2 ms late. Blocks that come several at
+// once, made ahead of their time (the machine runs a grant ahead of the clock), change
+// nothing of that: the least the queue holds is then the wait just before a burst. A machine so busy that the
 // queue runs dry anyway gets a margin 1 ms wider each time (up to 10 ms), which narrows
 // again by 0.5 ms after each 30 s without.
 #pragma once
@@ -17,8 +19,9 @@ namespace host {
 
 class AudioCushion {
 public:
-    // `period` and the margin in source samples (49,716 Hz).
-    explicit AudioCushion(uint32_t period, uint32_t margin);
+    // `period`, the margin and `burst` (the most sound that comes at once, ahead of its
+    // time) in source samples (49,716 Hz).
+    AudioCushion(uint32_t period, uint32_t margin, uint32_t burst);
 
     // In the device callback: `queued` samples wait before it takes its period.
     void before_pull(int64_t queued);
@@ -37,6 +40,7 @@ public:
 
 private:
     uint32_t period_, margin_;
+    const uint32_t burst_;
     const uint32_t least_margin_;
     int calm_ = 0;  // callbacks since the queue last ran dry
     bool started_ = false;
@@ -47,5 +51,11 @@ private:
     int64_t excess_ = 0;         // samples still to drop (or, below 0, to repeat)
     int64_t dropped_ = 0;        // net samples dropped in this window (repeats count -1)
 };
+
+// The margin for a source whose sound comes `burst` samples at once, in samples: 1.5 ms
+// for one block at a time. Bursts need 3.5 ms: the callbacks see the queue's low point,
+// just before a burst, only at some phases of the two clocks (they beat slowly), so the
+// least a window saw is often above the true one.
+uint32_t cushion_margin(uint32_t burst);
 
 }  // namespace host

@@ -9,9 +9,6 @@
 namespace host {
 namespace {
 
-// Beyond a device period, what the queue keeps before each callback against late blocks.
-constexpr uint32_t kMarginMicros = 1500;
-
 // Sound libraries (ALSA above all) write their own complaints to stderr while SDL
 // looks for a device; the host reports the outcome in one line instead.
 class QuietStderr {
@@ -36,7 +33,7 @@ private:
 
 }  // namespace
 
-bool AudioOut::open(uint32_t source_rate, uint32_t buffer_frames, std::string* error) {
+bool AudioOut::open(uint32_t source_rate, uint32_t buffer_frames, emu::Nanos burst, std::string* error) {
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = std::string("no audio: ") + SDL_GetError();
@@ -59,7 +56,8 @@ bool AudioOut::open(uint32_t source_rate, uint32_t buffer_frames, std::string* e
     channels_ = have.channels;
     resampler_.emplace(source_rate, static_cast<uint32_t>(have.freq));
     const auto period = static_cast<uint32_t>(uint64_t{have.samples} * source_rate / static_cast<uint32_t>(have.freq));
-    cushion_.emplace(period, source_rate * kMarginMicros / 1'000'000);
+    const auto burst_samples = static_cast<uint32_t>(static_cast<uint64_t>(burst) * source_rate / 1'000'000'000u);
+    cushion_.emplace(period, cushion_margin(burst_samples), burst_samples);
     return true;
 }
 

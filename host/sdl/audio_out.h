@@ -13,14 +13,16 @@
 
 #include "host/sdl/audio_cushion.h"
 #include "host/sdl/audio_resample.h"
+#include "pc/emu/machine.h"
 
 namespace host {
 
 class AudioOut {
 public:
-    // Opens the default device with a buffer of `buffer_frames`. False with `error`
-    // when there is none; the show then runs silent.
-    bool open(uint32_t source_rate, uint32_t buffer_frames, std::string* error);
+    // Opens the default device with a buffer of `buffer_frames`; `burst` is the most
+    // virtual time of sound that is pushed at once (the pacing's grant). False with
+    // `error` when there is none; the show then runs silent.
+    bool open(uint32_t source_rate, uint32_t buffer_frames, emu::Nanos burst, std::string* error);
     // Called from the emulation thread with each block of new samples.
     void push(const int16_t* samples, size_t count);
     void close();

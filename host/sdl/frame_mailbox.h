@@ -21,7 +21,7 @@ public:
     bool take(emu::Nanos at, emu::Frame* out);
 
 private:
-    static constexpr size_t kKept = 4;  // about 57 ms of refreshes
+    static constexpr size_t kKept = 6;  // about 86 ms of refreshes: a grant ahead and the one on screen
     std::mutex lock_;
     std::array<emu::Frame, kKept> ring_;
     size_t count_ = 0;  // refreshes put so far, up to kKept

@@ -53,7 +53,7 @@ private:
 int terminal_run(const Options& options, Session& session, void (*program)()) {
     AudioOut audio;
     std::string audio_error;
-    const bool sound = audio.open(emu::Opl2::kSampleRate, options.audio_buffer, &audio_error);
+    const bool sound = audio.open(emu::Opl2::kSampleRate, options.audio_buffer, RunGate::kPacedSlice, &audio_error);
     audio.set_volume(options.volume);
     if (!sound) std::fprintf(stderr, "lunagrove: warning: %s; the tune plays silent\n", audio_error.c_str());
 

@@ -96,7 +96,7 @@ int window_run(const Options& options, Session& session, void (*program)()) {
     }
     AudioOut audio;
     std::string audio_error;
-    bool sound = audio.open(emu::Opl2::kSampleRate, options.audio_buffer, &audio_error);
+    bool sound = audio.open(emu::Opl2::kSampleRate, options.audio_buffer, RunGate::kPacedSlice, &audio_error);
     audio.set_volume(options.volume);
     if (!sound) std::fprintf(stderr, "lunagrove: warning: %s; the show runs silent\n", audio_error.c_str());
 
