@@ -59,21 +59,29 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
         GTEST_SKIP() << "needs xvfb, xdotool, imagemagick";
     fs::path dir = support::scratch("window_pause");
     // The capture's files are made in a hidden folder and moved in when the run ends:
-    // frames() counts the lines of its index so far.
+    // frames() counts the lines of its index so far. Every wait is for what the program
+    // shows, with a generous deadline, so that a loaded machine only makes it slower.
     std::string capture = (dir / "c").string();
+    const std::string shot = "import -window root -crop 960x720+0+0 '" + dir.string() + "'/";
     std::ostringstream s;
-    s << "frames() { cat '" << capture << "'/.lunagrove-*/index.txt | wc -l; }; "
+    s << "frames() { cat '" << capture << "'/.lunagrove-*/index.txt 2>/dev/null | wc -l; }; "
       << "ASAN_OPTIONS=detect_leaks=0 '" << LUNAGROVE_BIN << "' --ticks 0 --keys 1 --capture '" << capture
       << "' >/dev/null 2>&1 & pid=$!; "
-      << "for i in $(seq 120); do sleep 0.25; id=$(xdotool search --name '^LUNA GROVE BBS$' | head -n 1); "
-      << "[ -n \"$id\" ] && break; done; xdotool windowmove $id 0 0; sleep 4; "
-      << "xdotool key --window $id p; sleep 0.3; import -window root -crop 960x720+0+0 '" << (dir / "note.png").string()
+      << "for i in $(seq 240); do sleep 0.25; id=$(xdotool search --name '^LUNA GROVE BBS$' | head -n 1); "
+      << "[ -n \"$id\" ] && break; done; xdotool windowmove $id 0 0; "
+      << "for i in $(seq 480); do [ $(frames) -gt 100 ] && break; sleep 0.25; done; "
+      << "xdotool key --window $id p; "
+      // The window while the pause takes hold, until no frame has come for a second:
+      // the note is drawn for a second from the key on, so some of these hold it.
+      << "n=$(frames); moved=$(date +%s%N); i=0; "
+      << "while [ $i -lt 400 ] && [ $(( $(date +%s%N) - moved )) -lt 1000000000 ]; do " << shot
+      << "shot-$i.png; i=$((i + 1)); m=$(frames); "
+      << "[ \"$m\" != \"$n\" ] && n=$m && moved=$(date +%s%N); done; echo $i >'" << (dir / "shots").string()
       << "'; frames >'" << (dir / "n1").string() << "'; sleep 2; "
-      << "frames >'" << (dir / "n2").string() << "'; import -window root -crop 960x720+0+0 '"
-      << (dir / "paused.png").string()
-      << "'; xdotool key --window $id p; "
-      // Going on again may take a moment on a loaded machine: up to 10 s for 50 frames.
-      << "n2=$(frames); for i in $(seq 40); do sleep 0.25; [ $(frames) -gt $((n2 + 50)) ] && break; done; "
+      << "frames >'" << (dir / "n2").string() << "'; " << shot
+      << "paused.png; xdotool key --window $id p; "
+      // Going on again may take a moment on a loaded machine: up to 20 s for 50 frames.
+      << "n2=$(frames); for i in $(seq 80); do sleep 0.25; [ $(frames) -gt $((n2 + 50)) ] && break; done; "
       << "frames >'" << (dir / "n3").string() << "'; kill $pid; wait $pid";
     std::ofstream(dir / "drive.sh") << s.str() << "\n";
     std::system((support::xvfb_run() + "sh '" + (dir / "drive.sh").string() + "'").c_str());
@@ -82,16 +90,21 @@ TEST(WindowRun, PauseStopsTheMachineAndItsNoteStaysOutOfCaptures) {
     EXPECT_GT(n1, 100);      // the show ran before the pause
     EXPECT_LE(n2 - n1, 1);   // at most the frame in flight while paused for 2 s
     EXPECT_GT(n3 - n2, 50);  // and it goes on afterwards
-    // The note shows in the window right after the key and is gone 2 s later; the
-    // picture under it stood still.
-    auto differing = [&](const char* crop) {
-        std::string command = "compare -metric AE -fuzz 2% -extract " + std::string(crop) + " '" +
-                              (dir / "note.png").string() + "' '" + (dir / "paused.png").string() + "' null: 2>&1";
+    // While paused, the note shows in the window and is gone 2 s later: some shot of the
+    // still picture (nothing moved below the note's corner) differs in that corner.
+    auto differing = [&](const fs::path& shot, const char* crop) {
+        std::string command = "compare -metric AE -fuzz 2% -extract " + std::string(crop) + " '" + shot.string() +
+                              "' '" + (dir / "paused.png").string() + "' null: 2>&1";
         const std::string out = support::command_output(command);
         return std::atof(out.c_str());
     };
-    EXPECT_GT(differing("400x60+0+0"), 500);   // the note's corner
-    EXPECT_EQ(differing("960x600+0+100"), 0);  // below it nothing moved
+    const int shots = std::atoi(support::read_file(dir / "shots").c_str());
+    bool noted = false;
+    for (int i = 0; i < shots && !noted; ++i) {
+        const fs::path shot = dir / ("shot-" + std::to_string(i) + ".png");
+        noted = differing(shot, "960x600+0+100") == 0 && differing(shot, "400x60+0+0") > 500;
+    }
+    EXPECT_TRUE(noted) << "no shot of the paused window out of " << shots << " shows the note";
     fs::remove_all(dir);
 }
 

@@ -22,10 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/content/rad_score.h"
 #include "tests/support/one_note_score.h"
 #include "tests/support/process.h"
+#include "tests/support/process_state.h"
 #include "tools/common/tool_files.h"
-#include "formats/content/rad_score.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ TEST(OutputsGuarded, SignalEndsAWriteThatNobodyReads) {
         fcntl(out[1], F_SETFL, 0);
         const pid_t pid = start_with_stdout(support::scratch_expand(c.args, dir), out[1], dir / "err");
         close(out[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_TRUE(support::wait_until([&] { return support::process_polls(pid); })) << "never seen waiting to write";
         kill(pid, SIGTERM);
         EXPECT_EQ(wait_at_most(pid, 10), 143) << "-1: the write did not give way to the signal";
         EXPECT_EQ(read_file(dir / "err"), "");

@@ -9,15 +9,14 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/process.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -132,7 +131,8 @@ TEST(RecordingsKept, SignalBeforeTheRunEndsTheWait) {
         std::vector<std::string> args = {"--headless", "--limit", "1"};
         for (const std::string& a : support::scratch_expand(c.args, dir)) args.push_back(a);
         support::Child child = support::child_start(args);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(support::wait_until([&] { return support::process_polls(child.pid); }))
+            << "never seen waiting for the FIFO";
         kill(child.pid, c.signal_number);
         EXPECT_EQ(support::child_wait(child), 128 + c.signal_number);
         EXPECT_EQ(read_file(child.err_path), "");

@@ -123,17 +123,7 @@ def case_play(browser, url, args):
     browser.key()
     browser.wait_for("lunagrove.shown.mode === 0x13", 30)
     browser.wait_for("lunagrove.audio.state === 'running' && lunagrove.audio.consumed > 49716", 30)
-    first = json.loads(state(browser))["audio"]
-    time.sleep(2)
-    second = json.loads(state(browser))["audio"]
-    print("audio:", json.dumps(second))
-    check(second["consumed"] - first["consumed"] > 49716 * 1.5, "the worklet consumes about 49,716 samples a second",
-          browser)
-    check(second["queuedMs"] <= 40, "the worklet's queue stays short", browser)
-    # Heard when seen: the machine leads the picture by the sound's queue and the device.
-    lead = browser.evaluate("lunagrove.leadMs")
-    check(abs(second["latencyMs"] - lead) < 15, f"the sound's delay {second['latencyMs']:.0f} ms, the lead {lead} ms",
-          browser)
+    check_sound_in_step(browser)
     case_hidden(browser)
     browser.key("KeyX", "x", 88)
     browser.wait_for("lunagrove.state === 'ended'", 60)
@@ -147,13 +137,66 @@ def case_play(browser, url, args):
     browser.wait_for("lunagrove.shown.mode === 0x13", 30)
 
 
+def median(values):
+    ordered = sorted(values)
+    return ordered[len(ordered) // 2]
+
+
+# The worklet holds its queue between these (ms) while nothing disturbs it.
+QUEUE_BAND = (9, 24)
+
+
+def check_sound_in_step(browser, wanted=8, spacing=0.25, deadline=30):
+    """The sound plays at its rate, in step with the picture, judged on the worklet's
+    reports until `wanted` of them found its queue in its band. On a loaded machine the
+    page stalls now and then: the sound runs dry, refills in a burst and the queue eases
+    back slowly (3 ms a second), which is no fault; only the readings of a steady queue
+    judge the delay. A page whose sound is late, whose queue never comes back to its
+    band, or which is silent, fails."""
+    taken, steady = [], []
+    give_up = time.time() + deadline
+    while len(steady) < wanted and time.time() < give_up:
+        audio = json.loads(state(browser))["audio"]
+        lead = browser.evaluate("lunagrove.leadMs")
+        taken.append((time.time(), audio))
+        if QUEUE_BAND[0] <= audio["queuedMs"] <= QUEUE_BAND[1]:
+            steady.append((audio, lead))
+        time.sleep(spacing)
+    (start, first), (end, last) = taken[0], taken[-1]
+    print("audio:", json.dumps(last), f"steady readings {len(steady)} of {len(taken)}, "
+          f"underruns during them {last['underruns'] - first['underruns']}")
+    rate = (last["consumed"] - first["consumed"]) / (end - start)
+    check(rate > 49716 * 0.75, f"the worklet consumes about 49,716 samples a second ({rate:.0f})", browser)
+    queues = ", ".join(f"{a['queuedMs']:.0f}" for _, a in taken)
+    check(len(steady) >= wanted, f"the worklet's queue comes back to {QUEUE_BAND} ms (queued: {queues})", browser)
+    # Heard when seen: the machine leads the picture by the sound's queue and the device.
+    off = median(a["latencyMs"] - lead for a, lead in steady)
+    delays = ", ".join(f"{a['latencyMs']:.0f}/{lead:.0f}" for a, lead in steady)
+    check(abs(off) < 15, f"the sound's delay against the lead, median {off:+.0f} ms (delay/lead: {delays})", browser)
+
+
+def settled(browser, expression, what, still=0.5, timeout=10):
+    """The value of `expression` once it has stood still for `still` seconds."""
+    deadline = time.time() + timeout
+    value = browser.evaluate(expression)
+    while time.time() < deadline:
+        time.sleep(still)
+        now = browser.evaluate(expression)
+        if now == value:
+            return value
+        value = now
+    raise AssertionError(f"{what}: {expression} still moves after {timeout} s; page: {state(browser)}")
+
+
 def case_hidden(browser):
     """Another tab in front hides the page: machine and music stop, and go on in step."""
     page = browser.call("Target.getTargetInfo")["targetInfo"]["targetId"]
     other = browser.call("Target.createTarget", url="about:blank")["targetId"]
     browser.wait_for("document.visibilityState === 'hidden'", 10)
-    time.sleep(0.3)
-    hidden_at = browser.evaluate("lunagrove.latest.time")
+    browser.wait_for("lunagrove.audio.state === 'suspended'", 10)
+    # The machine finishes the slice it was running when the page was hidden: the time it
+    # stops at is the one that must then hold.
+    hidden_at = settled(browser, "lunagrove.latest.time", "a hidden tab pauses the machine")
     time.sleep(2)
     check(browser.evaluate("lunagrove.latest.time") == hidden_at, "a hidden tab pauses the machine", browser)
     check(browser.evaluate("lunagrove.audio.state") == "suspended", "a hidden tab pauses the music", browser)
@@ -161,7 +204,7 @@ def case_hidden(browser):
     browser.call("Target.closeTarget", targetId=other)
     browser.wait_for("document.visibilityState === 'visible' && lunagrove.audio.state === 'running'", 10)
     shown_at = time.time()
-    time.sleep(1)
+    browser.wait_for(f"lunagrove.latest.time > {hidden_at} + 200", 30)
     ran = browser.evaluate("lunagrove.latest.time") - hidden_at
     elapsed = (time.time() - shown_at) * 1000
     check(0 < ran < elapsed + 500, f"the machine goes on from where it stood ({ran:.0f} ms in {elapsed:.0f} ms)", browser)
@@ -492,9 +535,13 @@ def case_at(browser, url, args):
     browser.wait_for("lunagrove.live && lunagrove.shown.number > 0", 60)
     shown = json.loads(browser.evaluate("JSON.stringify(lunagrove.shown)"))
     check(shown["mode"] == 0x13 and 20500 <= shown["time"] < 22000, f"live from 20 s into the show: {shown}", browser)
-    time.sleep(1)
-    later = browser.evaluate("lunagrove.shown.time")
-    check(later - shown["time"] > 500, "and on at the page's pace", browser)
+    # And on from there at the page's pace: half a second of the show, however long a
+    # loaded machine takes, and never ahead of the time that passed (a run still racing).
+    since = time.time()
+    browser.wait_for(f"lunagrove.shown.time - {shown['time']} > 500", 30, poll=0.02)
+    elapsed = (time.time() - since) * 1000
+    ran = browser.evaluate("lunagrove.shown.time") - shown["time"]
+    check(ran < elapsed + 250, f"the show runs at the page's pace ({ran:.0f} ms in {elapsed:.0f} ms)", browser)
 
 
 def case_loading(browser, url, args):
