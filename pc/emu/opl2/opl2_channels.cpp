@@ -54,8 +54,8 @@ void phase_block(Operator& op, const BlockClock& clock, uint16_t* phase) {
 }
 
 // Samples `from` to `to` at a held level: only the tremolo varies.
-void envelope_held(int level, const Operator& op, const BlockClock& clock, size_t from, size_t to,
-                   uint16_t* attenuation) {
+void envelope_held(const Operator& op, const BlockClock& clock, size_t from, size_t to, uint16_t* attenuation) {
+    const int level = op.level;
     if (level >= 511) {
         std::fill(attenuation + from, attenuation + to, kInaudible);
         return;
@@ -87,12 +87,12 @@ void envelope_stepping(Operator& op, bool key, const BlockClock& clock, uint16_t
     for (size_t n = envelope_next(clock, 1, kEnvelopeStepZeros[rate]); n < clock.count;
          n = envelope_next(clock, n + 1, kEnvelopeStepZeros[rate])) {
         if (kEnvelopeSteps[rate][clock.counter_zeros[n]] == 0) continue;
-        envelope_held(op.level, op, clock, from, n, attenuation);
+        envelope_held(op, clock, from, n, attenuation);
         envelope_step(op, key, clock.counter_zeros[n]);
         rate = op.rate[static_cast<int>(op.state)];
         from = n;
     }
-    envelope_held(op.level, op, clock, from, clock.count, attenuation);
+    envelope_held(op, clock, from, clock.count, attenuation);
 }
 
 // The envelope over the block. After the first sample (which sees a key change) the level
@@ -103,7 +103,7 @@ void envelope_block(Operator& op, bool key, const BlockClock& clock, uint16_t* a
     attenuation[0] = operator_attenuation(op, clock.tremolo[0]);
     const uint8_t rate = op.rate[static_cast<int>(op.state)];
     if (!clock.any_csm && (kEnvelopeStepZeros[rate] & clock.zeros_after_first) == 0) {
-        envelope_held(op.level, op, clock, 1, clock.count, attenuation);
+        envelope_held(op, clock, 1, clock.count, attenuation);
         return;
     }
     if (clock.any_csm) {
@@ -115,6 +115,7 @@ void envelope_block(Operator& op, bool key, const BlockClock& clock, uint16_t* a
     }
     envelope_stepping(op, key, clock, attenuation);
 }
+
 // One channel's work for a block. `heard[n + 1]` is the modulator's output at sample n,
 // `heard[0]` its output before the block.
 struct ChannelWork {
